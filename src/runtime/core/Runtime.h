@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/display/Stage.h"
+
+namespace runtime {
+
+// The frame loop. One call of frame() is one tick of the game, in this order:
+//  1. the clock moves to the frame's time (virtual: frameIndex * 1000 / fps);
+//  2. per-frame pumps run (network, audio notices), then EventLoop drains;
+//  3. timers, intervals and delays that are due fire, in time order;
+//  4. the stage advances: timelines, ENTER_FRAME, frame scripts, pointer-attached nodes;
+//  5. tweens move to the frame's time.
+// Drawing is separate (render/), so a headless run can skip it or shoot a frame.
+class Runtime {
+ public:
+  static Runtime& instance();
+
+  void init(StagePtr stage, bool virtualClock);
+  const StagePtr& stage() const { return m_stage; }
+  void frame();
+  std::uint64_t frameIndex() const { return m_frameIndex; }
+
+  // Work run once per frame before the event queue drains (e.g. HTTP transfers).
+  using PumpId = unsigned;
+  PumpId addPump(std::function<void()> pump);
+  void removePump(PumpId id);
+
+  // Uncaught errors of handlers are caught at the loop, written to trace output and the
+  // game goes on.
+  static void runGuarded(const std::function<void()>& fn);
+
+ private:
+  StagePtr m_stage;
+  std::uint64_t m_frameIndex = 0;
+  double m_realStart = 0;
+  bool m_virtual = true;
+  std::vector<std::pair<PumpId, std::function<void()>>> m_pumps;
+  PumpId m_nextPump = 1;
+};
+
+// Trace output: one plain line to stdout (and to any listener, e.g. the headless driver).
+void trace(const std::string& line);
+using TraceSink = std::function<void(const std::string&)>;
+void setTraceSink(TraceSink sink);
+
+}  // namespace runtime

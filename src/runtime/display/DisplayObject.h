@@ -1,0 +1,133 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/geom/Geom.h"
+
+namespace runtime {
+
+class DisplayObjectContainer;
+class Stage;
+class Filter;
+class DrawContext;
+
+// Ownership: a parent holds its children with shared_ptr; a child knows its parent by a
+// plain pointer that the parent clears on removal. Game lists hold nodes by shared_ptr;
+// listeners, tweens and timers hold them weakly.
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+ public:
+  DisplayObject();
+  ~DisplayObject() override;
+
+  const std::string& name() const { return m_name; }
+  void setName(std::string n) { m_name = std::move(n); }
+
+  // The symbol (class) name this node was made from by the clip library, or empty.
+  const std::string& className() const { return m_className; }
+  void setClassName(std::string n) { m_className = std::move(n); }
+  // Marker interfaces the library attaches by name (e.g. "IBox").
+  bool hasMarker(const std::string& marker) const;
+  void addMarker(std::string marker);
+
+  double x() const { return m_x; }
+  double y() const { return m_y; }
+  double scaleX() const { return m_scaleX; }
+  double scaleY() const { return m_scaleY; }
+  double rotation() const { return m_rotation; }  // degrees, kept in (-180, 180]
+  double alpha() const { return m_alpha; }
+  bool visible() const { return m_visible; }
+  void setX(double v);
+  void setY(double v);
+  void setScaleX(double v);
+  void setScaleY(double v);
+  void setRotation(double degrees);
+  void setAlpha(double v);
+  void setVisible(bool v);
+  // Width and height of the bounds in the parent's space; setting them sets the scale.
+  double width() const;
+  double height() const;
+  void setWidth(double w);
+  void setHeight(double h);
+
+  // Local to parent.
+  Matrix transform() const;
+  void setTransform(const Matrix& m);
+  // Local to stage (or to the topmost ancestor when off the stage).
+  Matrix concatenatedMatrix() const;
+  Point localToGlobal(Point p) const;
+  Point globalToLocal(Point p) const;
+  // Bounds of this node and its children in the space of `targetSpace` (itself when null).
+  Rect getBounds(const DisplayObject* targetSpace) const;
+  // Shape test with shapeFlag: the stage point lies on drawn pixels of this node or a
+  // child; without it: inside the stage bounding box.
+  bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
+  // Bounds overlap test in stage coordinates.
+  bool hitTestObject(const DisplayObject& other) const;
+  double mouseX() const;
+  double mouseY() const;
+
+  DisplayObjectContainer* parent() const { return m_parent; }
+  Stage* stage() const;
+  bool onStage() const { return stage() != nullptr; }
+  void removeFromParent();
+
+  // Pointer input (what Flash calls InteractiveObject; every node here can be a target).
+  bool mouseEnabled() const { return m_mouseEnabled; }
+  void setMouseEnabled(bool v) { m_mouseEnabled = v; }
+
+  const std::vector<std::shared_ptr<Filter>>& filters() const { return m_filters; }
+  void setFilters(std::vector<std::shared_ptr<Filter>> f);
+  const std::shared_ptr<DisplayObject>& mask() const { return m_mask; }
+  void setMask(std::shared_ptr<DisplayObject> m);
+
+  // Set once code has moved, scaled, turned or faded the node: the timeline that placed
+  // it stops overriding its transform and alpha from then on.
+  bool placedByCode() const { return m_placedByCode; }
+  // The timeline's own way to set the transform without claiming it.
+  void setTimelineTransform(const Matrix& m, double alpha);
+
+  // Raised on any change that alters how the node or a descendant looks (render caches).
+  std::uint64_t revision() const { return m_revision; }
+  void invalidate();
+
+  std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
+  template <class T> std::shared_ptr<T> as() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
+
+  // The node's own drawn content (children excluded), in local units.
+  virtual Rect contentBounds() const { return {}; }
+  // Whether a local point lies on the node's own drawn content (children excluded).
+  virtual bool hitTestContent(Point local) const { (void)local; return false; }
+  // Draws the node's own content (children excluded) in local units.
+  virtual void drawContent(DrawContext& ctx) const { (void)ctx; }
+
+ protected:
+  void propagationPath(std::vector<std::shared_ptr<EventDispatcher>>& out) const override;
+  std::shared_ptr<EventDispatcher> keepAlive() override { return weak_from_this().lock(); }
+  // Called by containers as the node joins or leaves a parent / the stage.
+  virtual void onAddedToStage() {}
+  virtual void onRemovedFromStage() {}
+
+ private:
+  friend class DisplayObjectContainer;
+  void setParent(DisplayObjectContainer* p) { m_parent = p; }
+  void claimTransform();
+
+  std::string m_name;
+  std::string m_className;
+  std::vector<std::string> m_markers;
+  double m_x = 0, m_y = 0, m_scaleX = 1, m_scaleY = 1, m_rotation = 0, m_alpha = 1;
+  bool m_visible = true;
+  bool m_mouseEnabled = true;
+  bool m_placedByCode = false;
+  DisplayObjectContainer* m_parent = nullptr;
+  std::vector<std::shared_ptr<Filter>> m_filters;
+  std::shared_ptr<DisplayObject> m_mask;
+  std::uint64_t m_revision = 0;
+};
+
+using NodePtr = std::shared_ptr<DisplayObject>;
+
+}  // namespace runtime

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "runtime/geom/Geom.h"
+
+namespace runtime {
+
+class DrawContext;
+
+struct GradientStop {
+  std::uint32_t color;  // 0xRRGGBB
+  double alpha;
+  double ratio;  // 0..255
+};
+
+// Vector drawing in the style of Flash: fills and strokes of paths built from commands.
+// Kept as a command list; drawn, measured and hit-tested from it.
+class Graphics {
+ public:
+  void clear();
+  void beginFill(std::uint32_t color, double alpha = 1.0);
+  // Linear or radial; the matrix maps the gradient square (-819.2..819.2) into local units.
+  void beginGradientFill(bool radial, std::vector<GradientStop> stops, const Matrix& m);
+  void endFill();
+  // thickness 0 draws a hairline; NaN thickness turns strokes off.
+  void lineStyle(double thickness, std::uint32_t color = 0, double alpha = 1.0);
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+  void curveTo(double cx, double cy, double x, double y);
+  void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
+  void drawRect(double x, double y, double w, double h);
+  void drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH);
+  void drawCircle(double x, double y, double r);
+  void drawEllipse(double x, double y, double w, double h);
+
+  bool empty() const { return m_commands.empty(); }
+  Rect bounds() const;
+  bool hitTest(Point local) const;
+  void draw(DrawContext& ctx) const;
+  std::uint64_t revision() const { return m_revision; }
+
+  struct Command;  // defined in Graphics.cpp's terms; public for the renderer
+
+ private:
+  std::vector<Command> m_commands;
+  std::uint64_t m_revision = 0;
+};
+
+}  // namespace runtime

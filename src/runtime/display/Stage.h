@@ -1,0 +1,69 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "runtime/display/DisplayObjectContainer.h"
+
+namespace runtime {
+
+// The root of the display tree: a fixed design size drawn stretched to the window in both
+// directions (the aspect ratio is not kept). Input arrives here in stage units and is
+// dispatched to the nodes under the pointer.
+class Stage : public DisplayObjectContainer {
+ public:
+  static constexpr double kDesignWidth = 1024;
+  static constexpr double kDesignHeight = 680;
+
+  Stage(double width = kDesignWidth, double height = kDesignHeight, double frameRate = 24);
+  ~Stage() override;
+
+  double stageWidth() const { return m_width; }
+  double stageHeight() const { return m_height; }
+  double frameRate() const { return m_frameRate; }
+  void setFrameRate(double fps) { m_frameRate = fps; }
+  // "noScale", "exactFit", ...; the window backend reads it. Only exactFit is drawn.
+  const std::string& scaleMode() const { return m_scaleMode; }
+  void setScaleMode(std::string m) { m_scaleMode = std::move(m); }
+  const std::string& align() const { return m_align; }
+  void setAlign(std::string a) { m_align = std::move(a); }
+  const std::string& displayState() const { return m_displayState; }
+  void setDisplayState(std::string s) { m_displayState = std::move(s); }
+
+  // Pointer position in stage units (last known).
+  Point pointer() const { return m_pointer; }
+  bool pointerDown() const { return m_pointerDown; }
+
+  // Input from the window or the headless driver, in stage units. Touch point 0 is the
+  // primary point: it also drives the mouse events, as on a phone.
+  void pointerDown(int touchId, Point p);
+  void pointerMove(int touchId, Point p);
+  void pointerUp(int touchId, Point p);
+
+  // The topmost node that takes the pointer at a stage point (honouring visible,
+  // mouseEnabled and mouseChildren), or the stage itself.
+  NodePtr hitTarget(Point p);
+  // Whether the hand cursor should show at the pointer now.
+  bool wantsHandCursor() const;
+
+  // One frame of the display tree: timelines, ENTER_FRAME, frame scripts, drags.
+  void advanceFrame();
+
+  // Nodes that follow the pointer each frame with their origin kept on it (or offset).
+  void attachToPointer(const NodePtr& node, bool lockCenter = true);
+  void detachFromPointer(const DisplayObject* node);
+
+ private:
+  double m_width, m_height, m_frameRate;
+  std::string m_scaleMode = "exactFit";
+  std::string m_align = "TL";
+  std::string m_displayState = "normal";
+  Point m_pointer{};
+  bool m_pointerDown = false;
+  struct Input;
+  std::unique_ptr<Input> m_input;
+};
+
+using StagePtr = std::shared_ptr<Stage>;
+
+}  // namespace runtime

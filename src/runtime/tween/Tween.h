@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/DisplayObject.h"
+#include "runtime/tween/Easing.h"
+
+namespace runtime {
+
+enum class TweenProp { X, Y, ScaleX, ScaleY, Rotation, Alpha, Width, Height };
+
+struct TweenOptions {
+  double delay = 0;  // seconds
+  double (*ease)(double) = easing::quadOut;
+  std::function<void()> onComplete;
+  std::function<void()> onUpdate;
+};
+
+// A running tween; lets its owner stop it. Stopping a finished tween does nothing.
+class TweenHandle {
+ public:
+  TweenHandle() = default;
+  void kill();
+  bool active() const;
+
+ private:
+  friend class Tweens;
+  explicit TweenHandle(std::weak_ptr<void> t) : m_tween(std::move(t)) {}
+  std::weak_ptr<void> m_tween;
+};
+
+// Time-based tweens of numeric properties. A new tween of a property of a target takes
+// over that property from any running tween (which keeps its other properties), starting
+// from the value reached. Targets are held weakly: a tween whose target is gone ends
+// quietly, without onComplete.
+class Tweens {
+ public:
+  static TweenHandle to(const NodePtr& target, double seconds,
+                        std::vector<std::pair<TweenProp, double>> props, TweenOptions opts = {});
+  // Any numeric value: `owner` keeps the tween alive (weakly held); `key` and `prop`
+  // name the value for take-over.
+  static TweenHandle value(std::weak_ptr<void> owner, const void* key, const std::string& prop,
+                           std::function<double()> get, std::function<void(double)> set,
+                           double to, double seconds, TweenOptions opts = {});
+  // Stops every tween of a target (no onComplete).
+  static void killTweensOf(const void* key);
+  // Frame loop only: moves all tweens to the clock's time.
+  static void update(double nowMs);
+  static std::size_t activeCount();
+};
+
+}  // namespace runtime
