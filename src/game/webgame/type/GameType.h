@@ -1,0 +1,40 @@
+#pragma once
+
+namespace game {
+
+// The four message bus event names.
+struct GameType {
+  static constexpr const char* NEXT_GAME = "nextGame";
+  static constexpr const char* MORE_GAME = "moreGame";
+  static constexpr const char* SKIP = "skip";
+  static constexpr const char* EFFECT = "effect";
+};
+
+// Effect clips of the art library that play once.
+struct EffectType {
+  static constexpr const char* UNLOCK = "UnLock";
+  static constexpr const char* ADD_GOLD = "goldEffect";
+};
+
+// Keys of the game's local store.
+struct SaveType {
+  static constexpr const char* SCROE = "SCROE";
+  static constexpr const char* LOCK = "LOCK";
+};
+
+// Sound names the steps play.
+struct MusicNameDefined {
+  static constexpr const char* BTN_show = "pop";
+  static constexpr const char* btn_hide = "pop";
+  static constexpr const char* btn_click = "pop";
+  static constexpr const char* music_print = "camera";
+  static constexpr const char* ADD_GOLD = "addGoldSound";
+  static constexpr const char* PET_SOUND = "petSound";
+  static constexpr const char* BROOM = "broom";
+  static constexpr const char* HORSE_SHOE = "horseShoe";
+  static constexpr const char* GLASS = "glass";
+  static constexpr const char* LOVE = "loveSound";
+  static constexpr const char* FLYER = "flyerSound";
+};
+
+}  // namespace game
