@@ -1,0 +1,90 @@
+#include "game/webgame/common/CursorManager.h"
+
+#include <algorithm>
+
+#include "runtime/events/Event.h"
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/input/Application.h"
+
+namespace game {
+
+using runtime::Event;
+using runtime::Listener;
+using runtime::MouseEvent;
+
+CursorManager& CursorManager::getInstance() {
+  static CursorManager manager;
+  return manager;
+}
+
+void CursorManager::add(Set& set, const runtime::NodePtr& control) {
+  if (!control) return;
+  set.erase(std::remove_if(set.begin(), set.end(), [](auto& w) { return w.expired(); }), set.end());
+  bool known = std::any_of(set.begin(), set.end(), [&](auto& w) { return w.lock() == control; });
+  if (!known) set.push_back(control);
+  control->addEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::__rollOver));
+  control->addEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::__rollOut));
+  control->addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::__removed));
+}
+
+void CursorManager::unlisten(runtime::DisplayObject& control) {
+  control.removeEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::__rollOver));
+  control.removeEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::__rollOut));
+  control.removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::__removed));
+}
+
+void CursorManager::remove(Set& set, const runtime::DisplayObject* control) {
+  for (auto it = set.begin(); it != set.end();) {
+    auto node = it->lock();
+    if (!node || node.get() == control) {
+      if (node) unlisten(*node);
+      it = set.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CursorManager::addStatic(const runtime::NodePtr& control) { add(m_static, control); }
+void CursorManager::addDynamic(const runtime::NodePtr& control) { add(m_dynamic, control); }
+void CursorManager::removeStatic(const runtime::DisplayObject* control) { remove(m_static, control); }
+void CursorManager::removeDynamic(const runtime::DisplayObject* control) { remove(m_dynamic, control); }
+
+void CursorManager::clearAllStatic() {
+  for (auto& w : m_static) if (auto n = w.lock()) unlisten(*n);
+  m_static.clear();
+}
+
+void CursorManager::clearAllDynamic() {
+  for (auto& w : m_dynamic) if (auto n = w.lock()) unlisten(*n);
+  m_dynamic.clear();
+}
+
+void CursorManager::addHandsItem(const runtime::NodePtr& item) {
+  m_hands = item;
+  if (!item) runtime::Mouse::show();
+}
+
+void CursorManager::__rollOver(Event&) {
+  auto hands = m_hands.lock();
+  if (!hands) return;
+  hands->setVisible(false);
+  runtime::Mouse::show();
+}
+
+void CursorManager::__rollOut(Event&) {
+  auto hands = m_hands.lock();
+  if (!hands) return;
+  hands->setVisible(true);
+  runtime::Mouse::hide();
+}
+
+void CursorManager::__removed(Event& e) {
+  auto* control = dynamic_cast<runtime::DisplayObject*>(e.currentTarget());
+  if (!control) return;
+  control->removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::__removed));
+  removeStatic(control);
+  removeDynamic(control);
+}
+
+}  // namespace game

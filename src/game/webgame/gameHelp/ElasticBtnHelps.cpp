@@ -1,0 +1,39 @@
+#include "game/webgame/gameHelp/ElasticBtnHelps.h"
+
+#include "runtime/tween/Tween.h"
+
+namespace game {
+
+using runtime::Listener;
+using runtime::MouseEvent;
+
+void ElasticBtnHelps::setData(const runtime::NodePtr& button) {
+  dispose();
+  if (!button) return;
+  m_button = button;
+  m_scaleX = button->scaleX();
+  m_scaleY = button->scaleY();
+  button->addEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::__over));
+  button->addEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::__out));
+}
+
+void ElasticBtnHelps::dispose() {
+  if (auto b = m_button.lock()) {
+    b->removeEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::__over));
+    b->removeEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::__out));
+  }
+  m_button.reset();
+}
+
+void ElasticBtnHelps::springTo(double sx, double sy) {
+  auto b = m_button.lock();
+  if (!b) return;
+  runtime::TweenOptions opts;
+  opts.ease = runtime::easing::elasticOut;
+  runtime::Tweens::to(b, kSeconds, {{runtime::TweenProp::ScaleX, sx}, {runtime::TweenProp::ScaleY, sy}}, opts);
+}
+
+void ElasticBtnHelps::__over(runtime::Event&) { springTo(m_scaleX * kGrow, m_scaleY * kGrow); }
+void ElasticBtnHelps::__out(runtime::Event&) { springTo(m_scaleX, m_scaleY); }
+
+}  // namespace game
