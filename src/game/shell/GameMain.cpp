@@ -1,0 +1,116 @@
+#include "game/shell/GameMain.h"
+
+#include <exception>
+
+#include "game/shell/StepList.h"
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/CursorManager.h"
+#include "game/webgame/common/EffectManager.h"
+#include "game/webgame/common/FrameUtils.h"
+#include "game/webgame/common/MusicController.h"
+#include "game/webgame/component/Slider.h"
+#include "game/webgame/component/SliderEvent.h"
+#include "game/webgame/gameHelp/FadeScreenHelp.h"
+#include "game/webgame/type/GameType.h"
+#include "game/webgame/utils/TextUpUtis.h"
+#include "runtime/display/Stage.h"
+
+namespace game {
+
+using runtime::Event;
+using runtime::Listener;
+
+GameMain* GameMain::INS = nullptr;
+
+GameMain::GameMain() : m_hooks(std::make_unique<ServiceHooks>()) {}
+
+GameMain::~GameMain() {
+  if (INS == this) INS = nullptr;
+}
+
+void GameMain::setServiceHooks(std::unique_ptr<ServiceHooks> hooks) {
+  m_hooks = hooks ? std::move(hooks) : std::make_unique<ServiceHooks>();
+}
+
+void GameMain::constructed() {
+  addFrameScript(1, [this] { firstFrame(); });
+  if (onStage()) stageSetup();
+  else addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::__addedToStage));
+}
+
+void GameMain::__addedToStage(Event&) {
+  removeEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::__addedToStage));
+  stageSetup();
+}
+
+void GameMain::stageSetup() {
+  if (m_setUp) return;
+  m_setUp = true;
+  if (!INS) INS = this;
+  auto& bus = API::eventListener();
+  bus.add(GameType::NEXT_GAME, [this](const BusEvent& e) { runStepChange(&e); });
+  bus.add(GameType::SKIP, [this](const BusEvent& e) { m_sequencer.skip(e.data.toInt()); });
+  bus.add(GameType::MORE_GAME, [this](const BusEvent&) { m_hooks->moreGames(*this, nullptr); });
+  auto self = std::static_pointer_cast<GameMain>(shared_from_this());
+  EffectManager::init(self);
+  TextUpUtis::initContainer(self);
+  fillStepList();
+  FadeScreenHelp::stage = self;
+  FrameUtils::frameHandler(self, kStartLabel,
+                           std::make_shared<HandlerAction>([this](const runtime::ClipPtr& c) { startFrame(c); }));
+}
+
+void GameMain::fillStepList() { StepList::fill(m_sequencer); }
+
+void GameMain::firstFrame() {
+  m_hooks->startServices(*this);
+  if (auto* s = stage()) {
+    s->setAlign("TL");
+    s->setScaleMode("exactFit");
+    s->setDisplayState("fullScreenInteractive");
+  }
+  stop();
+  auto self = std::static_pointer_cast<runtime::MovieClip>(shared_from_this());
+  m_loadingBar.start(self, [this](bool on) { preloaderActive = on; }, [this] { play(); });
+  m_hooks->startExitDialog(*this);
+}
+
+void GameMain::startFrame(const runtime::ClipPtr& given) {
+  runtime::ClipPtr clip = given ? given : std::static_pointer_cast<runtime::MovieClip>(shared_from_this());
+  clip->stop();
+  m_sequencer.setMain(clip->child<runtime::MovieClip>("main"));
+  m_sequencer.setCurrentStep(m_sequencer.currentStep() - 1);
+  runStepChange(nullptr);
+
+  // The volume slider and the music button stand on the root clip or, in this art, on
+  // the main clip across all its frames.
+  auto findControl = [&](const char* name) -> runtime::NodePtr {
+    if (auto n = clip->getChildByName(name)) return n;
+    return m_sequencer.main() ? m_sequencer.main()->getChildByName(name) : nullptr;
+  };
+  if (auto slider = std::dynamic_pointer_cast<Slider>(findControl("slider"))) {
+    slider->addEventListener(SliderEvent::CHANGE, Listener([](Event& e) {
+      if (auto* se = e.as<SliderEvent>()) MusicController::getInstance().setBgSoundVolume(se->value());
+    }));
+    slider->setMaximum(1);
+    slider->setMinimum(0);
+    slider->setSnapInterval(0.05);
+    slider->setValue(0.5);
+    CursorManager::getInstance().addStatic(slider);
+  }
+  if (auto music = findControl("btnMusic")) CursorManager::getInstance().addStatic(music);
+}
+
+void GameMain::runStepChange(const BusEvent* event) {
+  m_sequencer.change(event);
+  int frame = m_sequencer.currentStep() + 1;
+  if (frame == 1) m_hooks->onTitleFrame(*this);
+  if (frame == 11) m_hooks->onFinalFrame(*this);
+}
+
+void GameMain::activateSound(bool on) {
+  if (preloaderActive) return;
+  MusicController::getInstance().muteSound(on ? 1 : 0);
+}
+
+}  // namespace game

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "game/shell/LoadingBar.h"
+#include "game/shell/ServiceHooks.h"
+#include "game/shell/StepSequencer.h"
+#include "runtime/display/MovieClip.h"
+
+namespace game {
+
+// The root clip: the game's one top-level object. It shows the loading bar, then hands
+// the screen to the main clip "main" and runs the step sequencer. It carries the flags
+// the services read and write.
+class GameMain : public runtime::MovieClip {
+ public:
+  static GameMain* INS;
+  static constexpr const char* gameTitle = "Tobbler3";
+  static constexpr const char* kStartLabel = "startFrame";
+
+  GameMain();
+  ~GameMain() override;
+
+  // Outside services; the default lets the flow go on without any.
+  void setServiceHooks(std::unique_ptr<ServiceHooks> hooks);
+  ServiceHooks& hooks() { return *m_hooks; }
+
+  int currentStep() const { return m_sequencer.currentStep(); }
+  StepSequencer& sequencer() { return m_sequencer; }
+  const runtime::ClipPtr& mainClip() const { return m_sequencer.main(); }
+
+  // Does nothing while preloaderActive; otherwise unmutes (true) or mutes (false).
+  void activateSound(bool on);
+
+  bool preloaderActive = true;
+  bool chartBoostInterstitial = false;
+  bool chartboostMuteSound = false;
+  bool QuorvelOutClick = false;
+
+ protected:
+  void constructed() override;
+
+ private:
+  void stageSetup();
+  void firstFrame();
+  void startFrame(const runtime::ClipPtr& clip);
+  void fillStepList();
+  void runStepChange(const BusEvent* event);
+  void __addedToStage(runtime::Event& e);
+
+  StepSequencer m_sequencer;
+  LoadingBar m_loadingBar;
+  std::unique_ptr<ServiceHooks> m_hooks;
+  bool m_setUp = false;
+};
+
+}  // namespace game

@@ -1,0 +1,80 @@
+#include "game/shell/LoadingBar.h"
+
+#include <cmath>
+#include <string>
+
+#include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
+
+namespace game {
+
+using runtime::Event;
+using runtime::Listener;
+
+LoadingBar::~LoadingBar() {
+  if (intervalWaitLoadGame) runtime::clearInterval(intervalWaitLoadGame);
+  if (timerPreloader) timerPreloader->stop();
+  if (auto root = m_root.lock()) root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::__enterFrame));
+}
+
+void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> setPreloaderActive,
+                       std::function<void()> passOn) {
+  m_root = root;
+  m_setPreloaderActive = std::move(setPreloaderActive);
+  m_passOn = std::move(passOn);
+  frameLoaded = totalFrameToLoad = 0;
+  m_percentage = 0;
+  m_interstitialSkip = false;
+  showProgress();
+  if (auto content = root->child<runtime::DisplayObjectContainer>("bar_content"))
+    if (auto text = content->child<runtime::TextField>("Loader_txt")) text->setText("");
+  m_setPreloaderActive(true);
+  timerPreloader = std::make_shared<runtime::Timer>(delaycount * 1000.0, 1);
+  timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE, Listener::method(this, &LoadingBar::__timerDone));
+  timerPreloader->start();
+  root->addEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::__enterFrame));
+}
+
+void LoadingBar::showProgress() {
+  auto root = m_root.lock();
+  if (!root) return;
+  auto content = root->child<runtime::DisplayObjectContainer>("bar_content");
+  if (!content) return;
+  if (auto text = content->child<runtime::TextField>("Loader_txt"); text && frameLoaded > 0)
+    text->setText(std::to_string(static_cast<int>(std::floor(m_percentage * 100))) + "%");
+  if (auto loadbar = content->child<runtime::DisplayObjectContainer>("loadbar"))
+    if (auto bar = loadbar->getChildByName("bar")) bar->setScaleX(m_percentage);
+}
+
+void LoadingBar::__enterFrame(Event&) {
+  auto root = m_root.lock();
+  if (!root) return;
+  try {
+    double fps = root->stage() ? root->stage()->frameRate() : 24.0;
+    totalFrameToLoad = static_cast<int>(fps * delaycount);
+    frameLoaded += 1;
+    m_percentage = static_cast<double>(frameLoaded) / totalFrameToLoad;
+    showProgress();
+    if (std::floor(m_percentage * 100) >= 100) {
+      root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::__enterFrame));
+      intervalWaitLoadGame = runtime::setInterval([this] { __intervalTick(); }, 1000);
+    }
+  } catch (...) {
+    // A failed update loses only this frame; the next frame tries again.
+  }
+}
+
+void LoadingBar::__timerDone(Event&) {
+  m_setPreloaderActive(false);
+  m_interstitialSkip = true;
+}
+
+void LoadingBar::__intervalTick() {
+  if (!m_interstitialSkip) return;
+  m_setPreloaderActive(false);
+  runtime::clearInterval(intervalWaitLoadGame);
+  intervalWaitLoadGame = 0;
+  if (m_passOn) m_passOn();
+}
+
+}  // namespace game

@@ -1,0 +1,111 @@
+#include "game/steps/BaseGameStep.h"
+
+#include <string>
+
+#include "game/shell/GameMain.h"
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/CursorManager.h"
+#include "game/webgame/common/MusicController.h"
+#include "game/webgame/type/GameType.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/input/Application.h"
+#include "runtime/time/Clock.h"
+
+namespace game {
+
+using runtime::Event;
+using runtime::Listener;
+using runtime::MouseEvent;
+
+void BaseGameStep::play(const runtime::ClipPtr& main) {
+  findCommon(main);
+  if (m_nextBtn) m_nextBtn->addEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::__nextClick));
+  if (m_progressBar) {
+    m_progressBar->setVisible(false);
+    m_progressBar->init();
+  }
+  if (m_nextBtn) {
+    m_nextBtn->setVisible(false);
+    CursorManager::getInstance().addDynamic(m_nextBtn);
+  }
+  m_stage = main->stage();
+  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &BaseGameStep::__mouseDown));
+  showStoredGold();
+  m_startTime = runtime::Clock::instance().now();
+}
+
+void BaseGameStep::__mouseDown(Event&) {
+  if (!m_hasComplete && m_pet)
+    m_pet->addEventListener(Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::__enterFrameTick));
+  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::__mouseUp));
+}
+
+void BaseGameStep::__mouseUp(Event&) {
+  if (m_stage) m_stage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::__mouseUp));
+  stopEnterFrame();
+}
+
+void BaseGameStep::stopEnterFrame() {
+  if (m_pet) m_pet->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::__enterFrameTick));
+}
+
+void BaseGameStep::showProgessBar() {
+  if (m_isShow || m_isShowProgressBar) return;
+  m_isShowProgressBar = true;
+  if (m_progressBar) {
+    m_progressBar->show();
+    m_progressBar->setValue(0);
+  }
+}
+
+void BaseGameStep::showNext() {
+  if (m_isShow) return;
+  m_isShow = m_runEnd = true;
+  runtime::Mouse::show();
+  if (m_progressBar) m_progressBar->hide();
+  if (m_nextBtn) {
+    m_nextBtn->setVisible(true);
+    if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(m_nextBtn)) clip->gotoAndPlay(1);
+  }
+  m_costTime = elapsedSeconds();
+  MusicController::getInstance().playSound(MusicNameDefined::BTN_show, 1);
+}
+
+void BaseGameStep::__nextClick(Event&) {
+  int current = GameMain::INS ? GameMain::INS->currentStep() : -1;
+  runtime::trace("current step in BaseGameStep : " + std::to_string(current));
+  if (current == 6 && GameMain::INS) {
+    std::weak_ptr<BaseGameStep> weak = weak_from_this();
+    GameMain::INS->hooks().beforeNextAtStep6([weak] {
+      if (auto self = weak.lock()) self->leave();
+    });
+    return;
+  }
+  leave();
+}
+
+void BaseGameStep::leave() {
+  if (m_disposed) return;
+  if (m_nextBtn) m_nextBtn->removeEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::__nextClick));
+  MusicController::getInstance().playSound(MusicNameDefined::btn_hide, 1);
+  dispose();
+  API::eventListener().send(GameType::NEXT_GAME);
+}
+
+void BaseGameStep::dispose() {
+  if (m_disposed) return;
+  m_disposed = true;
+  if (m_stage) {
+    m_stage->removeEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &BaseGameStep::__mouseDown));
+    m_stage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::__mouseUp));
+  }
+  if (m_nextBtn) m_nextBtn->removeEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::__nextClick));
+  // Every subclass stops the per-frame work in its dispose; stopping it here too keeps
+  // a listener from outliving the step.
+  stopEnterFrame();
+  CursorManager::getInstance().clearAllDynamic();
+  CursorManager::getInstance().addHandsItem(nullptr);
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+#include "game/webgame/interfaces/IGameStep.h"
+#include "runtime/events/Event.h"
+
+namespace game {
+
+// The title step: plays the title animation and waits on its last frame for Play.
+class HomeGameStep : public IGameStep, public std::enable_shared_from_this<HomeGameStep> {
+ public:
+  void play(const runtime::ClipPtr& main) override;
+  void dispose() override;
+
+ private:
+  void wirePlay();
+  void __playClick(runtime::Event& e);
+  void goOn();
+
+  runtime::ClipPtr m_stepMC;
+  runtime::NodePtr m_btnPlay;
+  runtime::MovieClip::HookId m_hook = 0;
+  bool m_leaving = false;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#pragma once
+#include "game/steps/BaseGameStep.h"
+#include "game/webgame/utils/EventMap.h"
+
+namespace game {
+
+// The base of the steps that wire their own controls: listeners go through a registry
+// and come off together; no screen-wide press handling, no interstitial hook; the
+// progress bar is optional.
+class NormalBaseGameStep : public IGameStep, public StepCommon {
+ public:
+  void play(const runtime::ClipPtr& main) override;
+  void dispose() override;
+
+ protected:
+  void showProgessBar();
+  void showNext();
+
+  EventMap m_eventMap;
+
+ private:
+  void __nextClick(runtime::Event& e);
+  bool m_disposed = false;
+};
+
+}  // namespace game
