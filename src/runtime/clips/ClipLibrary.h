@@ -1,0 +1,76 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/MovieClip.h"
+
+namespace runtime {
+
+struct ClipCatalog;
+
+// The art library: symbols read from a JSON manifest (assets/art/library.json and the
+// files it includes) over SVG drawings; see docs/ART_FORMAT.md. Symbols are made by
+// exact name. A broken manifest never stops the game: each fault is written to the trace
+// as "[clips] FILE: symbol 'NAME': FIELD: PROBLEM", listed by errors(), and left out.
+class ClipLibrary {
+ public:
+  enum class Kind { Clip, Button, Graphic };
+  // What the library knows of one symbol (for review tools and diagnostics).
+  struct SymbolInfo {
+    std::string name;
+    Kind kind = Kind::Clip;
+    std::string className;  // the bound code class, or empty
+    int frames = 1;
+    std::map<std::string, int> labels;
+    std::string file;  // the manifest that defines it, relative to the art folder
+  };
+
+  ClipLibrary();
+  ~ClipLibrary();
+  ClipLibrary(const ClipLibrary&) = delete;
+  ClipLibrary& operator=(const ClipLibrary&) = delete;
+
+  // The game's library.
+  static ClipLibrary& instance();
+
+  // Reads the manifest and the files it includes, replacing what was loaded before.
+  // The manifest's folder is the art folder: paths in messages are relative to it, and
+  // no file outside it is read. True when nothing was at fault.
+  bool load(const std::filesystem::path& libraryJson);
+  // Reads the same manifest again (and the SVG files, afresh). Objects made before keep
+  // the art they were made with; new ones get the new art.
+  bool reload();
+  void clear();
+
+  bool has(const std::string& name) const;
+  // A new instance of the symbol: a MovieClip (or the bound class) for clips, buttons and
+  // graphics with children; an SVG leaf for a graphic that is one drawing. Null when there
+  // is no such symbol; nothing is written then, the caller decides.
+  NodePtr create(const std::string& name) const;
+  // The same, when the symbol makes a MovieClip; null otherwise.
+  ClipPtr createClip(const std::string& name) const;
+
+  // Sound names declared in the manifests' "sounds" sections.
+  bool hasSound(const std::string& name) const;
+  // The file of a sound as the manifest gives it, or empty.
+  std::string soundFile(const std::string& name) const;
+  std::vector<std::string> soundNames() const;
+
+  // Symbol names in name order.
+  std::vector<std::string> symbolNames() const;
+  const SymbolInfo* info(const std::string& name) const;
+
+  // The faults found by the last load, in the order found.
+  const std::vector<std::string>& errors() const;
+  const std::filesystem::path& manifestPath() const { return m_manifest; }
+  std::filesystem::path artDir() const { return m_manifest.parent_path(); }
+
+ private:
+  std::filesystem::path m_manifest;
+  std::shared_ptr<const ClipCatalog> m_catalog;
+};
+
+}  // namespace runtime
