@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace app::driver {
+
+// One line of a headless script, parsed. Which fields are used depends on the kind.
+enum class CommandKind {
+  Wait,         // wait N
+  PressAt,      // press X Y
+  MoveTo,       // move X Y
+  Release,      // release
+  Drag,         // drag X1 Y1 X2 Y2 N
+  Tap,          // tap PATH
+  PressNode,    // press PATH
+  Key,          // key back|menu|search|other|CODE
+  Deactivate,   // deactivate
+  Activate,     // activate
+  Exiting,      // exiting
+  WaitFor,      // wait-for "TEXT" N
+  WaitNode,     // wait-node PATH N
+  ExpectNode,   // expect-node PATH
+  ExpectNoNode, // expect-no-node PATH
+  ExpectText,   // expect-text PATH "TEXT"
+  ExpectFrame,  // expect-frame PATH N
+  StoreGet,     // store-get STORE KEY
+  StoreSet,     // store-set STORE KEY JSON
+  Shot,         // shot FILE
+  DumpTree,     // dump-tree
+  Quit,         // quit
+};
+
+struct Command {
+  CommandKind kind = CommandKind::Quit;
+  int line = 0;             // 1-based line in the script
+  std::string source;       // the line as written, without comment
+  std::vector<double> xy;   // press/move: x y; drag: x1 y1 x2 y2
+  int count = 0;            // frames (wait, drag, wait-for, wait-node), frame number, key code
+  std::string path;         // node path, or the shot file
+  std::string text;         // wait-for / expect-text
+  std::string store, key;   // store-get / store-set
+  std::string json;         // store-set value, as written
+};
+
+struct ParseError {
+  int line = 0;
+  std::string source;
+  std::string message;
+};
+
+struct Script {
+  std::vector<Command> commands;
+  std::vector<ParseError> errors;
+  bool ok() const { return errors.empty(); }
+};
+
+// Splits a line into words: whitespace separates, "..." quotes (with \" and \\), and a
+// '#' that starts a word outside quotes starts a comment. Fails on an open quote.
+bool splitWords(const std::string& line, std::vector<std::string>& words, std::string& error);
+
+// Parses one line; false with `error` set when it is not a valid command. Blank and
+// comment lines give ok with `isCommand` false.
+bool parseLine(const std::string& line, Command& out, bool& isCommand, std::string& error);
+
+// Parses a whole script; every bad line is reported, not only the first.
+Script parseScript(const std::string& text);
+
+// The key codes `key` sends for its names.
+unsigned keyCodeForName(const std::string& name, bool& known);
+
+}  // namespace app::driver

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "app/driver/ScriptParser.h"
+#include "runtime/events/Event.h"
+
+namespace {
+
+using app::driver::Command;
+using app::driver::CommandKind;
+using app::driver::parseLine;
+using app::driver::parseScript;
+
+struct GoodLine {
+  const char* line;
+  CommandKind kind;
+  std::vector<double> xy;
+  int count;
+  const char* path;
+  const char* text;
+};
+
+TEST(ScriptParser, ParsesEveryCommand) {
+  const GoodLine cases[] = {
+      {"wait 12", CommandKind::Wait, {}, 12, "", ""},
+      {"wait 0", CommandKind::Wait, {}, 0, "", ""},
+      {"press 10 20.5", CommandKind::PressAt, {10, 20.5}, 0, "", ""},
+      {"press main/stepMC/btnPlay", CommandKind::PressNode, {}, 0, "main/stepMC/btnPlay", ""},
+      {"move -3 1e2", CommandKind::MoveTo, {-3, 100}, 0, "", ""},
+      {"release", CommandKind::Release, {}, 0, "", ""},
+      {"drag 1 2 3 4 5", CommandKind::Drag, {1, 2, 3, 4}, 5, "", ""},
+      {"tap main/btnNext", CommandKind::Tap, {}, 0, "main/btnNext", ""},
+      {"key back", CommandKind::Key, {}, static_cast<int>(runtime::Keyboard::BACK), "", "back"},
+      {"key menu", CommandKind::Key, {}, static_cast<int>(runtime::Keyboard::MENU), "", "menu"},
+      {"key search", CommandKind::Key, {}, static_cast<int>(runtime::Keyboard::SEARCH), "", "search"},
+      {"key other", CommandKind::Key, {}, 0, "", "other"},
+      {"key 65", CommandKind::Key, {}, 65, "", "65"},
+      {"deactivate", CommandKind::Deactivate, {}, 0, "", ""},
+      {"activate", CommandKind::Activate, {}, 0, "", ""},
+      {"exiting", CommandKind::Exiting, {}, 0, "", ""},
+      {"wait-for \"[currentStep:] 2\" 300", CommandKind::WaitFor, {}, 300, "", "[currentStep:] 2"},
+      {"wait-for \"say \\\"hi\\\" \\\\ ok\" 1", CommandKind::WaitFor, {}, 1, "", "say \"hi\" \\ ok"},
+      {"wait-node main/car 40", CommandKind::WaitNode, {}, 40, "main/car", ""},
+      {"expect-node a/b", CommandKind::ExpectNode, {}, 0, "a/b", ""},
+      {"expect-no-node a/b", CommandKind::ExpectNoNode, {}, 0, "a/b", ""},
+      {"expect-text main/gold \"120 # not a comment\"", CommandKind::ExpectText, {}, 0, "main/gold",
+       "120 # not a comment"},
+      {"expect-text main/gold \"\"", CommandKind::ExpectText, {}, 0, "main/gold", ""},
+      {"expect-frame main 3", CommandKind::ExpectFrame, {}, 3, "main", ""},
+      {"shot shots/title.png", CommandKind::Shot, {}, 0, "shots/title.png", ""},
+      {"dump-tree", CommandKind::DumpTree, {}, 0, "", ""},
+      {"  quit   # done", CommandKind::Quit, {}, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Command cmd;
+    bool isCommand = false;
+    std::string error;
+    ASSERT_TRUE(parseLine(c.line, cmd, isCommand, error)) << error;
+    ASSERT_TRUE(isCommand);
+    EXPECT_EQ(cmd.kind, c.kind);
+    EXPECT_EQ(cmd.xy, c.xy);
+    EXPECT_EQ(cmd.count, c.count);
+    EXPECT_EQ(cmd.path, c.path);
+    EXPECT_EQ(cmd.text, c.text);
+  }
+}
+
+TEST(ScriptParser, StoreCommandsKeepJsonAsWritten) {
+  Command cmd;
+  bool isCommand = false;
+  std::string error;
+  ASSERT_TRUE(parseLine("store-set Tobbler3 LOCK {\"a\": [1, \"x # y\"]}  # set up", cmd, isCommand, error))
+      << error;
+  EXPECT_EQ(cmd.kind, CommandKind::StoreSet);
+  EXPECT_EQ(cmd.store, "Tobbler3");
+  EXPECT_EQ(cmd.key, "LOCK");
+  EXPECT_EQ(cmd.json, "{\"a\": [1, \"x # y\"]}");
+
+  ASSERT_TRUE(parseLine("store-get Tobbler3 SCROE", cmd, isCommand, error)) << error;
+  EXPECT_EQ(cmd.kind, CommandKind::StoreGet);
+  EXPECT_EQ(cmd.store, "Tobbler3");
+  EXPECT_EQ(cmd.key, "SCROE");
+}
+
+TEST(ScriptParser, BlankAndCommentLinesAreNoCommands) {
+  for (const char* line : {"", "   ", "\t", "# a comment", "   # indented \"unclosed"}) {
+    Command cmd;
+    bool isCommand = true;
+    std::string error;
+    EXPECT_TRUE(parseLine(line, cmd, isCommand, error)) << line;
+    EXPECT_FALSE(isCommand) << line;
+  }
+}
+
+TEST(ScriptParser, RejectsBadLinesWithAReason) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"jump 3", "unknown command"},
+      {"\"wait\" 3", "unknown command"},
+      {"wait", "usage: wait"},
+      {"wait -1", ">= 0"},
+      {"wait 1.5", "whole number"},
+      {"wait 3 4", "usage: wait"},
+      {"press 10", "usage: press"},
+      {"press 10 abc", "not a number: 'abc'"},
+      {"press 1 2 3", "usage: press"},
+      {"move nan 2", "not a number"},
+      {"drag 1 2 3 4", "usage: drag"},
+      {"drag 1 2 3 4 0", ">= 1"},
+      {"tap", "usage: tap"},
+      {"key escape", "unknown key 'escape'"},
+      {"wait-for \"x\"", "usage: wait-for"},
+      {"wait-for \"x\" 0", ">= 1"},
+      {"wait-for \"\" 5", "empty"},
+      {"wait-for \"open 5", "unterminated quote"},
+      {"wait-node a/b", "usage: wait-node"},
+      {"expect-frame a 0", "frame must be"},
+      {"expect-text a", "usage: expect-text"},
+      {"store-get Tobbler3", "usage: store-get"},
+      {"store-set Tobbler3 SCROE", "usage: store-set"},
+      {"store-set Tobbler3 SCROE {bad", "not valid JSON"},
+      {"release now", "usage: release"},
+      {"quit 1", "usage: quit"},
+  };
+  for (const auto& [line, reason] : cases) {
+    SCOPED_TRACE(line);
+    Command cmd;
+    bool isCommand = false;
+    std::string error;
+    EXPECT_FALSE(parseLine(line, cmd, isCommand, error));
+    EXPECT_NE(error.find(reason), std::string::npos) << "error was: " << error;
+  }
+}
+
+TEST(ScriptParser, ScriptNumbersLinesAndReportsEveryError) {
+  auto script = parseScript("# demo\r\nwait 2\r\n\nbogus\npress 1 2\nwait x\nquit\n");
+  ASSERT_EQ(script.commands.size(), 3u);
+  EXPECT_EQ(script.commands[0].line, 2);
+  EXPECT_EQ(script.commands[0].source, "wait 2");
+  EXPECT_EQ(script.commands[1].line, 5);
+  EXPECT_EQ(script.commands[2].kind, CommandKind::Quit);
+  EXPECT_EQ(script.commands[2].line, 7);
+  ASSERT_EQ(script.errors.size(), 2u);
+  EXPECT_EQ(script.errors[0].line, 4);
+  EXPECT_EQ(script.errors[0].source, "bogus");
+  EXPECT_EQ(script.errors[1].line, 6);
+  EXPECT_FALSE(script.ok());
+}
+
+}  // namespace
