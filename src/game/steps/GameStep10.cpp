@@ -1,0 +1,89 @@
+#include "game/steps/GameStep10.h"
+
+#include <algorithm>
+
+#include "game/steps/FreshDressUtils.h"
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/DataVo.h"
+#include "game/webgame/common/MusicController.h"
+#include "game/webgame/common/ShareObjectManager.h"
+#include "game/webgame/commonLink/Buttons.h"
+#include "game/webgame/type/GameType.h"
+#include "platform/print/PrintJob.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
+
+namespace game {
+
+using runtime::Event;
+using runtime::Listener;
+using runtime::MouseEvent;
+
+void GameStep10::play(const runtime::ClipPtr& main) {
+  m_main = main;
+  m_pet = main->child<runtime::MovieClip>("pet");
+  if (m_pet) m_pet->gotoAndStop(DataVo::petNo);
+  m_btnReplay = main->getChildByName("btnReplay");
+  m_btnPreinter = main->getChildByName("btnPrint");
+  m_btnMoreGame = main->getChildByName("btnMoreGame");
+  if (m_btnReplay) m_btnReplay->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__replay));
+  if (m_btnPreinter) m_btnPreinter->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__print));
+  if (m_btnMoreGame) m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__moreGame));
+  if (auto text = main->child<runtime::TextField>("txtGold")) text->setText(ShareObjectManager::getInstance().goldText());
+  FreshDressUtils::fresh(main);
+}
+
+void GameStep10::__replay(Event&) {
+  API::eventListener().send(GameType::NEXT_GAME, 0, std::string("stay"));
+  MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
+}
+
+void GameStep10::__moreGame(Event&) {
+  if (std::dynamic_pointer_cast<BtnMoreGame>(m_btnMoreGame)) return;  // it sends the request itself
+  API::eventListener().send(GameType::MORE_GAME);
+  MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
+}
+
+void GameStep10::__print(Event&) {
+  MusicController::getInstance().playSound(MusicNameDefined::music_print, 1);
+  printPicture();
+}
+
+// The page shows the dressed car: the car group's area of the stage, fitted into the
+// page, with the buttons hidden for the capture.
+void GameStep10::printPicture() {
+  auto* stage = m_main ? m_main->stage() : nullptr;
+  if (!stage) return;
+  platform::PrintJob job;
+  if (!job.start()) return;
+  std::vector<runtime::NodePtr> hidden;
+  for (auto& name : m_hideNameList)
+    if (auto n = m_main->getChildByName(name); n && n->visible()) {
+      n->setVisible(false);
+      hidden.push_back(n);
+    }
+  runtime::Rect area{0, 0, stage->stageWidth(), stage->stageHeight()};
+  if (m_pet) area = m_pet->getBounds(stage);
+  double margin = 20;
+  area = {area.x - margin, area.y - margin, area.width + 2 * margin, area.height + 2 * margin};
+  double scale = std::min(kPageWidth / area.width, kPageHeight / area.height);
+  double offsetX = (kPageWidth - area.width * scale) / 2, offsetY = (kPageHeight - area.height * scale) / 2;
+  auto picture = std::make_shared<runtime::BitmapData>(kPageWidth, kPageHeight, true, 0x00000000);
+  runtime::Matrix shift = runtime::Matrix::translation(-area.x, -area.y)
+                              .concat(runtime::Matrix::scaling(scale, scale))
+                              .concat(runtime::Matrix::translation(offsetX, offsetY));
+  picture->draw(*stage, shift, true);
+  auto page = std::make_shared<runtime::Bitmap>(picture, true);
+  job.addPage(page, runtime::Rect{0, 0, kPageWidth, kPageHeight});
+  for (auto& n : hidden) n->setVisible(true);
+  job.send();
+}
+
+void GameStep10::dispose() {
+  if (m_btnReplay) m_btnReplay->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__replay));
+  if (m_btnPreinter) m_btnPreinter->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__print));
+  if (m_btnMoreGame) m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__moreGame));
+}
+
+}  // namespace game

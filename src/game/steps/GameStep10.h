@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "game/webgame/interfaces/IGameStep.h"
+#include "runtime/events/Event.h"
+
+namespace game {
+
+// The final step: the dressed car with the gold total, and Replay, Print and More games.
+class GameStep10 : public IGameStep {
+ public:
+  static constexpr int kPageWidth = 700;
+  static constexpr int kPageHeight = 500;
+
+  void play(const runtime::ClipPtr& main) override;
+  void dispose() override;
+
+ private:
+  void __replay(runtime::Event& e);
+  void __print(runtime::Event& e);
+  void __moreGame(runtime::Event& e);
+  void printPicture();
+
+  runtime::ClipPtr m_main;
+  runtime::ClipPtr m_pet;
+  runtime::NodePtr m_btnReplay;
+  runtime::NodePtr m_btnPreinter;
+  runtime::NodePtr m_btnMoreGame;
+  std::vector<std::string> m_hideNameList = {"btnReplay", "btnPrint", "btnMoreGame"};
+};
+
+}  // namespace game

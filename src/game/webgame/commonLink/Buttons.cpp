@@ -1,0 +1,42 @@
+#include "game/webgame/commonLink/Buttons.h"
+
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/DataVo.h"
+#include "game/webgame/common/MusicController.h"
+#include "game/webgame/type/GameType.h"
+
+namespace game {
+
+using runtime::Listener;
+using runtime::MouseEvent;
+
+void MusicButton::constructed() {
+  auto self = std::static_pointer_cast<MusicButton>(shared_from_this());
+  setButtonMode(true);
+  setMouseChildren(false);
+  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &MusicButton::__click));
+  auto& music = MusicController::getInstance();
+  if (!music.hasBackgroundChannel()) music.setIsRunning(music.isRunning());
+  refresh();
+}
+
+void MusicButton::refresh() { gotoAndStop(MusicController::getInstance().isRunning() ? 1 : 2); }
+
+void MusicButton::__click(runtime::Event&) {
+  auto& music = MusicController::getInstance();
+  music.setIsRunning(!music.isRunning());
+  refresh();
+}
+
+void BtnMoreGame::constructed() {
+  auto self = std::static_pointer_cast<BtnMoreGame>(shared_from_this());
+  setButtonMode(true);
+  setMouseChildren(false);
+  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &BtnMoreGame::__click));
+}
+
+void BtnMoreGame::__click(runtime::Event&) { API::eventListener().send(GameType::MORE_GAME); }
+
+void SelectedCarClip::constructed() { gotoAndStop(DataVo::petNo); }
+
+}  // namespace game

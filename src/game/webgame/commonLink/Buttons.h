@@ -1,0 +1,41 @@
+#pragma once
+#include "runtime/display/MovieClip.h"
+#include "runtime/events/Event.h"
+
+namespace game {
+
+// The music on/off button: frame 1 shows music on, frame 2 off. Its first write of the
+// switch, when it is made, starts the background music.
+class MusicButton : public runtime::MovieClip {
+ public:
+  void refresh();
+
+ protected:
+  void constructed() override;
+
+ private:
+  void __click(runtime::Event& e);
+};
+
+// Asks for the more-games catalogue wherever it is placed; plays no sound.
+class BtnMoreGame : public runtime::MovieClip {
+ protected:
+  void constructed() override;
+
+ private:
+  void __click(runtime::Event& e);
+};
+
+// A picture of the car that moves itself to the chosen car's frame.
+class SelectedCarClip : public runtime::MovieClip {
+ protected:
+  void constructed() override;
+};
+
+// An invisible element of the art.
+class HiddenClip : public runtime::MovieClip {
+ protected:
+  void constructed() override { setAlpha(0); }
+};
+
+}  // namespace game

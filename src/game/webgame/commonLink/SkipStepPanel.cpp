@@ -1,0 +1,99 @@
+#include "game/webgame/commonLink/SkipStepPanel.h"
+
+#include <string>
+
+#include "game/shell/AdSupport.h"
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/CursorManager.h"
+#include "game/webgame/gameHelp/ElasticBtnHelps.h"
+#include "game/webgame/type/GameType.h"
+#include "runtime/tween/Tween.h"
+
+namespace game {
+
+using runtime::Event;
+using runtime::Listener;
+using runtime::MouseEvent;
+using runtime::TweenProp;
+using runtime::Tweens;
+
+void SkipStepPanel::constructed() {
+  auto self = std::static_pointer_cast<SkipStepPanel>(shared_from_this());
+  for (auto& child : *children()) {
+    auto item = std::dynamic_pointer_cast<runtime::MovieClip>(child);
+    if (!item || item->name().rfind("p", 0) != 0) continue;
+    item->setButtonMode(true);
+    item->setMouseChildren(false);
+    item->addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &SkipStepPanel::__itemClick));
+    auto elastic = std::make_unique<ElasticBtnHelps>();
+    elastic->setData(item);
+    m_list.push_back(std::move(elastic));
+  }
+  addEventListener(Event::REMOVED_FROM_STAGE, Listener::weakMethod(self, &SkipStepPanel::__removedFromStage));
+  CursorManager::getInstance().addStatic(self);
+}
+
+void SkipStepPanel::__itemClick(Event& e) {
+  auto* item = dynamic_cast<runtime::DisplayObject*>(e.currentTarget());
+  if (!item) return;
+  std::string rest = item->name().substr(1);
+  int index = 0;
+  try {
+    index = std::stoi(rest);
+  } catch (...) {
+    return;
+  }
+  API::eventListener().send(GameType::SKIP, index);
+  hide();
+}
+
+void SkipStepPanel::show() {
+  setAlpha(0);
+  setVisible(true);
+  auto self = shared_from_this();
+  Tweens::to(self, kSlideSeconds, {{TweenProp::Alpha, 1.0}});
+  runtime::TweenOptions back;
+  back.ease = runtime::easing::backOut;
+  Tweens::to(self, kSlideSeconds, {{TweenProp::Y, kShownY}}, back);
+  isShow = true;
+  AdSupport::setBannerVisible(false);
+}
+
+void SkipStepPanel::hide() {
+  runtime::TweenOptions back;
+  back.ease = runtime::easing::backOut;
+  Tweens::to(shared_from_this(), kSlideSeconds, {{TweenProp::Y, kHiddenY}}, back);
+  isShow = false;
+  AdSupport::setBannerVisible(true);
+}
+
+void SkipStepPanel::__removedFromStage(Event&) {
+  auto self = std::static_pointer_cast<SkipStepPanel>(shared_from_this());
+  removeEventListener(Event::REMOVED_FROM_STAGE, Listener::weakMethod(self, &SkipStepPanel::__removedFromStage));
+  while (!m_list.empty()) {
+    m_list.front()->dispose();
+    m_list.erase(m_list.begin());
+  }
+}
+
+void SkipBtn::constructed() {
+  auto self = std::static_pointer_cast<SkipBtn>(shared_from_this());
+  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &SkipBtn::__click));
+  setButtonMode(true);
+  setMouseChildren(false);
+  CursorManager::getInstance().addStatic(self);
+}
+
+void SkipBtn::__click(Event&) {
+  if (!parent() || !onStage()) return;
+  auto panel = std::dynamic_pointer_cast<SkipStepPanel>(parent()->getChildByName("skipPanel"));
+  if (!panel) return;
+  if (panel->isShow) {
+    AdSupport::setBannerVisible(true);
+    panel->hide();
+  } else {
+    panel->show();
+  }
+}
+
+}  // namespace game
