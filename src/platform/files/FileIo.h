@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/files/Status.h"
+
+namespace platform {
+
+// Plain file operations on the device. Writes are atomic: the bytes go to a temporary
+// file in the same folder, reach the disk, and then replace the old file in one rename,
+// so a crash leaves either the old file or the new one, never a mix.
+Status readBytes(const std::string& path, std::string& out);
+Status writeBytesAtomic(const std::string& path, const std::string& bytes);
+bool fileExists(const std::string& path);
+bool folderExists(const std::string& path);
+// Creates the folder and its missing parents.
+Status makeFolders(const std::string& path);
+// Plain names of the entries of a folder, sorted; empty when it cannot be read.
+std::vector<std::string> listFolder(const std::string& path);
+Status removeFile(const std::string& path);
+Status renameFile(const std::string& from, const std::string& to);
+
+}  // namespace platform
