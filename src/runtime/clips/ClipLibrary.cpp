@@ -1,0 +1,90 @@
+#include "runtime/clips/ClipLibrary.h"
+
+#include "runtime/clips/ClipCatalog.h"
+#include "runtime/clips/Leaves.h"
+#include "runtime/core/Runtime.h"
+
+namespace runtime {
+
+namespace {
+const std::vector<std::string> kNoErrors;
+}
+
+ClipLibrary::ClipLibrary() = default;
+ClipLibrary::~ClipLibrary() = default;
+
+ClipLibrary& ClipLibrary::instance() {
+  static ClipLibrary library;
+  return library;
+}
+
+bool ClipLibrary::load(const std::filesystem::path& libraryJson) {
+  m_manifest = libraryJson;
+  clips::Manifest manifest = clips::readManifest(libraryJson);
+  clips::checkManifest(manifest);
+  m_catalog = clips::compileCatalog(std::move(manifest));
+  for (const auto& e : m_catalog->errors) trace("[clips] " + e);
+  return m_catalog->errors.empty();
+}
+
+bool ClipLibrary::reload() {
+  if (m_manifest.empty()) return false;
+  clips::forgetDrawings();
+  return load(m_manifest);
+}
+
+void ClipLibrary::clear() {
+  m_catalog.reset();
+  m_manifest.clear();
+}
+
+bool ClipLibrary::has(const std::string& name) const {
+  return m_catalog && m_catalog->symbols.count(name) > 0;
+}
+
+NodePtr ClipLibrary::create(const std::string& name) const {
+  if (!m_catalog) return nullptr;
+  auto it = m_catalog->symbols.find(name);
+  if (it == m_catalog->symbols.end()) return nullptr;
+  return it->second->make();
+}
+
+ClipPtr ClipLibrary::createClip(const std::string& name) const {
+  return std::dynamic_pointer_cast<MovieClip>(create(name));
+}
+
+bool ClipLibrary::hasSound(const std::string& name) const {
+  return m_catalog && m_catalog->sounds.count(name) > 0;
+}
+
+std::string ClipLibrary::soundFile(const std::string& name) const {
+  if (!m_catalog) return {};
+  auto it = m_catalog->sounds.find(name);
+  return it == m_catalog->sounds.end() ? std::string() : it->second;
+}
+
+std::vector<std::string> ClipLibrary::soundNames() const {
+  std::vector<std::string> out;
+  if (m_catalog)
+    for (const auto& [name, file] : m_catalog->sounds) out.push_back(name);
+  return out;
+}
+
+std::vector<std::string> ClipLibrary::symbolNames() const {
+  std::vector<std::string> out;
+  if (m_catalog)
+    for (const auto& [name, sym] : m_catalog->symbols) out.push_back(name);
+  return out;
+}
+
+const ClipLibrary::SymbolInfo* ClipLibrary::info(const std::string& name) const {
+  if (!m_catalog) return nullptr;
+  auto it = m_catalog->symbols.find(name);
+  return it == m_catalog->symbols.end() ? nullptr : &it->second->info;
+}
+
+const std::vector<std::string>& ClipLibrary::errors() const {
+  return m_catalog ? m_catalog->errors : kNoErrors;
+}
+
+}  // namespace runtime
