@@ -82,6 +82,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setFilters(std::vector<std::shared_ptr<Filter>> f);
   const std::shared_ptr<DisplayObject>& mask() const { return m_mask; }
   void setMask(std::shared_ptr<DisplayObject> m);
+  // Whether this node serves as another node's mask: it is then neither drawn nor hit.
+  bool isMask() const { return m_maskOwner != nullptr; }
+  // Whether a stage point lies inside this node's mask (true when it has none).
+  bool maskAllows(Point stagePoint) const;
 
   // Set once code has moved, scaled, turned or faded the node: the timeline that placed
   // it stops overriding its transform and alpha from then on.
@@ -106,14 +110,25 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
  protected:
   void propagationPath(std::vector<std::shared_ptr<EventDispatcher>>& out) const override;
   std::shared_ptr<EventDispatcher> keepAlive() override { return weak_from_this().lock(); }
+  void listenersChanged(const std::string& type) override;
   // Called by containers as the node joins or leaves a parent / the stage.
   virtual void onAddedToStage() {}
   virtual void onRemovedFromStage() {}
 
  private:
   friend class DisplayObjectContainer;
+  friend class Stage;
+  friend class MovieClip;
+  // The timeline's keyed values, set as they are (a matrix would lose the sign split).
+  void setTimelineValues(double x, double y, double sx, double sy, double rot, double alpha);
   void setParent(DisplayObjectContainer* p) { m_parent = p; }
   void claimTransform();
+  // Sends ADDED_TO_STAGE / REMOVED_FROM_STAGE once per change and runs the hook.
+  void tellStageChange(bool joining);
+  // Shape test of this node and its descendants at a stage point, honouring masks (and
+  // visibility when asked); bounds of the subtree under a local-to-target transform.
+  bool hitShape(Point stagePoint, const Matrix& toRoot, bool honourVisible) const;
+  Rect boundsIn(const Matrix& toTarget) const;
 
   std::string m_name;
   std::string m_className;
@@ -126,6 +141,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::vector<std::shared_ptr<Filter>> m_filters;
   std::shared_ptr<DisplayObject> m_mask;
   std::uint64_t m_revision = 0;
+  DisplayObject* m_maskOwner = nullptr;  // the node this one masks
+  bool m_stageNotified = false;          // ADDED_TO_STAGE sent and not yet undone
+  bool m_enterFrameListed = false;       // in the registry of ENTER_FRAME receivers
 };
 
 using NodePtr = std::shared_ptr<DisplayObject>;

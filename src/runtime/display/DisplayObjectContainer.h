@@ -49,6 +49,7 @@ class DisplayObjectContainer : public DisplayObject {
 
  private:
   void mutableChildren();
+  static void tellStage(const NodePtr& node, Stage* stage, bool joining);
   std::shared_ptr<std::vector<NodePtr>> m_children;
   bool m_mouseChildren = true;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runtime/geom/Geom.h"
@@ -40,11 +41,29 @@ class Graphics {
   void draw(DrawContext& ctx) const;
   std::uint64_t revision() const { return m_revision; }
 
-  struct Command;  // defined in Graphics.cpp's terms; public for the renderer
+  // One drawing call as it was made; the renderer may read the list.
+  struct Command {
+    enum class Kind { BeginFill, GradientFill, EndFill, LineStyle, MoveTo, LineTo, CurveTo, CubicTo,
+                      Rect, RoundRect, Ellipse };
+    Kind kind = Kind::MoveTo;
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    std::uint32_t color = 0;
+    double alpha = 1;
+    bool radial = false;
+    std::vector<GradientStop> stops;
+    Matrix matrix;
+  };
+  const std::vector<Command>& commands() const { return m_commands; }
+
+  // The commands resolved into filled areas and stroked runs (built on first use).
+  struct Compiled;
 
  private:
+  void push(Command c);
+  const Compiled& compiled() const;
   std::vector<Command> m_commands;
   std::uint64_t m_revision = 0;
+  mutable std::shared_ptr<const Compiled> m_compiled;
 };
 
 }  // namespace runtime

@@ -60,6 +60,11 @@ class MovieClip : public Sprite {
   void advanceTimeline();
   // Runs the scripts and hooks of a pending arrival; used by the stage's frame walk.
   void runPendingFrameActions();
+  bool hasPendingFrameActions() const { return m_actionsPending; }
+
+  // Plays the timeline's frame sounds on arrival (the sound service installs it).
+  using SoundPlayer = std::function<void(const std::string& sound)>;
+  static void setSoundPlayer(SoundPlayer player);
 
  protected:
   // Runs once after the timeline is bound and frame 1 is built: code classes of the art
@@ -70,6 +75,8 @@ class MovieClip : public Sprite {
   void enterFrame(int frame, bool runActionsNow);
   void buildFrame(int frame);
   void runFrameActions();
+  void applyKeys(std::size_t placement, int frame);
+  int insertionIndex(std::size_t placement) const;
 
   struct Hook {
     HookId id;
@@ -88,6 +95,8 @@ class MovieClip : public Sprite {
   std::vector<std::function<void()>> m_frameScripts;  // index frame - 1
   std::vector<Hook> m_hooks;
   HookId m_nextHook = 1;
+  std::uint64_t m_arrivals = 0;  // counts arrivals, so actions of a frame left meanwhile stop
+  bool m_constructedRun = false;
 };
 
 using ClipPtr = std::shared_ptr<MovieClip>;

@@ -53,7 +53,20 @@ class Stage : public DisplayObjectContainer {
   void attachToPointer(const NodePtr& node, bool lockCenter = true);
   void detachFromPointer(const DisplayObject* node);
 
+  // The one drag of Sprite::startDrag: like an attached node, kept inside `bounds` (in
+  // the parent's space) when given. A new drag ends the previous one.
+  void startDrag(const NodePtr& node, bool lockCenter, const Rect* bounds);
+  void stopDrag(const DisplayObject* node);
+  NodePtr dragged() const;
+
  private:
+  static NodePtr findTarget(const NodePtr& node, Point p, const Matrix& toRoot);
+  NodePtr selfPtr();
+  void updateFollowers();
+  void updateOver(Point p);
+  void sendMouse(const NodePtr& target, const char* type, bool bubbles, Point p, DisplayObject* related = nullptr);
+  void sendTouch(const NodePtr& target, const char* type, int id, Point p);
+
   double m_width, m_height, m_frameRate;
   std::string m_scaleMode = "exactFit";
   std::string m_align = "TL";

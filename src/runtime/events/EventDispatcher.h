@@ -86,8 +86,13 @@ class EventDispatcher {
   // Runs capture (root to parent), target, and bubble (parent to root, only when the
   // event bubbles). Returns false when a listener prevented the default.
   bool dispatchEvent(Event& event);
+  // Runs only this node's own listeners (phase AtTarget), as for broadcast notices such
+  // as ENTER_FRAME that never travel the tree.
+  bool dispatchToTargetOnly(Event& event);
 
  protected:
+  // Called after the listeners of `type` were added or removed here (or lapsed).
+  virtual void listenersChanged(const std::string& type) { (void)type; }
   // The nodes an event passes on its way, nearest first (parent, grandparent, ...).
   // Plain dispatchers have none; display objects give their ancestors.
   virtual void propagationPath(std::vector<std::shared_ptr<EventDispatcher>>& out) const { (void)out; }
@@ -97,7 +102,10 @@ class EventDispatcher {
 
  private:
   struct Entry;
+  using EntryList = std::vector<std::shared_ptr<Entry>>;
   void runListeners(Event& e, bool capturePhase);
+  void dropLapsed(const std::string& type);
+  static void begin(Event& e, EventDispatcher* target);
   std::map<std::string, std::shared_ptr<std::vector<std::shared_ptr<Entry>>>> m_listeners;
 };
 

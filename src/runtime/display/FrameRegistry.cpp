@@ -1,0 +1,33 @@
+#include "runtime/display/FrameRegistry.h"
+
+#include <algorithm>
+
+#include "runtime/display/DisplayObject.h"
+
+namespace runtime::frameregistry {
+
+namespace {
+std::vector<DisplayObject*>& receivers() {
+  static std::vector<DisplayObject*> list;
+  return list;
+}
+}  // namespace
+
+void add(DisplayObject* node) {
+  auto& list = receivers();
+  if (std::find(list.begin(), list.end(), node) == list.end()) list.push_back(node);
+}
+
+void remove(DisplayObject* node) { std::erase(receivers(), node); }
+
+std::vector<std::weak_ptr<DisplayObject>> snapshot() {
+  std::vector<std::weak_ptr<DisplayObject>> out;
+  out.reserve(receivers().size());
+  for (DisplayObject* n : receivers()) {
+    auto w = n->weak_from_this();
+    if (!w.expired()) out.push_back(std::move(w));
+  }
+  return out;
+}
+
+}  // namespace runtime::frameregistry

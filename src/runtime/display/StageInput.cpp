@@ -1,0 +1,127 @@
+#include <algorithm>
+
+#include "runtime/display/StageInput.h"
+#include "runtime/input/Application.h"
+
+namespace runtime {
+
+namespace {
+bool touchMode() { return Multitouch::inputMode() == Multitouch::InputMode::TouchPoint; }
+
+std::vector<NodePtr> chainOf(const NodePtr& target) {
+  std::vector<NodePtr> chain;
+  for (DisplayObject* n = target.get(); n; n = n->parent()) {
+    NodePtr held = n->weak_from_this().lock();
+    if (held) chain.push_back(std::move(held));
+  }
+  return chain;
+}
+
+bool inChain(const std::vector<NodePtr>& chain, const DisplayObject* n) {
+  return std::any_of(chain.begin(), chain.end(), [n](const NodePtr& c) { return c.get() == n; });
+}
+}  // namespace
+
+void Stage::sendMouse(const NodePtr& target, const char* type, bool bubbles, Point p, DisplayObject* related) {
+  if (!target) return;
+  MouseEvent e(type, bubbles, p.x, p.y, m_pointerDown);
+  e.setRelatedObject(related);
+  target->dispatchEvent(e);
+}
+
+void Stage::sendTouch(const NodePtr& target, const char* type, int id, Point p) {
+  if (!target) return;
+  TouchEvent e(type, true, id, id == 0, p.x, p.y);
+  target->dispatchEvent(e);
+}
+
+// Over/out go to the nodes themselves and bubble; roll over/out go, without bubbling, to
+// each ancestor-or-self the pointer entered or left: moving from a node onto its own
+// child leaves no roll-out on the node.
+void Stage::updateOver(Point p) {
+  NodePtr target = hitTarget(p);
+  NodePtr old = m_input->over.lock();
+  if (target == old) return;
+  std::vector<NodePtr> oldChain;
+  for (auto& w : m_input->overChain)
+    if (auto n = w.lock()) oldChain.push_back(std::move(n));
+  std::vector<NodePtr> newChain = chainOf(target);
+  m_input->over = target;
+  m_input->overChain.assign(newChain.begin(), newChain.end());
+
+  if (old) sendMouse(old, MouseEvent::MOUSE_OUT, true, p, target.get());
+  for (auto& n : oldChain)
+    if (!inChain(newChain, n.get())) sendMouse(n, MouseEvent::ROLL_OUT, false, p, target.get());
+  sendMouse(target, MouseEvent::MOUSE_OVER, true, p, old.get());
+  for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
+    if (!inChain(oldChain, it->get())) sendMouse(*it, MouseEvent::ROLL_OVER, false, p, old.get());
+}
+
+void Stage::pointerDown(int touchId, Point p) {
+  NodePtr hold = selfPtr();
+  bool primary = touchId == 0;
+  if (!primary && !touchMode()) return;
+  if (primary) {
+    m_pointer = p;
+    m_pointerDown = true;
+    updateFollowers();
+    updateOver(p);
+  }
+  NodePtr target = hitTarget(p);
+  if (touchMode()) {
+    m_input->touchBegan[touchId] = target;
+    sendTouch(target, TouchEvent::TOUCH_BEGIN, touchId, p);
+  }
+  if (primary) {
+    m_input->pressed = target;
+    sendMouse(target, MouseEvent::MOUSE_DOWN, true, p);
+  }
+}
+
+void Stage::pointerMove(int touchId, Point p) {
+  NodePtr hold = selfPtr();
+  bool primary = touchId == 0;
+  if (!primary && !touchMode()) return;
+  if (primary) {
+    m_pointer = p;
+    updateFollowers();
+    updateOver(p);
+  }
+  NodePtr target = hitTarget(p);
+  if (touchMode() && m_input->touchBegan.count(touchId)) sendTouch(target, TouchEvent::TOUCH_MOVE, touchId, p);
+  if (primary) sendMouse(target, MouseEvent::MOUSE_MOVE, true, p);
+}
+
+void Stage::pointerUp(int touchId, Point p) {
+  NodePtr hold = selfPtr();
+  bool primary = touchId == 0;
+  if (!primary && !touchMode()) return;
+  if (primary) {
+    m_pointer = p;
+    m_pointerDown = false;
+    updateFollowers();
+  }
+  NodePtr target = hitTarget(p);
+  auto began = m_input->touchBegan.find(touchId);
+  if (began != m_input->touchBegan.end()) {
+    NodePtr start = began->second.lock();
+    m_input->touchBegan.erase(began);
+    if (touchMode()) {
+      sendTouch(target, TouchEvent::TOUCH_END, touchId, p);
+      if (start && start == target) sendTouch(target, TouchEvent::TOUCH_TAP, touchId, p);
+    }
+  }
+  if (!primary) return;
+  NodePtr pressed = m_input->pressed.lock();
+  m_input->pressed.reset();
+  sendMouse(target, MouseEvent::MOUSE_UP, true, p);
+  if (pressed && pressed == target) {
+    sendMouse(target, MouseEvent::CLICK, true, p);
+  } else if (pressed && pressed->stage() == this) {
+    auto* c = dynamic_cast<DisplayObjectContainer*>(pressed.get());
+    if (!c || !c->contains(target.get())) sendMouse(pressed, MouseEvent::RELEASE_OUTSIDE, true, p);
+  }
+  updateOver(p);
+}
+
+}  // namespace runtime
