@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/files/Status.h"
+#include "platform/net/Http.h"
+#include "runtime/display/BitmapData.h"
+
+namespace platform {
+
+struct ImageLimits {
+  int maxWidth = 4096;
+  int maxHeight = 4096;
+  std::int64_t maxPixels = 4096LL * 4096LL;
+};
+
+struct DecodedImage {
+  runtime::BitmapDataPtr bitmap;  // null on failure
+  std::string error;
+};
+
+// Decodes PNG, JPEG or GIF bytes (the first frame of a GIF) into a premultiplied ARGB32
+// bitmap. The size is read from the header first; an image over the limits is refused
+// before any pixel is decoded.
+DecodedImage decodeImage(const std::string& bytes, const ImageLimits& limits = {});
+
+// Fetches an image from an http(s) address and decodes it; `done` runs on the event
+// thread, with the bitmap or the reason it failed.
+using ImageCallback = std::function<void(const DecodedImage&)>;
+Http::RequestId loadImage(const std::string& url, ImageCallback done, const ImageLimits& limits = {});
+
+// Encodes a bitmap as PNG bytes.
+Status encodePng(const runtime::BitmapData& bitmap, std::string& out);
+
+}  // namespace platform

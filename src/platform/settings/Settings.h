@@ -1,0 +1,34 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The app's configuration: the values fixed at build time (cmake/Settings.cmake), each
+// overridable at run time by the command-line option of the same name.
+struct Settings {
+  std::string admobAndroidBanner;         // --admob-android-banner
+  std::string admobAndroidInterstitial;   // --admob-android-interstitial
+  std::string admobIosBanner;             // --admob-ios-banner
+  std::string admobIosInterstitial;       // --admob-ios-interstitial
+  std::string promoGameKey;               // --promo-game-key
+  std::string promoApiUrl;                // --promo-api-url
+  std::string promoImageUrl;              // --promo-image-url
+  std::string chartboostAppId;            // --chartboost-app-id
+  std::string chartboostAppSignature;     // --chartboost-app-signature
+  std::string privacyPolicyUrl;           // --privacy-policy-url
+  std::string privacyEuzoneUrl;           // --privacy-euzone-url
+  std::string privacyLearnMoreUrl;        // --privacy-learn-more-url
+  std::string assetDir;                   // --asset-dir
+
+  // The process-wide settings, starting from the build's values.
+  static Settings& instance();
+  // The build's values alone.
+  static Settings fromBuild();
+
+  // Takes the options it knows ("--name value" or "--name=value") and returns the other
+  // arguments in their order. An option it knows without a value is left in the rest.
+  std::vector<std::string> applyCommandLine(const std::vector<std::string>& args);
+};
+
+}  // namespace platform

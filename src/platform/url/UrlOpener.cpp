@@ -1,0 +1,79 @@
+#include "platform/url/UrlOpener.h"
+
+#include <SDL.h>
+#include <glib.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "runtime/core/Runtime.h"
+
+namespace platform {
+namespace {
+
+struct OpenerState {
+  bool headless = false;
+  std::string last;
+};
+
+OpenerState& state() {
+  static OpenerState s;
+  return s;
+}
+
+std::string lowerScheme(const std::string& address) {
+  auto colon = address.find(':');
+  if (colon == std::string::npos || colon == 0) return {};
+  std::string scheme = address.substr(0, colon);
+  for (char c : scheme)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return {};
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return scheme;
+}
+
+bool hasControlBytes(const std::string& address) {
+  return std::any_of(address.begin(), address.end(),
+                     [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+}
+
+}  // namespace
+
+bool UrlOpener::allowedScheme(const std::string& address) {
+  std::string s = lowerScheme(address);
+  return s == "http" || s == "https" || s == "market" || s == "itms-apps";
+}
+
+Status UrlOpener::open(const std::string& address) {
+  if (!allowedScheme(address) || hasControlBytes(address)) {
+    runtime::trace("[url] refused address: " + address);
+    return Status::failure("refused address: " + address);
+  }
+  OpenerState& st = state();
+  st.last = address;
+  if (st.headless) {
+    runtime::trace("[url] open " + address);
+    return Status::success();
+  }
+  // SDL hands the address to xdg-open as one argument (no shell); without xdg-open it
+  // would fail silently in the child, so look for it first.
+  gchar* opener = g_find_program_in_path("xdg-open");
+  if (!opener) {
+    runtime::trace("[url] cannot open " + address + ": xdg-open not found");
+    return Status::failure("xdg-open not found");
+  }
+  g_free(opener);
+  if (SDL_OpenURL(address.c_str()) != 0) {
+    std::string why = SDL_GetError();
+    runtime::trace("[url] cannot open " + address + ": " + why);
+    return Status::failure(why);
+  }
+  return Status::success();
+}
+
+void UrlOpener::setHeadless(bool headless) { state().headless = headless; }
+bool UrlOpener::headless() { return state().headless; }
+const std::string& UrlOpener::lastOpened() { return state().last; }
+void UrlOpener::resetForTest() { state() = OpenerState{}; }
+
+}  // namespace platform
