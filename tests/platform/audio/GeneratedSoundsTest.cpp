@@ -1,0 +1,151 @@
+// The sounds the build synthesises: every name the game plays is there, decodes, is
+// gentle in level, and the loops run on from their end into their start without a click.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "AudioTestSupport.h"
+
+namespace {
+
+using platform::AudioService;
+
+// 16-bit PCM WAV as the generator writes it.
+struct Wav {
+  int rate = 0, channels = 0, bits = 0, format = 0;
+  std::vector<std::int16_t> samples;
+};
+
+std::uint32_t le(const std::string& s, std::size_t at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(s[at + static_cast<std::size_t>(i)]);
+  return v;
+}
+
+Wav readWav(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string d = ss.str();
+  Wav w;
+  if (d.size() < 12 || d.compare(0, 4, "RIFF") != 0 || d.compare(8, 4, "WAVE") != 0) return w;
+  for (std::size_t at = 12; at + 8 <= d.size();) {
+    const std::string id = d.substr(at, 4);
+    const std::size_t size = le(d, at + 4, 4);
+    if (at + 8 + size > d.size()) break;
+    if (id == "fmt ") {
+      w.format = static_cast<int>(le(d, at + 8, 2));
+      w.channels = static_cast<int>(le(d, at + 10, 2));
+      w.rate = static_cast<int>(le(d, at + 12, 4));
+      w.bits = static_cast<int>(le(d, at + 22, 2));
+    } else if (id == "data") {
+      for (std::size_t i = 0; i + 1 < size; i += 2)
+        w.samples.push_back(static_cast<std::int16_t>(le(d, at + 8 + i, 2)));
+    }
+    at += 8 + size + (size & 1);
+  }
+  return w;
+}
+
+std::filesystem::path soundFile(const std::string& name) {
+  return std::filesystem::path(AudioService::defaultSoundDir()) / (name + ".wav");
+}
+
+double peakDb(const Wav& w) {
+  int peak = 0;
+  for (auto s : w.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  return 20 * std::log10(peak / 32768.0);
+}
+
+struct Expected {
+  const char* name;
+  bool loop;
+};
+// Every sound the game names, the ones without a caller too.
+const Expected kSounds[] = {
+    {"pop", false},      {"camera", false},   {"addGoldSound", false}, {"shower", true},    {"sponge", false},
+    {"towel", false},    {"hyfx", false},     {"bgAudio", true},       {"petSound", false}, {"broom", false},
+    {"horseShoe", false}, {"glass", false},   {"loveSound", false},    {"flyerSound", false},
+};
+
+TEST(GeneratedSounds, EveryNameIsThereAsGentleMonoPcm) {
+  for (const Expected& e : kSounds) {
+    SCOPED_TRACE(e.name);
+    const Wav w = readWav(soundFile(e.name));
+    ASSERT_FALSE(w.samples.empty()) << soundFile(e.name);
+    EXPECT_EQ(w.format, 1);
+    EXPECT_EQ(w.channels, 1);
+    EXPECT_EQ(w.bits, 16);
+    EXPECT_EQ(w.rate, 44100);
+    const double peak = peakDb(w);
+    EXPECT_GT(peak, -7.0);
+    EXPECT_LT(peak, -5.0);
+    const double seconds = static_cast<double>(w.samples.size()) / w.rate;
+    if (e.loop) continue;
+    EXPECT_LE(seconds, 2.0) << "effects stay short";
+    // One-shots start and end on silence, so they never click on or off.
+    EXPECT_LE(std::abs(w.samples.front()), 16);
+    EXPECT_LE(std::abs(w.samples.back()), 16);
+  }
+}
+
+TEST(GeneratedSounds, TheListNamesEachSoundWithItsLength) {
+  std::ifstream list(std::filesystem::path(AudioService::defaultSoundDir()) / "sounds.txt");
+  std::map<std::string, std::size_t> listed;
+  std::string line;
+  while (std::getline(list, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    std::size_t frames = 0;
+    fields >> name >> frames;
+    listed[name] = frames;
+  }
+  EXPECT_EQ(listed.size(), std::size(kSounds));
+  for (const Expected& e : kSounds) EXPECT_EQ(listed[e.name], readWav(soundFile(e.name)).samples.size()) << e.name;
+}
+
+// A seam must look like any other step of the signal: no larger than the 99th
+// percentile of its sample-to-sample steps, in value and in slope.
+TEST(GeneratedSounds, LoopsRunOnFromTheirEndIntoTheirStart) {
+  for (const char* name : {"bgAudio", "shower"}) {
+    SCOPED_TRACE(name);
+    const auto& s = readWav(soundFile(name)).samples;
+    ASSERT_GT(s.size(), 1000u);
+    const std::size_t n = s.size();
+    auto at = [&](std::size_t i) { return static_cast<double>(s[i % n]); };
+    std::vector<double> steps, bends;
+    for (std::size_t i = 0; i + 2 < n; ++i) {
+      steps.push_back(std::fabs(at(i + 1) - at(i)));
+      bends.push_back(std::fabs(at(i + 2) - 2 * at(i + 1) + at(i)));
+    }
+    auto p99 = [](std::vector<double> v) {
+      std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() * 99 / 100), v.end());
+      return v[v.size() * 99 / 100];
+    };
+    EXPECT_LE(std::fabs(at(0) - at(n - 1)), p99(steps));
+    EXPECT_LE(std::fabs(at(0) - 2 * at(n - 1) + at(n - 2)), p99(bends));
+    EXPECT_LE(std::fabs(at(1) - 2 * at(0) + at(n - 1)), p99(bends));
+  }
+}
+
+TEST(GeneratedSounds, TheMusicLoopsForAtLeastHalfAMinuteInWholeBeats) {
+  const Wav w = readWav(soundFile("bgAudio"));
+  EXPECT_GE(w.samples.size(), 30u * 44100u);
+  EXPECT_EQ(w.samples.size() % (44100 / 2), 0u) << "a whole number of beats at 120 a minute";
+}
+
+using GeneratedSoundsPlay = audiotest::AudioFixture;
+
+TEST_F(GeneratedSoundsPlay, EachDecodesWithItsFileLength) {
+  for (const Expected& e : kSounds) {
+    const double frames = static_cast<double>(readWav(soundFile(e.name)).samples.size());
+    EXPECT_NEAR(audio.soundLength(e.name), frames * 1000.0 / 44100.0, 0.05) << e.name << ": " << audio.lastError();
+  }
+}
+
+}  // namespace
