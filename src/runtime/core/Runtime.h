@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/display/Stage.h"
@@ -30,7 +31,8 @@ class Runtime {
   void removePump(PumpId id);
 
   // Uncaught errors of handlers are caught at the loop, written to trace output and the
-  // game goes on.
+  // game goes on. Each pump, each due timer tick, the stage's frame and each tween
+  // callback run guarded on their own, so one failing handler costs only itself.
   static void runGuarded(const std::function<void()>& fn);
 
  private:
@@ -40,9 +42,15 @@ class Runtime {
   bool m_virtual = true;
   std::vector<std::pair<PumpId, std::function<void()>>> m_pumps;
   PumpId m_nextPump = 1;
+  // Virtual time counts frames from the last frame-rate change, so that a new rate
+  // neither jumps the clock nor gathers rounding drift.
+  double m_rate = 0;
+  std::uint64_t m_rateSinceFrame = 0;
+  double m_rateSinceMs = 0;
 };
 
 // Trace output: one plain line to stdout (and to any listener, e.g. the headless driver).
+// An uncaught error traces as "Error: " followed by its message.
 void trace(const std::string& line);
 using TraceSink = std::function<void(const std::string&)>;
 void setTraceSink(TraceSink sink);

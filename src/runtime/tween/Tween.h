@@ -35,6 +35,13 @@ class TweenHandle {
 // over that property from any running tween (which keeps its other properties), starting
 // from the value reached. Targets are held weakly: a tween whose target is gone ends
 // quietly, without onComplete.
+//
+// A tween starts at the clock's time plus its delay: it then takes over its properties
+// and reads their start values (so a delayed tween starts from wherever they stand by
+// then). A tween that has lost all its properties to newer ones ends quietly too. Node
+// properties go through the node's setters (so code claims the node from its timeline);
+// width and height through setWidth and setHeight. onUpdate runs after each move,
+// onComplete once after the last move, when the tween has already ended.
 class Tweens {
  public:
   static TweenHandle to(const NodePtr& target, double seconds,
@@ -46,6 +53,8 @@ class Tweens {
                            double to, double seconds, TweenOptions opts = {});
   // Stops every tween of a target (no onComplete).
   static void killTweensOf(const void* key);
+  // Stops every tween (no onComplete), e.g. between runs.
+  static void killAll();
   // Frame loop only: moves all tweens to the clock's time.
   static void update(double nowMs);
   static std::size_t activeCount();
