@@ -1,0 +1,135 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace app {
+namespace {
+
+bool toDouble(const std::string& s, double& out) {
+  std::istringstream in(s);
+  in.imbue(std::locale::classic());
+  in >> out;
+  return !s.empty() && in && in.peek() == std::char_traits<char>::eof() && std::isfinite(out);
+}
+
+}  // namespace
+
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error,
+                  const ExtraOptions& extra) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::optional<std::string> inlineValue;
+    if (auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+      inlineValue = name.substr(eq + 1);
+      name = name.substr(0, eq);
+    }
+    auto value = [&](std::string& v) {
+      if (inlineValue) {
+        v = *inlineValue;
+      } else if (i + 1 < args.size()) {
+        v = args[++i];
+      } else {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      if (v.empty()) {
+        error = "option " + name + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    auto flag = [&](bool& f) {
+      if (inlineValue) {
+        error = "option " + name + " takes no value";
+        return false;
+      }
+      f = true;
+      return true;
+    };
+    std::string v;
+    if (name == "--help" || name == "-h") {
+      if (!flag(out.help)) return false;
+    } else if (name == "--headless") {
+      if (!flag(out.headless)) return false;
+    } else if (name == "--demo") {
+      if (!flag(out.demo)) return false;
+    } else if (name == "--fresh-data") {
+      if (!flag(out.freshData)) return false;
+    } else if (name == "--script") {
+      if (!value(out.script)) return false;
+    } else if (name == "--data-dir") {
+      if (!value(out.dataDir)) return false;
+    } else if (name == "--asset-dir") {
+      if (!value(out.assetDir)) return false;
+    } else if (name == "--seed") {
+      if (!value(v)) return false;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.seed);
+      if (ec != std::errc() || p != v.data() + v.size()) {
+        error = "--seed needs a whole number >= 0, got '" + v + "'";
+        return false;
+      }
+    } else if (name == "--fps") {
+      double fps = 0;
+      if (!value(v)) return false;
+      if (!toDouble(v, fps) || fps < 1 || fps > 240) {
+        error = "--fps needs a number from 1 to 240, got '" + v + "'";
+        return false;
+      }
+      out.fps = fps;
+    } else if (name == "--shot-scale") {
+      if (!value(v)) return false;
+      if (!toDouble(v, out.shotScale) || out.shotScale <= 0 || out.shotScale > 8) {
+        error = "--shot-scale needs a number above 0 and at most 8, got '" + v + "'";
+        return false;
+      }
+    } else {
+      int taken = extra ? extra(args, i, error) : 0;
+      if (taken < 0) return false;
+      if (taken == 0) {
+        error = "unknown option '" + args[i] + "' (see --help)";
+        return false;
+      }
+      i += static_cast<std::size_t>(taken) - 1;
+    }
+  }
+  if (out.help) return true;
+  if (out.headless && out.script.empty()) {
+    error = "--headless needs --script FILE";
+    return false;
+  }
+  if (!out.headless && !out.script.empty()) {
+    error = "--script runs only with --headless";
+    return false;
+  }
+  if (out.freshData && out.dataDir.empty()) {
+    // Never empty the player's real folders.
+    error = "--fresh-data needs --data-dir DIR";
+    return false;
+  }
+  return true;
+}
+
+std::string usageText(const std::string& program, const std::string& extraHelp) {
+  std::ostringstream o;
+  o << "Usage: " << program << " [options]\n"
+    << "\n"
+    << "Starts the game in a window, or runs it headless from a script.\n"
+    << "\n"
+    << "Options:\n"
+    << "  --help, -h          show this text and exit\n"
+    << "  --headless          no window: a virtual clock, driven by --script\n"
+    << "  --script FILE       the headless script to run (needs --headless)\n"
+    << "  --data-dir DIR      keep stores and files under DIR instead of the user's folders\n"
+    << "  --fresh-data        empty the data folder first (needs --data-dir)\n"
+    << "  --asset-dir DIR     where the art and sounds are (default: the build's assets)\n"
+    << "  --seed N            seed of the random source (default 1)\n"
+    << "  --fps N             frame rate, 1 to 240 (default: the stage's own)\n"
+    << "  --shot-scale S      pixel scale of headless shots, above 0 up to 8 (default 1)\n"
+    << "  --demo              show the runtime demo scene instead of the game\n";
+  if (!extraHelp.empty()) o << "\nBuild-setting overrides:\n" << extraHelp;
+  return o.str();
+}
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// What the command line asks of one run of the program.
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool demo = false;
+  bool freshData = false;
+  std::string script;
+  std::string dataDir;   // empty: the user's own folders
+  std::string assetDir;  // empty: the folder the build was configured with
+  std::uint64_t seed = 1;
+  std::optional<double> fps;  // empty: the stage's own frame rate
+  double shotScale = 1.0;
+};
+
+// Options this program does not know itself are offered to `extra` (the build-setting
+// overrides): it gets the arguments and the index of the option and returns how many
+// arguments it took, 0 when it does not know the option, or -1 with `error` set when the
+// option is its but malformed.
+using ExtraOptions = std::function<int(const std::vector<std::string>& args, std::size_t index,
+                                       std::string& error)>;
+
+// False with `error` set on an unknown option or a bad value. Options take their value
+// as the next argument or after '=' (--fps=30).
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error,
+                  const ExtraOptions& extra = {});
+
+// The --help text: every option of the program, then `extraHelp` (the setting overrides).
+std::string usageText(const std::string& program, const std::string& extraHelp);
+
+}  // namespace app

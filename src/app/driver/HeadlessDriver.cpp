@@ -1,0 +1,244 @@
+#include "app/driver/HeadlessDriver.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "app/driver/NodeQuery.h"
+#include "app/driver/ScriptEffects.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/input/Application.h"
+
+namespace app::driver {
+
+using runtime::Application;
+using runtime::Point;
+
+HeadlessDriver::HeadlessDriver(runtime::StagePtr stage, Config config)
+    : m_stage(std::move(stage)), m_config(std::move(config)) {
+  runtime::setTraceSink([this](const std::string& line) { m_trace.push_back(line); });
+}
+
+HeadlessDriver::~HeadlessDriver() { runtime::setTraceSink(nullptr); }
+
+int HeadlessDriver::run(const Script& script) {
+  for (const Command& cmd : script.commands) {
+    std::string reason;
+    bool ok = false;
+    try {
+      ok = execute(cmd, reason);
+    } catch (const std::exception& e) {
+      reason = std::string("uncaught error: ") + e.what();
+    }
+    if (!ok) {
+      std::cout.flush();
+      std::cerr << m_config.scriptName << ":" << cmd.line << ": " << cmd.source << ": " << reason << std::endl;
+      return 1;
+    }
+    if (m_quit) break;
+  }
+  std::cout.flush();
+  return 0;
+}
+
+bool HeadlessDriver::frame(std::string& reason) {
+  if (Application::instance().exitRequested()) {
+    reason = "the application has exited";
+    return false;
+  }
+  if (m_config.fps) m_stage->setFrameRate(*m_config.fps);
+  runtime::Runtime::instance().frame();
+  return true;
+}
+
+bool HeadlessDriver::frames(int n, std::string& reason) {
+  for (int i = 0; i < n; ++i) {
+    if (!frame(reason)) return false;
+  }
+  return true;
+}
+
+bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
+  auto& app = Application::instance();
+  switch (cmd.kind) {
+    case CommandKind::Wait:
+      return frames(cmd.count, reason);
+    case CommandKind::PressAt:
+      m_stage->pointerDown(0, {cmd.xy[0], cmd.xy[1]});
+      return true;
+    case CommandKind::MoveTo:
+      m_stage->pointerMove(0, {cmd.xy[0], cmd.xy[1]});
+      return true;
+    case CommandKind::Release:
+      m_stage->pointerUp(0, m_stage->pointer());
+      return true;
+    case CommandKind::Drag: {
+      const Point from{cmd.xy[0], cmd.xy[1]}, to{cmd.xy[2], cmd.xy[3]};
+      m_stage->pointerDown(0, from);
+      for (int i = 1; i <= cmd.count; ++i) {
+        const double t = static_cast<double>(i) / cmd.count;
+        m_stage->pointerMove(0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        if (!frame(reason)) return false;
+      }
+      m_stage->pointerUp(0, to);
+      return true;
+    }
+    case CommandKind::Tap: {
+      Point at;
+      if (!pressNode(cmd.path, at, reason)) return false;
+      // Down and up a frame apart, as a finger does.
+      if (!frame(reason)) return false;
+      m_stage->pointerUp(0, at);
+      return true;
+    }
+    case CommandKind::PressNode: {
+      Point at;
+      return pressNode(cmd.path, at, reason);
+    }
+    case CommandKind::Key:
+      app.keyDown(static_cast<unsigned>(cmd.count));
+      app.keyUp(static_cast<unsigned>(cmd.count));
+      return true;
+    case CommandKind::Deactivate:
+      app.deactivate();
+      return true;
+    case CommandKind::Activate:
+      app.activate();
+      return true;
+    case CommandKind::Exiting:
+      app.exiting();
+      return true;
+    case CommandKind::WaitFor:
+      return waitFor(cmd, reason);
+    case CommandKind::WaitNode:
+      return waitNode(cmd, reason);
+    case CommandKind::ExpectNode:
+      if (findNode(*m_stage, cmd.path)) return true;
+      reason = "no node at " + cmd.path;
+      return false;
+    case CommandKind::ExpectNoNode:
+      if (!findNode(*m_stage, cmd.path)) return true;
+      reason = "a node stands at " + cmd.path;
+      return false;
+    case CommandKind::ExpectText:
+      return expectText(cmd, reason);
+    case CommandKind::ExpectFrame:
+      return expectFrame(cmd, reason);
+    case CommandKind::StoreGet:
+      return storeGet(cmd, reason);
+    case CommandKind::StoreSet:
+      return storeSet(cmd, reason);
+    case CommandKind::Shot:
+      return shot(cmd, reason);
+    case CommandKind::DumpTree:
+      for (const auto& line : dumpTree(*m_stage)) runtime::trace(line);
+      return true;
+    case CommandKind::Quit:
+      m_quit = true;
+      return true;
+  }
+  reason = "unknown command";
+  return false;
+}
+
+bool HeadlessDriver::pressNode(const std::string& path, Point& at, std::string& reason) {
+  auto node = findNode(*m_stage, path);
+  if (!node) {
+    reason = "no node at " + path;
+    return false;
+  }
+  if (!isShown(*node)) {
+    reason = "the node at " + path + " is not shown";
+    return false;
+  }
+  auto point = pressPoint(*m_stage, node);
+  if (!point) {
+    reason = "no point of " + path + " takes the pointer (covered, disabled or not drawn)";
+    return false;
+  }
+  at = *point;
+  m_stage->pointerDown(0, at);
+  return true;
+}
+
+bool HeadlessDriver::takeTraceMatch(const std::string& text) {
+  for (std::size_t i = m_traceFrom; i < m_trace.size(); ++i) {
+    if (m_trace[i].find(text) != std::string::npos) {
+      m_traceFrom = i + 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool HeadlessDriver::waitFor(const Command& cmd, std::string& reason) {
+  if (takeTraceMatch(cmd.text)) return true;
+  for (int i = 0; i < cmd.count; ++i) {
+    if (!frame(reason)) return false;
+    if (takeTraceMatch(cmd.text)) return true;
+  }
+  reason = "no trace line with \"" + cmd.text + "\" within " + std::to_string(cmd.count) + " frames";
+  return false;
+}
+
+bool HeadlessDriver::waitNode(const Command& cmd, std::string& reason) {
+  auto ready = [&] {
+    auto node = findNode(*m_stage, cmd.path);
+    return node && isShown(*node);
+  };
+  if (ready()) return true;
+  for (int i = 0; i < cmd.count; ++i) {
+    if (!frame(reason)) return false;
+    if (ready()) return true;
+  }
+  reason = findNode(*m_stage, cmd.path) ? "the node at " + cmd.path + " is not shown" : "no node at " + cmd.path;
+  reason += " within " + std::to_string(cmd.count) + " frames";
+  return false;
+}
+
+bool HeadlessDriver::expectFrame(const Command& cmd, std::string& reason) {
+  auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(findNode(*m_stage, cmd.path));
+  if (!clip) {
+    reason = findNode(*m_stage, cmd.path) ? cmd.path + " is not a MovieClip" : "no node at " + cmd.path;
+    return false;
+  }
+  if (clip->currentFrame() == cmd.count) return true;
+  reason = "stands on frame " + std::to_string(clip->currentFrame());
+  if (auto label = clip->currentLabel(); !label.empty()) reason += " (label \"" + label + "\")";
+  return false;
+}
+
+bool HeadlessDriver::expectText(const Command& cmd, std::string& reason) {
+  auto node = findNode(*m_stage, cmd.path);
+  if (!node) {
+    reason = "no node at " + cmd.path;
+    return false;
+  }
+  std::string shown;
+  if (!textOf(*node, shown, reason)) return false;
+  if (shown == cmd.text) return true;
+  reason = "shows \"" + shown + "\"";
+  return false;
+}
+
+bool HeadlessDriver::storeGet(const Command& cmd, std::string& reason) {
+  std::string json;
+  if (!readStoreValue(cmd.store, cmd.key, json, reason)) return false;
+  runtime::trace("[store] " + cmd.store + " " + cmd.key + " = " + json);
+  return true;
+}
+
+bool HeadlessDriver::storeSet(const Command& cmd, std::string& reason) {
+  return writeStoreValue(cmd.store, cmd.key, cmd.json, reason);
+}
+
+bool HeadlessDriver::shot(const Command& cmd, std::string& reason) {
+  auto file = resolveShotPath(m_config.dataDir, cmd.path, reason);
+  if (!file) return false;
+  if (!writeShot(*m_stage, *file, m_config.shotScale, reason)) return false;
+  runtime::trace("[shot] " + *file);
+  return true;
+}
+
+}  // namespace app::driver

@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/driver/ScriptParser.h"
+#include "runtime/display/Stage.h"
+
+namespace app::driver {
+
+// Runs a parsed script against the stage on the virtual clock: frames advance only when
+// a command waits. The first failing command ends the run with a line
+// "FILE:LINE: COMMAND: REASON" on stderr.
+class HeadlessDriver {
+ public:
+  struct Config {
+    std::string scriptName;  // for failure lines
+    std::string dataDir;     // where relative shot paths go; empty: the current folder
+    double shotScale = 1.0;
+    std::optional<double> fps;  // kept over any rate the game sets itself
+  };
+
+  HeadlessDriver(runtime::StagePtr stage, Config config);
+  ~HeadlessDriver();
+  HeadlessDriver(const HeadlessDriver&) = delete;
+  HeadlessDriver& operator=(const HeadlessDriver&) = delete;
+
+  // 0 when every command passed (or the script quit), 1 when one failed.
+  int run(const Script& script);
+
+ private:
+  bool execute(const Command& cmd, std::string& reason);
+  // One frame of the runtime; false (with reason) once the application has exited.
+  bool frame(std::string& reason);
+  bool frames(int n, std::string& reason);
+  bool pressNode(const std::string& path, runtime::Point& at, std::string& reason);
+  bool waitFor(const Command& cmd, std::string& reason);
+  bool waitNode(const Command& cmd, std::string& reason);
+  bool expectText(const Command& cmd, std::string& reason);
+  bool expectFrame(const Command& cmd, std::string& reason);
+  bool storeGet(const Command& cmd, std::string& reason);
+  bool storeSet(const Command& cmd, std::string& reason);
+  bool shot(const Command& cmd, std::string& reason);
+  // Searches trace lines not yet matched for `text`; on a hit, later searches start
+  // after the matching line.
+  bool takeTraceMatch(const std::string& text);
+
+  runtime::StagePtr m_stage;
+  Config m_config;
+  std::vector<std::string> m_trace;
+  std::size_t m_traceFrom = 0;
+  bool m_quit = false;
+};
+
+}  // namespace app::driver

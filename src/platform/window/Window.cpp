@@ -1,0 +1,84 @@
+#include "platform/window/Window.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/window/StagePainter.h"
+
+namespace platform {
+
+Window::~Window() {
+  if (m_image) cairo_surface_destroy(m_image);
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  if (m_renderer) SDL_DestroyRenderer(m_renderer);
+  if (m_window) SDL_DestroyWindow(m_window);
+  if (m_arrow) SDL_FreeCursor(m_arrow);
+  if (m_hand) SDL_FreeCursor(m_hand);
+}
+
+Status Window::open(const std::string& title, int width, int height) {
+  m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m_window) return Status::failure(std::string("cannot open a window: ") + SDL_GetError());
+  // The frame is finished by cairo; the renderer only stretches and presents it, so a
+  // software renderer (no GPU, Xvfb) serves as well.
+  m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m_renderer) return Status::failure(std::string("cannot present to the window: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  return Status::success();
+}
+
+void Window::size(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
+
+double Window::scaleForDrawable(const runtime::Stage& stage) const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m_renderer, &w, &h);
+  const double fit = std::max(w / stage.stageWidth(), h / stage.stageHeight());
+  return std::clamp(std::round(fit * 4) / 4, 0.5, 3.0);
+}
+
+bool Window::ensureImage(const runtime::Stage& stage) {
+  const double scale = scaleForDrawable(stage);
+  const int imageW = std::max(1, static_cast<int>(std::lround(stage.stageWidth() * scale)));
+  const int imageH = std::max(1, static_cast<int>(std::lround(stage.stageHeight() * scale)));
+  if (m_image && imageW == m_imageW && imageH == m_imageH) return true;
+  if (m_image) cairo_surface_destroy(m_image);
+  if (m_texture) SDL_DestroyTexture(m_texture);
+  m_image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, imageW, imageH);
+  // cairo's ARGB32 is a native-endian 32-bit word, which SDL calls ARGB8888.
+  m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, imageW, imageH);
+  m_imageW = imageW;
+  m_imageH = imageH;
+  m_scale = scale;
+  return m_texture && cairo_surface_status(m_image) == CAIRO_STATUS_SUCCESS;
+}
+
+void Window::present(const runtime::Stage& stage) {
+  if (!ensureImage(stage)) return;
+  paintStage(stage, m_image, m_scale);
+  cairo_surface_flush(m_image);
+  SDL_UpdateTexture(m_texture, nullptr, cairo_image_surface_get_data(m_image), cairo_image_surface_get_stride(m_image));
+  SDL_RenderClear(m_renderer);
+  // Stretched over the whole window in both directions.
+  SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+  SDL_RenderPresent(m_renderer);
+}
+
+void Window::updateCursor(bool visible, bool hand) {
+  if (static_cast<int>(visible) != m_cursorShown) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    m_cursorShown = visible;
+  }
+  if (static_cast<int>(hand) != m_cursorHand) {
+    SDL_Cursor* c = hand ? m_hand : m_arrow;
+    if (c) SDL_SetCursor(c);
+    m_cursorHand = hand;
+  }
+}
+
+}  // namespace platform
