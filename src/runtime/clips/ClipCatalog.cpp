@@ -103,7 +103,6 @@ std::shared_ptr<const ClipCatalog> compileCatalog(Manifest manifest) {
   Compiler compiler(manifest);
   for (const auto& [name, def] : manifest.symbols) catalog->symbols[name] = compiler.get(name);
   catalog->sounds = std::move(manifest.sounds);
-  catalog->errors = std::move(manifest.errors);
   return catalog;
 }
 

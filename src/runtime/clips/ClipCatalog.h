@@ -38,7 +38,6 @@ using CompiledPtr = std::shared_ptr<const CompiledSymbol>;
 struct ClipCatalog {
   std::map<std::string, clips::CompiledPtr> symbols;
   std::map<std::string, std::string> sounds;
-  std::vector<std::string> errors;
 };
 
 namespace clips {

@@ -6,10 +6,6 @@
 
 namespace runtime {
 
-namespace {
-const std::vector<std::string> kNoErrors;
-}
-
 ClipLibrary::ClipLibrary() = default;
 ClipLibrary::~ClipLibrary() = default;
 
@@ -20,21 +16,31 @@ ClipLibrary& ClipLibrary::instance() {
 
 bool ClipLibrary::load(const std::filesystem::path& libraryJson) {
   m_manifest = libraryJson;
-  clips::Manifest manifest = clips::readManifest(libraryJson);
-  clips::checkManifest(manifest);
-  m_catalog = clips::compileCatalog(std::move(manifest));
-  for (const auto& e : m_catalog->errors) trace("[clips] " + e);
-  return m_catalog->errors.empty();
+  return read(false);
 }
 
 bool ClipLibrary::reload() {
   if (m_manifest.empty()) return false;
   clips::forgetDrawings();
-  return load(m_manifest);
+  return read(true);
+}
+
+bool ClipLibrary::read(bool keepOnLostFile) {
+  clips::Manifest manifest = clips::readManifest(m_manifest);
+  clips::checkManifest(manifest);
+  m_errors = manifest.errors;
+  if (keepOnLostFile && manifest.fileLost && m_catalog) {
+    m_errors.push_back("reload: the previous art is kept until every file reads");
+  } else {
+    m_catalog = clips::compileCatalog(std::move(manifest));
+  }
+  for (const auto& e : m_errors) trace("[clips] " + e);
+  return m_errors.empty();
 }
 
 void ClipLibrary::clear() {
   m_catalog.reset();
+  m_errors.clear();
   m_manifest.clear();
 }
 
@@ -83,8 +89,6 @@ const ClipLibrary::SymbolInfo* ClipLibrary::info(const std::string& name) const 
   return it == m_catalog->symbols.end() ? nullptr : &it->second->info;
 }
 
-const std::vector<std::string>& ClipLibrary::errors() const {
-  return m_catalog ? m_catalog->errors : kNoErrors;
-}
+const std::vector<std::string>& ClipLibrary::errors() const { return m_errors; }
 
 }  // namespace runtime

@@ -41,7 +41,8 @@ class ClipLibrary {
   // no file outside it is read. True when nothing was at fault.
   bool load(const std::filesystem::path& libraryJson);
   // Reads the same manifest again (and the SVG files, afresh). Objects made before keep
-  // the art they were made with; new ones get the new art.
+  // the art they were made with; new ones get the new art. When a whole file cannot be
+  // read (an artist mid-save), the faults are reported and the previous art is kept.
   bool reload();
   void clear();
 
@@ -69,8 +70,11 @@ class ClipLibrary {
   std::filesystem::path artDir() const { return m_manifest.parent_path(); }
 
  private:
+  bool read(bool keepOnLostFile);
+
   std::filesystem::path m_manifest;
   std::shared_ptr<const ClipCatalog> m_catalog;
+  std::vector<std::string> m_errors;
 };
 
 }  // namespace runtime

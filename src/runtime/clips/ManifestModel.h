@@ -70,6 +70,7 @@ struct Manifest {
   std::map<std::string, SymbolDef> symbols;
   std::map<std::string, std::string> sounds;
   std::vector<std::string> errors;
+  bool fileLost = false;  // a whole file could not be read (missing, invalid JSON)
 };
 
 // Reads the manifest and its includes; faults are collected in errors and the faulty

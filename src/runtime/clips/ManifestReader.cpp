@@ -26,12 +26,12 @@ class Reader {
       if (open == key) return fault(shownName + ": include cycle, not read again");
     if (!m_done.insert(key).second) return;  // included twice: once is enough
     std::ifstream in(path, std::ios::binary);
-    if (!in) return fault(shownName + ": cannot read the file");
+    if (!in) return lost(shownName + ": cannot read the file");
     std::stringstream text;
     text << in.rdbuf();
     json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) return fault(shownName + ": " + describeJsonError(text.str()));
-    if (!doc.is_object()) return fault(shownName + ": the manifest must be a JSON object");
+    if (doc.is_discarded()) return lost(shownName + ": " + describeJsonError(text.str()));
+    if (!doc.is_object()) return lost(shownName + ": the manifest must be a JSON object");
 
     m_stack.push_back(key);
     const std::string savedFile = m_file;
@@ -51,6 +51,10 @@ class Reader {
 
  private:
   void fault(std::string message) { m_out.errors.push_back(std::move(message)); }
+  void lost(std::string message) {
+    m_out.fileLost = true;
+    fault(std::move(message));
+  }
   void fileFault(const std::string& field, const std::string& problem) {
     fault(m_file + ": " + field + ": " + problem);
   }
@@ -84,7 +88,11 @@ class Reader {
       if (!v[i].is_string()) { fileFault(field, "must be a file name"); continue; }
       auto full = resolve(v[i].get<std::string>(), [&](std::string p) { fileFault(field, p); });
       if (!full) continue;
-      if (!fs::is_regular_file(*full)) { fileFault(field, "no file '" + v[i].get<std::string>() + "'"); continue; }
+      if (!fs::is_regular_file(*full)) {
+        m_out.fileLost = true;
+        fileFault(field, "no file '" + v[i].get<std::string>() + "'");
+        continue;
+      }
       readFile(*full, shown(*full));
     }
   }
