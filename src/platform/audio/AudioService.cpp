@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "runtime/core/EventLoop.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/time/Clock.h"
 
 #ifndef CARWASH_SOUND_DIR
 #define CARWASH_SOUND_DIR "sounds"
 #endif
+
+static_assert(std::is_same_v<runtime::Runtime::PumpId, unsigned>);
 
 namespace platform {
 
@@ -20,7 +24,11 @@ AudioService& AudioService::instance() {
   return service;
 }
 
-AudioService::~AudioService() { close(); }
+// At exit the runtime may already be gone: only the device is closed.
+AudioService::~AudioService() {
+  m_pump = 0;
+  close();
+}
 
 std::string AudioService::defaultSoundDir() { return CARWASH_SOUND_DIR; }
 
@@ -58,15 +66,18 @@ bool AudioService::open(const Options& options) {
   m_voices.assign(static_cast<std::size_t>(n), Voice{});
   Mix_AllocateChannels(n);
   Mix_ChannelFinished(&AudioService::channelFinished);
+  m_pump = runtime::Runtime::instance().addPump([] { instance().pump(); });
   m_open = true;
   return true;
 }
 
 void AudioService::close() {
   if (!m_open) return;
+  if (m_pump) runtime::Runtime::instance().removePump(m_pump);
+  m_pump = 0;
   for (auto& v : m_voices) v = Voice{};
-  Mix_HaltChannel(-1);  // their notices find no voice and are dropped
-  Mix_ChannelFinished(nullptr);
+  Mix_ChannelFinished(nullptr);  // stopped sounds have no notice
+  Mix_HaltChannel(-1);
   m_library.clear();
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);

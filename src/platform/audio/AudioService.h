@@ -90,7 +90,8 @@ class AudioService {
   void stopAll();
   int playingCount() const;
 
-  // Frame loop, once per frame: delivers the notices due on the virtual clock.
+  // Delivers the notices due on the virtual clock. Run by the frame loop as a pump
+  // while the device is open; callable directly where no frame loop runs.
   void pump();
 
   const std::string& lastError() const { return m_lastError; }
@@ -120,6 +121,7 @@ class AudioService {
   double chunkMs(const Mix_Chunk* chunk) const;
 
   bool m_open = false;
+  unsigned m_pump = 0;  // runtime::Runtime::PumpId
   std::string m_driver;
   SoundLibrary m_library{defaultSoundDir()};
   std::vector<Voice> m_voices;

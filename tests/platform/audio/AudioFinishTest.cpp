@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "AudioTestSupport.h"
+#include "runtime/core/Runtime.h"
 
 namespace {
 
@@ -36,6 +37,21 @@ TEST_F(AudioFinish, OnTheVirtualClockTheNoticeComesWhenTheLastRepeatEnds) {
 
   frameAt(1000 + 10 * len);
   EXPECT_EQ(notices, 1);
+}
+
+// Headless: the frame loop runs the service's pump; the notice comes in the first frame
+// at or after the sound's end on the virtual clock, however fast the frames run.
+TEST_F(AudioFinish, TheFrameLoopDeliversTheNoticeInTheFrameTheSoundEnds) {
+  auto& loop = runtime::Runtime::instance();
+  loop.init(nullptr, true);
+  const double len = audio.soundLength("addGoldSound");
+  const SoundChannel ch = audio.play("addGoldSound", 2);
+  double endedAt = -1;
+  audio.onFinish(ch, [&] { endedAt = runtime::Clock::instance().now(); });
+  while (endedAt < 0 && loop.frameIndex() < 1000) loop.frame();
+  const double frameMs = runtime::Clock::instance().now() / static_cast<double>(loop.frameIndex());
+  EXPECT_GE(endedAt, 2 * len);
+  EXPECT_LT(endedAt, 2 * len + frameMs);
 }
 
 TEST_F(AudioFinish, OnTheRealClockTheMixerReportsTheEndOnTheEventThread) {
