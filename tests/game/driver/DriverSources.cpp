@@ -1,3 +1,6 @@
-// The script parser belongs to the carwash executable, which has no library of its own;
-// its source is compiled into this test binary so it can be tested alone.
+// The driver and the option parser belong to the carwash executable, which has no
+// library of its own; their sources are compiled into this test binary so they can be
+// tested alone.
+#include "app/DataDir.cpp"
+#include "app/Options.cpp"
 #include "app/driver/ScriptParser.cpp"
