@@ -92,7 +92,8 @@ Buffer makeBroom() {
     band.tune(600.0 + 1900.0 * std::sin(kPi * u * 0.8), 1.2);
     b[i] = static_cast<float>(hump(t, 0.55, 0.35) * band.step(noise.white()));
   }
-  filter(b, Biquad::Kind::LowPass, 5000, 0.7);
+  filter(b, Biquad::Kind::LowPass, 4500, 0.7);
+  filter(b, Biquad::Kind::LowPass, 6000, 0.7);
   softEdges(b);
   normalize(b, kPeakDb);
   return b;
@@ -135,6 +136,7 @@ Buffer makeFlyer() {
     b[i] = static_cast<float>(hump(t, 0.8, 0.5) * (whoosh + whistle));
   }
   filter(b, Biquad::Kind::LowPass, 4500, 0.7);
+  filter(b, Biquad::Kind::LowPass, 6000, 0.7);
   softEdges(b);
   normalize(b, kPeakDb);
   return b;

@@ -109,12 +109,13 @@ Buffer kick() {
   return b;
 }
 
-// Shaker tick on the off-beats: quiet, band-limited noise.
+// Shaker tick on the off-beats: quiet noise, kept out of the hiss region.
 Buffer shaker(Noise& noise) {
   Buffer b(samples(0.06));
   Biquad band(Biquad::Kind::BandPass, 5000, 1.0);
+  Biquad soften(Biquad::Kind::LowPass, 7000, 0.7);
   for (std::size_t i = 0; i < b.size(); ++i)
-    b[i] = static_cast<float>(pluck(at(i), 0.004, 0.012) * band.step(noise.white()));
+    b[i] = static_cast<float>(pluck(at(i), 0.004, 0.012) * soften.step(band.step(noise.white())));
   return b;
 }
 

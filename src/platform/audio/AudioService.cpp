@@ -63,6 +63,7 @@ bool AudioService::open(const Options& options) {
   m_bytesPerSample = SDL_AUDIO_BITSIZE(format) / 8;
   const int n = std::max(1, options.channels);
   m_started = std::make_unique<std::atomic<std::uint32_t>[]>(static_cast<std::size_t>(n));
+  m_startedCount = n;
   m_voices.assign(static_cast<std::size_t>(n), Voice{});
   Mix_AllocateChannels(n);
   Mix_ChannelFinished(&AudioService::channelFinished);
@@ -84,6 +85,7 @@ void AudioService::close() {
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   m_voices.clear();
   m_started.reset();
+  m_startedCount = 0;
   m_open = false;
   m_driver.clear();
 }
@@ -206,7 +208,7 @@ void AudioService::finish(int channel) {
 
 void AudioService::channelFinished(int channel) {
   AudioService& self = instance();
-  if (!self.m_started || channel < 0 || channel >= static_cast<int>(self.m_voices.size())) return;
+  if (!self.m_started || channel < 0 || channel >= self.m_startedCount) return;
   const std::uint32_t generation = self.m_started[static_cast<std::size_t>(channel)].load();
   runtime::EventLoop::instance().post([channel, generation] { instance().mixerFinished(channel, generation); });
 }
