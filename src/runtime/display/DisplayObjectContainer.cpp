@@ -142,7 +142,7 @@ void DisplayObjectContainer::tellStage(const NodePtr& node, Stage* stage, bool j
   auto* container = dynamic_cast<DisplayObjectContainer*>(node.get());
   // Taken before the node's own notice: children it adds there get their own notice.
   auto kids = container ? container->children() : nullptr;
-  if ((node->stage() == stage) != joining) return;
+  if (node->stage() != stage) return;  // it moved away meanwhile
   node->tellStageChange(joining);
   if (!kids) return;
   for (auto& k : *kids)

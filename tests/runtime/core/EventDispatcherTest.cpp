@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/events/EventDispatcher.h"
+
+using namespace runtime;
+
+namespace {
+
+// A chain root > mid > leaf with a log of who heard what, in which phase.
+struct Chain : ::testing::Test {
+  std::shared_ptr<Sprite> root = std::make_shared<Sprite>();
+  std::shared_ptr<Sprite> mid = std::make_shared<Sprite>();
+  std::shared_ptr<Sprite> leaf = std::make_shared<Sprite>();
+  std::vector<std::string> log;
+
+  void SetUp() override {
+    root->setName("root");
+    mid->setName("mid");
+    leaf->setName("leaf");
+    root->addChild(mid);
+    mid->addChild(leaf);
+  }
+  Listener logger(const std::string& tag) {
+    return Listener([this, tag](Event& e) {
+      auto* at = dynamic_cast<DisplayObject*>(e.currentTarget());
+      log.push_back(tag + "@" + at->name() + ":" + std::to_string(static_cast<int>(e.eventPhase())));
+    });
+  }
+};
+
+TEST_F(Chain, CaptureTargetBubbleInOrderWithPriorities) {
+  root->addEventListener("ping", logger("cap"), true);
+  mid->addEventListener("ping", logger("cap"), true);
+  leaf->addEventListener("ping", logger("low"), false, 0);
+  leaf->addEventListener("ping", logger("high"), false, 5);
+  leaf->addEventListener("ping", logger("low2"), false, 0);
+  leaf->addEventListener("ping", logger("capOnTarget"), true);  // capture listeners skip the target
+  mid->addEventListener("ping", logger("bub"));
+  root->addEventListener("ping", logger("bub"));
+  Event e("ping", true);
+  EXPECT_TRUE(leaf->dispatchEvent(e));
+  EXPECT_EQ(log, (std::vector<std::string>{"cap@root:1", "cap@mid:1", "high@leaf:2", "low@leaf:2", "low2@leaf:2",
+                                           "bub@mid:3", "bub@root:3"}));
+  EXPECT_EQ(e.target(), leaf.get());
+}
+
+TEST_F(Chain, NonBubblingEventStillCapturesButDoesNotBubble) {
+  root->addEventListener("ping", logger("cap"), true);
+  root->addEventListener("ping", logger("bub"));
+  leaf->addEventListener("ping", logger("t"));
+  Event e("ping", false);
+  leaf->dispatchEvent(e);
+  EXPECT_EQ(log, (std::vector<std::string>{"cap@root:1", "t@leaf:2"}));
+}
+
+TEST_F(Chain, StopPropagationFinishesTheNodeStopImmediateDoesNot) {
+  mid->addEventListener("ping", Listener([&](Event& e) { log.push_back("a"); e.stopPropagation(); }));
+  mid->addEventListener("ping", logger("b"));
+  root->addEventListener("ping", logger("never"));
+  Event e("ping", true);
+  leaf->dispatchEvent(e);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b@mid:3"}));
+
+  log.clear();
+  leaf->addEventListener("pong", Listener([&](Event& ev) { log.push_back("first"); ev.stopImmediatePropagation(); }), false, 1);
+  leaf->addEventListener("pong", logger("never"));
+  root->addEventListener("pong", logger("never"), true, 0);
+  root->addEventListener("pong", Listener([&](Event&) { log.push_back("capture"); }), true, 1);
+  Event p("pong", true);
+  leaf->dispatchEvent(p);
+  EXPECT_EQ(log, (std::vector<std::string>{"capture", "never@root:1", "first"}));
+}
+
+TEST_F(Chain, PreventDefaultOnlyWhenCancelable) {
+  leaf->addEventListener("ping", Listener([](Event& e) { e.preventDefault(); }));
+  Event plain("ping", true, false);
+  EXPECT_TRUE(leaf->dispatchEvent(plain));
+  Event cancelable("ping", true, true);
+  EXPECT_FALSE(leaf->dispatchEvent(cancelable));
+  EXPECT_TRUE(cancelable.isDefaultPrevented());
+  // A reused event starts clean.
+  leaf->removeAllEventListeners();
+  EXPECT_TRUE(leaf->dispatchEvent(cancelable));
+}
+
+TEST(EventDispatcher, ListenerRemovedDuringDispatchIsNotCalledAfterwards) {
+  EventDispatcher d;
+  std::vector<std::string> log;
+  Listener second([&](Event&) { log.push_back("second"); });
+  Listener self([&](Event&) {});
+  self = Listener([&](Event&) {
+    log.push_back("self");
+    d.removeEventListener("x", self);
+    d.removeEventListener("x", second);
+  }, &log, 1);
+  d.addEventListener("x", self);
+  d.addEventListener("x", second);
+  Event e("x");
+  d.dispatchEvent(e);
+  d.dispatchEvent(e);
+  EXPECT_EQ(log, (std::vector<std::string>{"self"}));
+  EXPECT_FALSE(d.hasEventListener("x"));
+}
+
+TEST(EventDispatcher, ListenerAddedDuringDispatchRunsFromTheNextDispatch) {
+  EventDispatcher d;
+  int late = 0;
+  bool added = false;
+  d.on("x", [&](Event&) {
+    if (!added) { added = true; d.on("x", [&](Event&) { ++late; }, false, 10); }
+  });
+  Event e("x");
+  d.dispatchEvent(e);
+  EXPECT_EQ(late, 0);
+  d.dispatchEvent(e);
+  EXPECT_EQ(late, 1);
+}
+
+struct Owner {
+  int heard = 0;
+  void onPing(Event&) { ++heard; }
+  void onPong(Event&) { ++heard; }
+};
+
+TEST(EventDispatcher, MethodListenersHaveIdentityAndDuplicatesAreDropped) {
+  EventDispatcher d;
+  Owner o;
+  d.addEventListener("x", Listener::method(&o, &Owner::onPing));
+  d.addEventListener("x", Listener::method(&o, &Owner::onPing), false, 7);  // same: kept once
+  d.addEventListener("x", Listener::method(&o, &Owner::onPong));            // other method
+  d.addEventListener("x", Listener::method(&o, &Owner::onPing), true);      // capture: separate
+  Event e("x");
+  d.dispatchEvent(e);
+  EXPECT_EQ(o.heard, 2);
+  EXPECT_FALSE(Listener::method(&o, &Owner::onPing) == Listener::method(&o, &Owner::onPong));
+  d.removeEventListener("x", Listener::method(&o, &Owner::onPing));
+  d.removeEventListener("x", Listener::method(&o, &Owner::onPong));
+  EXPECT_TRUE(d.hasEventListener("x"));  // the capture registration is still there
+  d.removeEventListener("x", Listener::method(&o, &Owner::onPing), true);
+  EXPECT_FALSE(d.hasEventListener("x"));
+}
+
+TEST(EventDispatcher, KeyedAndFreshListenersCompare) {
+  int a = 0;
+  Listener k1([](Event&) {}, &a, 1), k1again([](Event&) {}, &a, 1), k2([](Event&) {}, &a, 2);
+  EXPECT_TRUE(k1 == k1again);
+  EXPECT_FALSE(k1 == k2);
+  Listener f1([](Event&) {}), f2([](Event&) {});
+  Listener f1copy = f1;
+  EXPECT_TRUE(f1 == f1copy);
+  EXPECT_FALSE(f1 == f2);
+}
+
+TEST(EventDispatcher, WeakListenerLapsesWhenItsOwnerDies) {
+  EventDispatcher d;
+  auto owner = std::make_shared<Owner>();
+  d.addEventListener("x", Listener::weakMethod(owner, &Owner::onPing));
+  Event e("x");
+  d.dispatchEvent(e);
+  EXPECT_EQ(owner->heard, 1);
+  EXPECT_TRUE(d.hasEventListener("x"));
+  std::weak_ptr<Owner> watch = owner;
+  owner.reset();
+  EXPECT_TRUE(watch.expired());  // the listener did not keep it alive
+  EXPECT_FALSE(d.hasEventListener("x"));
+  d.dispatchEvent(e);  // skipped and dropped, no crash
+  // A new owner at the same key may register again.
+  auto next = std::make_shared<Owner>();
+  d.addEventListener("x", Listener::weakMethod(next, &Owner::onPing));
+  d.dispatchEvent(e);
+  EXPECT_EQ(next->heard, 1);
+}
+
+TEST_F(Chain, TargetAndPathStayAliveWhileAListenerDropsThem) {
+  std::weak_ptr<Sprite> watch = leaf;
+  bool bubbled = false;
+  leaf->addEventListener("ping", Listener([&](Event&) {
+    mid->removeChild(leaf);
+    root->removeChild(mid);
+    leaf.reset();
+    mid.reset();
+  }));
+  root->addEventListener("ping", Listener([&](Event&) { bubbled = true; }));
+  Event e("ping", true);
+  watch.lock()->dispatchEvent(e);
+  EXPECT_TRUE(bubbled);  // the path was taken at the start
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(Chain, WillTriggerLooksAlongThePath) {
+  EXPECT_FALSE(leaf->willTrigger("ping"));
+  root->addEventListener("ping", logger("x"));
+  EXPECT_TRUE(leaf->willTrigger("ping"));
+  EXPECT_FALSE(leaf->hasEventListener("ping"));
+}
+
+}  // namespace
