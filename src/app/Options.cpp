@@ -61,8 +61,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(out.script)) return false;
     } else if (name == "--data-dir") {
       if (!value(out.dataDir)) return false;
-    } else if (name == "--asset-dir") {
-      if (!value(out.assetDir)) return false;
+    } else if (name == "--sound-dir") {
+      if (!value(out.soundDir)) return false;
     } else if (name == "--seed") {
       if (!value(v)) return false;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.seed);
@@ -123,7 +123,8 @@ std::string usageText(const std::string& program, const std::string& extraHelp) 
     << "  --script FILE       the headless script to run (needs --headless)\n"
     << "  --data-dir DIR      keep stores and files under DIR instead of the user's folders\n"
     << "  --fresh-data        empty the data folder first (needs --data-dir)\n"
-    << "  --asset-dir DIR     where the art and sounds are (default: the build's assets)\n"
+    << "  --asset-dir DIR     where the art is (default: the source tree's assets)\n"
+    << "  --sound-dir DIR     where the sounds are (default: the build's sounds folder)\n"
     << "  --seed N            seed of the random source (default 1)\n"
     << "  --fps N             frame rate, 1 to 240 (default: the stage's own)\n"
     << "  --shot-scale S      pixel scale of headless shots, above 0 up to 8 (default 1)\n"

@@ -15,14 +15,15 @@ struct Options {
   bool freshData = false;
   std::string script;
   std::string dataDir;   // empty: the user's own folders
-  std::string assetDir;  // empty: the folder the build was configured with
+  std::string soundDir;  // empty: the folder the build wrote its sounds to
   std::uint64_t seed = 1;
   std::optional<double> fps;  // empty: the stage's own frame rate
   double shotScale = 1.0;
 };
 
-// Options this program does not know itself are offered to `extra` (the build-setting
-// overrides): it gets the arguments and the index of the option and returns how many
+// --asset-dir and the build-setting overrides are taken first by
+// platform::Settings::applyCommandLine. Options this program does not know itself are
+// offered to `extra`: it gets the arguments and the index of the option and returns how many
 // arguments it took, 0 when it does not know the option, or -1 with `error` set when the
 // option is its but malformed.
 using ExtraOptions = std::function<int(const std::vector<std::string>& args, std::size_t index,

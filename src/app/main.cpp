@@ -1,17 +1,20 @@
 // The carwash program: the game in a window, or headless from a script.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
-#include "BuildSettings.h"
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
 #include "app/Options.h"
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/ScriptParser.h"
 #include "game/GameEntry.h"
+#include "platform/audio/AudioService.h"
 #include "platform/files/Paths.h"
+#include "platform/settings/Settings.h"
 #include "platform/window/WindowLoop.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Random.h"
@@ -20,6 +23,48 @@
 namespace {
 
 constexpr int kExitUsage = 2;
+
+// The build-setting overrides platform::Settings takes, for --help and for a clear
+// error when one is given without its value.
+struct SettingOption {
+  const char* name;
+  const char* help;
+};
+constexpr SettingOption kSettingOptions[] = {
+    {"--admob-android-banner", "AdMob banner unit, Android"},
+    {"--admob-android-interstitial", "AdMob interstitial unit, Android"},
+    {"--admob-ios-banner", "AdMob banner unit, iOS"},
+    {"--admob-ios-interstitial", "AdMob interstitial unit, iOS"},
+    {"--promo-game-key", "promotion service game key"},
+    {"--promo-api-url", "promotion server API address"},
+    {"--promo-image-url", "promotion server image address"},
+    {"--chartboost-app-id", "interstitial network app id"},
+    {"--chartboost-app-signature", "interstitial network app signature"},
+    {"--privacy-policy-url", "privacy policy page"},
+    {"--privacy-euzone-url", "EU-zone query address"},
+    {"--privacy-learn-more-url", "consent learn-more report address"},
+};
+
+std::string settingsHelp() {
+  std::string out;
+  for (const auto& o : kSettingOptions) {
+    std::string left = std::string("  ") + o.name + " VALUE";
+    left.resize(std::max<std::size_t>(left.size() + 2, 40), ' ');
+    out += left + o.help + "\n";
+  }
+  return out;
+}
+
+// Settings leave an option of theirs in the arguments only when its value is missing.
+int settingWithoutValue(const std::vector<std::string>& args, std::size_t i, std::string& error) {
+  for (const auto& o : kSettingOptions) {
+    if (args[i] == o.name || args[i] == "--asset-dir") {
+      error = "option " + args[i] + " needs a value";
+      return -1;
+    }
+  }
+  return 0;
+}
 
 bool readFile(const std::string& path, std::string& text) {
   std::ifstream in(path, std::ios::binary);
@@ -36,37 +81,45 @@ void loadArt(const std::string& assetDir) {
   runtime::ClipLibrary::instance().load(manifest);
 }
 
-int runHeadless(const app::Options& options, const runtime::StagePtr& stage) {
+// Reads and checks the whole script before anything runs, so a typo on the last line
+// is reported before a long run, not after.
+bool loadScript(const std::string& path, app::driver::Script& script) {
   std::string text;
-  if (!readFile(options.script, text)) {
-    std::cerr << "carwash: cannot read script " << options.script << "\n";
-    return kExitUsage;
+  if (!readFile(path, text)) {
+    std::cerr << "carwash: cannot read script " << path << "\n";
+    return false;
   }
-  app::driver::Script script = app::driver::parseScript(text);
-  if (!script.ok()) {
-    for (const auto& e : script.errors) {
-      std::cerr << options.script << ":" << e.line << ": " << e.source << ": " << e.message << "\n";
-    }
-    return kExitUsage;
+  script = app::driver::parseScript(text);
+  for (const auto& e : script.errors) {
+    std::cerr << path << ":" << e.line << ": " << e.source << ": " << e.message << "\n";
   }
-  app::driver::HeadlessDriver driver(stage, {options.script, options.dataDir, options.shotScale, options.fps});
-  return driver.run(script);
+  return script.ok();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
+  args = platform::Settings::instance().applyCommandLine(args);
   app::Options options;
   std::string error;
-  if (!app::parseOptions(args, options, error)) {
+  if (!app::parseOptions(args, options, error, settingWithoutValue)) {
     std::cerr << "carwash: " << error << "\n";
     return kExitUsage;
   }
   if (options.help) {
-    std::cout << app::usageText("carwash", "");
+    std::cout << app::usageText("carwash", settingsHelp());
     return 0;
   }
+  app::driver::Script script;
+  if (options.headless) {
+    if (!loadScript(options.script, script)) return kExitUsage;
+    const auto& first = script.commands;
+    if (!first.empty() && first.front().kind == app::driver::CommandKind::Scene) {
+      options.demo = first.front().text == "demo";
+    }
+  }
+
   if (!options.dataDir.empty()) {
     if (!app::prepareDataDir(options.dataDir, options.freshData, error)) {
       std::cerr << "carwash: " << error << "\n";
@@ -75,11 +128,19 @@ int main(int argc, char** argv) {
     platform::setDataDir(options.dataDir);
   }
   runtime::Random::instance().seed(options.seed);
-  loadArt(options.assetDir.empty() ? buildsettings::kAssetDir : options.assetDir);
+  loadArt(platform::Settings::instance().assetDir);
+  // A scripted run makes no noise and keeps sound timing on the virtual clock.
+  platform::AudioOptions audio;
+  audio.soundDir = options.soundDir;
+  audio.dummyDriver = options.headless;
+  platform::AudioService::instance().open(audio);
 
   auto stage = std::make_shared<runtime::Stage>();
   if (options.fps) stage->setFrameRate(*options.fps);
   runtime::Runtime::instance().init(stage, options.headless);
+  // The driver listens to trace output from before the root is built.
+  std::optional<app::driver::HeadlessDriver> driver;
+  if (options.headless) driver.emplace(stage, app::driver::HeadlessDriver::Config{options.script, options.dataDir, options.shotScale, options.fps});
   if (options.demo) {
     app::createDemoScene(stage);
   } else {
@@ -88,6 +149,12 @@ int main(int argc, char** argv) {
   // The command line has the last word on the frame rate, over the game's own setting.
   if (options.fps) stage->setFrameRate(*options.fps);
 
-  if (options.headless) return runHeadless(options, stage);
-  return platform::runWindow(stage, {"carwash", options.fps});
+  int code = 0;
+  if (driver) {
+    code = driver->run(script);
+  } else {
+    code = platform::runWindow(stage, {"carwash", options.fps});
+  }
+  platform::AudioService::instance().close();
+  return code;
 }

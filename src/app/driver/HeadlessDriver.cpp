@@ -137,6 +137,8 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
     case CommandKind::Quit:
       m_quit = true;
       return true;
+    case CommandKind::Scene:
+      return true;  // chosen by main before the run
   }
   reason = "unknown command";
   return false;

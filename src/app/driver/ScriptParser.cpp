@@ -113,6 +113,7 @@ const std::map<std::string, Syntax>& commandTable() {
       {"shot", {CommandKind::Shot, "shot FILE"}},
       {"dump-tree", {CommandKind::DumpTree, "dump-tree"}},
       {"quit", {CommandKind::Quit, "quit"}},
+      {"scene", {CommandKind::Scene, "scene demo|game"}},
   };
   return table;
 }
@@ -267,6 +268,14 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
         return false;
       }
       return true;
+    case CommandKind::Scene:
+      if (args != 1) return usage();
+      out.text = arg(0);
+      if (out.text != "demo" && out.text != "game") {
+        error = "unknown scene '" + out.text + "' (demo or game)";
+        return false;
+      }
+      return true;
     case CommandKind::Release:
     case CommandKind::Deactivate:
     case CommandKind::Activate:
@@ -297,6 +306,11 @@ Script parseScript(const std::string& text) {
       continue;
     }
     if (!isCommand) continue;
+    if (cmd.kind == CommandKind::Scene && !script.commands.empty()) {
+      // The root is built before the first command runs.
+      script.errors.push_back({number, line, "scene must be the first command"});
+      continue;
+    }
     cmd.line = number;
     script.commands.push_back(std::move(cmd));
   }

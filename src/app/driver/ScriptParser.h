@@ -28,6 +28,7 @@ enum class CommandKind {
   Shot,         // shot FILE
   DumpTree,     // dump-tree
   Quit,         // quit
+  Scene,        // scene demo|game: which root to build; only as the first command
 };
 
 struct Command {
@@ -37,7 +38,7 @@ struct Command {
   std::vector<double> xy;   // press/move: x y; drag: x1 y1 x2 y2
   int count = 0;            // frames (wait, drag, wait-for, wait-node), frame number, key code
   std::string path;         // node path, or the shot file
-  std::string text;         // wait-for / expect-text
+  std::string text;         // wait-for / expect-text; the key or scene name
   std::string store, key;   // store-get / store-set
   std::string json;         // store-set value, as written
 };

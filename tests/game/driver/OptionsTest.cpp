@@ -21,7 +21,7 @@ TEST(Options, ReadsEveryOption) {
   Options o;
   std::string error;
   ASSERT_TRUE(parseOptions(argv({"--headless", "--script", "s.txt", "--data-dir=/tmp/d", "--seed", "42",
-                                 "--fps", "30", "--fresh-data", "--asset-dir", "art", "--shot-scale", "0.5",
+                                 "--fps", "30", "--fresh-data", "--sound-dir", "snd", "--shot-scale", "0.5",
                                  "--demo"}),
                            o, error))
       << error;
@@ -31,7 +31,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.fps, 30.0);
   EXPECT_TRUE(o.freshData);
-  EXPECT_EQ(o.assetDir, "art");
+  EXPECT_EQ(o.soundDir, "snd");
   EXPECT_EQ(o.shotScale, 0.5);
   EXPECT_TRUE(o.demo);
 }

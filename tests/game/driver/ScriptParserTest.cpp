@@ -49,6 +49,7 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"shot shots/title.png", CommandKind::Shot, {}, 0, "shots/title.png", ""},
       {"dump-tree", CommandKind::DumpTree, {}, 0, "", ""},
       {"  quit   # done", CommandKind::Quit, {}, 0, "", ""},
+      {"scene demo", CommandKind::Scene, {}, 0, "", "demo"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -120,6 +121,7 @@ TEST(ScriptParser, RejectsBadLinesWithAReason) {
       {"store-set Tobbler3 SCROE {bad", "not valid JSON"},
       {"release now", "usage: release"},
       {"quit 1", "usage: quit"},
+      {"scene title", "unknown scene"},
   };
   for (const auto& [line, reason] : cases) {
     SCOPED_TRACE(line);
@@ -144,6 +146,14 @@ TEST(ScriptParser, ScriptNumbersLinesAndReportsEveryError) {
   EXPECT_EQ(script.errors[0].source, "bogus");
   EXPECT_EQ(script.errors[1].line, 6);
   EXPECT_FALSE(script.ok());
+}
+
+TEST(ScriptParser, SceneOnlyFirst) {
+  EXPECT_TRUE(parseScript("# header\nscene demo\nwait 1\n").ok());
+  auto late = parseScript("wait 1\nscene demo\n");
+  ASSERT_EQ(late.errors.size(), 1u);
+  EXPECT_EQ(late.errors[0].line, 2);
+  EXPECT_EQ(late.errors[0].message, "scene must be the first command");
 }
 
 }  // namespace
