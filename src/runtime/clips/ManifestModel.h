@@ -26,6 +26,7 @@ struct TextDef {
   double size = 20;
   unsigned color = 0x000000;
   bool bold = false;
+  bool multiline = false;  // wraps at the box width
   std::string align = "left";
   double width = 100, height = 30;
 };

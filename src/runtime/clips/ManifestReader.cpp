@@ -368,9 +368,9 @@ class Reader {
       } else if (member == "color") {
         if (!value.is_string() || !parseColour(value.get<std::string>(), t.color))
           symFault(f, "must be a colour \"#RRGGBB\", not " + value.dump());
-      } else if (member == "bold") {
+      } else if (member == "bold" || member == "multiline") {
         if (!value.is_boolean()) symFault(f, "must be true or false");
-        else t.bold = value.get<bool>();
+        else (member == "bold" ? t.bold : t.multiline) = value.get<bool>();
       } else symFault(f, "unknown member");
     }
     return true;

@@ -1,21 +1,23 @@
 #include "runtime/clips/Leaves.h"
-
-#if __has_include("runtime/text/TextField.h")
 #include "runtime/text/TextField.h"
-#define CLIPS_HAVE_TEXTFIELD 1
-#endif
 
 namespace runtime::clips {
 
 NodePtr makeTextNode(const TextDef& t) {
-#ifdef CLIPS_HAVE_TEXTFIELD
   auto field = std::make_shared<TextField>();
-  (void)t;
+  TextFormat format;
+  format.font = t.font;
+  format.size = t.size;
+  format.color = t.color;
+  format.bold = t.bold;
+  format.align = parseTextAlign(t.align);
+  field->setDefaultTextFormat(format);
+  field->setBoxSize(t.width, t.height);
+  field->setMultiline(t.multiline);
+  field->setWordWrap(t.multiline);
+  field->setSelectable(false);
+  field->setText(t.text);
   return field;
-#else
-  (void)t;
-  return std::make_shared<Sprite>();
-#endif
 }
 
 }  // namespace runtime::clips

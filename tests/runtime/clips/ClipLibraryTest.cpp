@@ -4,6 +4,7 @@
 #include "runtime/clips/ClassRegistry.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/events/Event.h"
+#include "runtime/text/TextField.h"
 
 using namespace runtime;
 
@@ -63,6 +64,17 @@ TEST_F(ClipLibraryGood, NamedChildrenLabelsAndMarkersFollowTheManifest) {
   EXPECT_DOUBLE_EQ(lamp->y(), 20);
   EXPECT_FALSE(panel->getChildByName("box"));
   EXPECT_EQ(panel->getChildIndex(lamp.get()), 1);  // stands between bg and caption
+}
+
+TEST_F(ClipLibraryGood, EditorTextFieldHasItsTextAndFormat) {
+  auto panel = lib.createClip("Panel");
+  auto caption = panel->child<TextField>("caption");
+  ASSERT_TRUE(caption);
+  EXPECT_EQ(caption->text(), "Hello");
+  EXPECT_EQ(caption->textColor(), 0x2B3A67u);
+  EXPECT_EQ(caption->defaultTextFormat().size, 18);
+  EXPECT_DOUBLE_EQ(caption->x(), 5);
+  EXPECT_FALSE(caption->selectable());
 }
 
 TEST_F(ClipLibraryGood, ChildKeepsItsInstanceWithinItsSpan) {
