@@ -47,6 +47,9 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void setAlpha(double v);
   void setVisible(bool v);
   // Width and height of the bounds in the parent's space; setting them sets the scale.
+  // setWidth changes scaleX so the bounds get that width (keeping its sign); turned so far
+  // that scaleX cannot reach it (near 90 degrees) it changes scaleY instead. Likewise
+  // setHeight. Empty nodes ignore both.
   double width() const;
   double height() const;
   void setWidth(double w);
@@ -62,7 +65,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Bounds of this node and its children in the space of `targetSpace` (itself when null).
   Rect getBounds(const DisplayObject* targetSpace) const;
   // Shape test with shapeFlag: the stage point lies on drawn pixels of this node or a
-  // child; without it: inside the stage bounding box.
+  // child (visibility is not looked at, masks are); without it: inside the stage
+  // bounding box. Pointer targets (Stage::hitTarget) also skip hidden nodes.
   bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
   // Bounds overlap test in stage coordinates.
   bool hitTestObject(const DisplayObject& other) const;

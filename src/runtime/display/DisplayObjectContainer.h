@@ -11,6 +11,10 @@ namespace runtime {
 // parent leaves its old one first. Adding/removing raises ADDED/REMOVED on the child
 // and ADDED_TO_STAGE/REMOVED_FROM_STAGE on every node that joins or leaves the stage.
 // The child list is copy-on-write, so a walk or dispatch survives changes under it.
+// ADDED (bubbling) follows the insertion; REMOVED (bubbling) and REMOVED_FROM_STAGE come
+// while the node is still in place. Stage notices reach the node first, then its
+// descendants. Adding a node to its own parent only moves it, without notices. A null
+// child, a cycle or a bad index throws.
 class DisplayObjectContainer : public DisplayObject {
  public:
   DisplayObjectContainer();

@@ -16,6 +16,14 @@ namespace runtime {
 // ENTER_FRAME goes to every listener; then the frame scripts and frame hooks of the clips
 // that arrived on a frame run, parents before children. A goto builds the target frame at
 // once and runs its script and hooks before returning.
+//
+// Arrivals: every move onto a frame is one (a tick, a goto, wrapping round), and its
+// script and hooks run each time. A goto to the frame the clip already shows is none (as
+// in Flash): it only sets playing or stopped. A clip whose arrival has not run its actions
+// yet (a new clip on frame 1) holds that frame for the tick, so frame 1's script runs
+// before the clip moves on. Only clips on a stage advance with the ticks. A goto inside a
+// frame's action ends the remaining actions of the frame that was left. An unknown label
+// throws std::invalid_argument.
 class MovieClip : public Sprite {
  public:
   MovieClip();
@@ -68,7 +76,8 @@ class MovieClip : public Sprite {
 
  protected:
   // Runs once after the timeline is bound and frame 1 is built: code classes of the art
-  // find their named children here.
+  // find their named children here. Only setTimeline calls it (a base constructor cannot
+  // reach a subclass's override); scripts and hooks added before it are kept.
   virtual void constructed() {}
 
  private:

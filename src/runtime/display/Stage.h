@@ -35,7 +35,15 @@ class Stage : public DisplayObjectContainer {
   bool pointerDown() const { return m_pointerDown; }
 
   // Input from the window or the headless driver, in stage units. Touch point 0 is the
-  // primary point: it also drives the mouse events, as on a phone.
+  // primary point: it also drives the mouse events, as on a phone. Other points are
+  // ignored unless Multitouch is in TouchPoint mode; then every point sends TOUCH_BEGIN,
+  // TOUCH_MOVE (while down), TOUCH_END and, released on the node it began on, TOUCH_TAP,
+  // each to the node under that point (bubbling). Touch events go before the mouse ones.
+  // Mouse: MOUSE_DOWN/MOVE/UP bubble from the node under the pointer (the stage when none);
+  // CLICK when released on the pressed node itself, else RELEASE_OUTSIDE to the pressed
+  // node. MOUSE_OVER/OUT bubble; ROLL_OVER/OUT go unbubbled to each ancestor-or-self the
+  // pointer entered or left (outer first for over, inner first for out). Over/out are
+  // worked out on pointer events only, not when the tree moves under a still pointer.
   void pointerDown(int touchId, Point p);
   void pointerMove(int touchId, Point p);
   void pointerUp(int touchId, Point p);
@@ -47,6 +55,8 @@ class Stage : public DisplayObjectContainer {
   bool wantsHandCursor() const;
 
   // One frame of the display tree: timelines, ENTER_FRAME, frame scripts, drags.
+  // ENTER_FRAME goes (at the target only) to every live shared-owned node with a listener
+  // that is on this stage or on none, in the order they started listening.
   void advanceFrame();
 
   // Nodes that follow the pointer each frame with their origin kept on it (or offset).
