@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "runtime/core/Runtime.h"
 
@@ -37,6 +38,21 @@ bool hasControlBytes(const std::string& address) {
                      [](unsigned char c) { return c < 0x20 || c == 0x7F; });
 }
 
+// For trace lines: control bytes of a refused address shown as \xNN, one line always.
+std::string printable(const std::string& address) {
+  std::string out;
+  for (unsigned char c : address) {
+    if (c < 0x20 || c == 0x7F) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 bool UrlOpener::allowedScheme(const std::string& address) {
@@ -46,7 +62,7 @@ bool UrlOpener::allowedScheme(const std::string& address) {
 
 Status UrlOpener::open(const std::string& address) {
   if (!allowedScheme(address) || hasControlBytes(address)) {
-    runtime::trace("[url] refused address: " + address);
+    runtime::trace("[url] refused address: " + printable(address));
     return Status::failure("refused address: " + address);
   }
   OpenerState& st = state();

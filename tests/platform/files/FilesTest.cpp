@@ -1,0 +1,116 @@
+// Where the app's files live, names from outside kept inside their folder, atomic
+// writes, and the UTF string file layout with its limits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/files/FileIo.h"
+#include "platform/files/Paths.h"
+#include "platform/files/UtfStringFile.h"
+#include "platform/support/TempFolder.h"
+
+namespace {
+
+using namespace platform;
+using platformtest::TempFolder;
+
+class FilesWithDataDir : public ::testing::Test {
+ protected:
+  void SetUp() override { setDataDir(tmp.path()); }
+  void TearDown() override { setDataDir(""); }
+  TempFolder tmp;
+};
+
+TEST(SafeJoin, NamesThatCouldLeaveTheFolderAreRefused) {
+  const std::string refused[] = {"", ".", "..", "/etc/passwd", "../up", "a/b", "sub/..", "..\\win",
+                                 "a\\b", std::string("ico\0.ibm", 8), "/"};
+  for (const auto& name : refused) EXPECT_FALSE(safeJoin("/data/cache", name)) << "refused: " << name;
+  const std::string accepted[] = {"ico.ibm", "..hidden", "list.str", "42_17", "a b"};
+  for (const auto& name : accepted) {
+    auto joined = safeJoin("/data/cache", name);
+    ASSERT_TRUE(joined) << name;
+    EXPECT_EQ(*joined, "/data/cache/" + name);
+  }
+}
+
+TEST_F(FilesWithDataDir, EveryPlaceLivesUnderTheDataFolder) {
+  std::string app = placeRoot(Place::App), docs = placeRoot(Place::Documents), home = placeRoot(Place::Home);
+  for (const auto& p : {app, docs, home}) EXPECT_EQ(p.rfind(tmp.path() + "/", 0), 0u) << p;
+  EXPECT_NE(app, docs);
+  EXPECT_NE(docs, home);
+  EXPECT_EQ(placePath(Place::Documents, "quorvelinstalledList/installedGames.str"),
+            docs + "/quorvelinstalledList/installedGames.str");
+  EXPECT_FALSE(placePath(Place::App, "a/../../etc"));
+  EXPECT_FALSE(placePath(Place::App, "/abs"));
+  EXPECT_FALSE(placePath(Place::App, "dir/"));
+}
+
+TEST_F(FilesWithDataDir, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
+  std::string folder = tmp / "cache";
+  ASSERT_TRUE(makeFolders(folder + "/deep/er"));
+  std::string path = folder + "/file.bin";
+  std::string bytes("a\0b\xff", 4);
+  ASSERT_TRUE(writeBytesAtomic(path, bytes));
+  ASSERT_TRUE(writeBytesAtomic(path, bytes + bytes));
+  std::string back;
+  ASSERT_TRUE(readBytes(path, back));
+  EXPECT_EQ(back, bytes + bytes);
+  EXPECT_EQ(listFolder(folder), (std::vector<std::string>{"deep", "file.bin"}));
+  Status missing = readBytes(folder + "/none", back);
+  EXPECT_FALSE(missing);
+  EXPECT_FALSE(missing.error.empty());
+  EXPECT_TRUE(listFolder(folder + "/none").empty());
+}
+
+TEST(UtfString, LayoutIsABigEndianByteCountThenUtf8) {
+  std::string text = "W\xc3\xa4sche " + std::string(300, 'x');  // one 2-byte letter: 308 bytes
+  std::string bytes;
+  ASSERT_TRUE(encodeUtfString(text, bytes));
+  ASSERT_EQ(bytes.size(), text.size() + 2);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0x01);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0x34);
+  std::string back;
+  ASSERT_TRUE(decodeUtfString(bytes + "trailing", back));
+  EXPECT_EQ(back, text);
+  ASSERT_TRUE(encodeUtfString("", bytes));
+  EXPECT_EQ(bytes, std::string("\0\0", 2));
+}
+
+TEST_F(FilesWithDataDir, UtfStringFileRoundTripsAtTheLimitAndRefusesLongerWithoutCutting) {
+  std::string path = tmp / "installedGames.str";
+  std::string longest(kUtfStringMaxBytes, 'k');
+  ASSERT_TRUE(writeUtfStringFile(path, longest));
+  std::string back;
+  ASSERT_TRUE(readUtfStringFile(path, back));
+  EXPECT_EQ(back, longest);
+
+  Status tooLong = writeUtfStringFile(path, longest + "k");
+  EXPECT_FALSE(tooLong);
+  EXPECT_NE(tooLong.error.find("65535"), std::string::npos) << tooLong.error;
+  ASSERT_TRUE(readUtfStringFile(path, back)) << "the old file stays";
+  EXPECT_EQ(back, longest);
+  EXPECT_FALSE(writeUtfStringFile(path, "bad \xff utf"));
+}
+
+TEST_F(FilesWithDataDir, CutOrBrokenUtfStringFilesReadAsErrors) {
+  std::string good;
+  ASSERT_TRUE(encodeUtfString("abc,def,ghi", good));
+  const std::pair<const char*, std::string> cases[] = {
+      {"empty", ""},
+      {"half a header", good.substr(0, 1)},
+      {"header only", good.substr(0, 2)},
+      {"cut text", good.substr(0, good.size() - 1)},
+      {"not utf-8", std::string("\0\2\xc3\x28", 4)},
+  };
+  for (const auto& [what, bytes] : cases) {
+    std::string path = tmp / "f.str";
+    ASSERT_TRUE(writeBytesAtomic(path, bytes));
+    std::string out = "untouched";
+    EXPECT_FALSE(readUtfStringFile(path, out)) << what;
+    EXPECT_EQ(out, "untouched") << what;
+  }
+  std::string out;
+  EXPECT_FALSE(readUtfStringFile(tmp / "missing.str", out));
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// Build settings and their command-line overrides.
+#include <gtest/gtest.h>
+
+#include "BuildSettings.h"
+#include "platform/settings/Settings.h"
+
+namespace {
+
+using platform::Settings;
+
+TEST(BuildSettingsOverride, OptionsOfTheSameNameReplaceTheBuildValues) {
+  Settings s = Settings::fromBuild();
+  EXPECT_EQ(s.promoApiUrl, buildsettings::kPromoApiUrl);
+  EXPECT_EQ(s.assetDir, buildsettings::kAssetDir);
+  auto rest = s.applyCommandLine({"--headless", "--promo-api-url", "http://127.0.0.1:9/api/",
+                                  "--privacy-policy-url=http://127.0.0.1:9/p.html", "--asset-dir", "/tmp/art",
+                                  "--promo-game-key", "0123456789abcdef0123456789abcdef", "--script", "x.txt",
+                                  "--admob-ios-banner"});
+  EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--script", "x.txt", "--admob-ios-banner"}))
+      << "unknown options and an option without its value stay";
+  EXPECT_EQ(s.promoApiUrl, "http://127.0.0.1:9/api/");
+  EXPECT_EQ(s.privacyPolicyUrl, "http://127.0.0.1:9/p.html");
+  EXPECT_EQ(s.assetDir, "/tmp/art");
+  EXPECT_EQ(s.promoGameKey, "0123456789abcdef0123456789abcdef");
+  EXPECT_EQ(s.admobIosBanner, buildsettings::kAdmobIosBanner);
+  EXPECT_EQ(s.privacyEuzoneUrl, buildsettings::kPrivacyEuzoneUrl);
+}
+
+TEST(BuildSettingsOverride, EveryDocumentedOptionIsKnown) {
+  const char* options[] = {"--admob-android-banner", "--admob-android-interstitial", "--admob-ios-banner",
+                           "--admob-ios-interstitial", "--promo-game-key", "--promo-api-url", "--promo-image-url",
+                           "--chartboost-app-id", "--chartboost-app-signature", "--privacy-policy-url",
+                           "--privacy-euzone-url", "--privacy-learn-more-url", "--asset-dir"};
+  for (const char* option : options) {
+    Settings s = Settings::fromBuild();
+    EXPECT_TRUE(s.applyCommandLine({option, "v"}).empty()) << option;
+  }
+}
+
+}  // namespace

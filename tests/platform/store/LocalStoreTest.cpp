@@ -1,0 +1,161 @@
+// The local store: kinds kept through a restart, writes that survive a killed process,
+// and damaged files reported, kept aside and read as empty.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files/FileIo.h"
+#include "platform/files/Paths.h"
+#include "platform/store/LocalStore.h"
+#include "platform/support/TempFolder.h"
+
+namespace {
+
+using namespace platform;
+using nlohmann::json;
+using platformtest::TempFolder;
+using platformtest::TraceCapture;
+
+class Store : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setDataDir(tmp.path());
+    LocalStore::closeAllForTest();
+  }
+  void TearDown() override {
+    LocalStore::closeAllForTest();
+    setDataDir("");
+  }
+  // A new run of the app: the store is read from the disk again.
+  std::shared_ptr<LocalStore> reopen(const std::string& name) {
+    LocalStore::closeAllForTest();
+    return LocalStore::open(name);
+  }
+  std::string storeFile(const std::string& name) { return placeRoot(Place::App) + "/stores/" + name + ".json"; }
+  std::vector<std::string> storeFolder() { return listFolder(placeRoot(Place::App) + "/stores"); }
+
+  TempFolder tmp;
+};
+
+TEST_F(Store, ValuesKeepTheirKindAcrossARestart) {
+  auto store = LocalStore::open("Tobbler3");
+  EXPECT_EQ(LocalStore::open("Tobbler3"), store) << "the same open store each time";
+  json record = {{"item1", {0, 30, 50}}, {"item2", json::array()}, {"item3", {20}}};
+  ASSERT_TRUE(store->set("SCROE", 125));
+  ASSERT_TRUE(store->set("LOCK", json::array({3, 1})));
+  ASSERT_TRUE(store->set("pet1", record));
+  ASSERT_TRUE(store->set("loc", "EN"));
+  ASSERT_TRUE(store->set("ratio", 0.25));
+
+  auto again = reopen("Tobbler3");
+  ASSERT_NE(again, store);
+  EXPECT_TRUE(again->get("SCROE").is_number_integer());
+  EXPECT_EQ(again->get("SCROE"), 125);
+  EXPECT_EQ(again->get("LOCK"), json::array({3, 1}));
+  EXPECT_EQ(again->get("pet1"), record);
+  EXPECT_TRUE(again->get("loc").is_string());
+  EXPECT_EQ(again->get("ratio"), 0.25);
+  EXPECT_TRUE(again->get("absent").is_null());
+
+  EXPECT_TRUE(again->remove("LOCK"));
+  EXPECT_FALSE(again->remove("LOCK"));
+  EXPECT_FALSE(reopen("Tobbler3")->has("LOCK"));
+}
+
+TEST_F(Store, StoresAreSeparateFilesAndUnsafeNamesStayInMemory) {
+  LocalStore::open("localization")->set("loc", "DE");
+  LocalStore::open("Quorvel_data")->set("UDID", "abc");
+  EXPECT_FALSE(reopen("localization")->has("UDID"));
+  auto unsafe = LocalStore::open("../escape");
+  EXPECT_TRUE(unsafe->set("k", 1));
+  EXPECT_EQ(unsafe->get("k"), 1);
+  EXPECT_TRUE(unsafe->filePath().empty());
+  EXPECT_FALSE(std::filesystem::exists(tmp / "app/escape.json"));
+  EXPECT_EQ(storeFolder(), (std::vector<std::string>{"Quorvel_data.json", "localization.json"}));
+}
+
+TEST_F(Store, AProcessKilledWhileWritingLeavesAWholeStore) {
+  LocalStore::open("Tobbler3")->set("SCROE", 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Writes large records without end; the parent kills it somewhere in a write.
+    close(ready[0]);
+    auto store = LocalStore::open("Tobbler3");
+    for (int i = 1;; ++i) {
+      store->set("SCROE", i);
+      store->set("pad", std::string(200000, static_cast<char>('a' + i % 26)));
+      if (i == 3) (void)!write(ready[1], "x", 1);
+    }
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+
+  TraceCapture trace;
+  auto store = reopen("Tobbler3");
+  EXPECT_EQ(trace.count("damaged"), 0);
+  ASSERT_TRUE(store->get("SCROE").is_number_integer());
+  EXPECT_GE(store->get("SCROE").get<int>(), 3);
+  ASSERT_TRUE(store->get("pad").is_string());
+  EXPECT_EQ(store->get("pad").get<std::string>().size(), 200000u);
+}
+
+TEST_F(Store, AFailedReplaceKeepsTheOldFileAndTheNewValueInMemory) {
+  auto store = LocalStore::open("Tobbler3");
+  ASSERT_TRUE(store->set("SCROE", 10));
+  // A stray, cut temporary file of an earlier killed writer must not matter.
+  std::ofstream(storeFile("Tobbler3") + ".AB12CD") << "{\"SCROE\": 99";
+  // Replacing fails while the store's name is taken by a folder with content.
+  std::string file = storeFile("Tobbler3");
+  std::filesystem::rename(file, file + ".saved");
+  std::filesystem::create_directories(file + "/blocker");
+  Status s = store->set("SCROE", 20);
+  EXPECT_FALSE(s);
+  EXPECT_EQ(store->get("SCROE"), 20) << "the game goes on with the value it holds";
+  std::filesystem::remove_all(file);
+  std::filesystem::rename(file + ".saved", file);
+  EXPECT_EQ(reopen("Tobbler3")->get("SCROE"), 10) << "the old file is whole";
+
+  auto fresh = LocalStore::open("Tobbler3");
+  ASSERT_TRUE(fresh->set("SCROE", 30));
+  EXPECT_EQ(reopen("Tobbler3")->get("SCROE"), 30);
+}
+
+TEST_F(Store, ADamagedFileIsReportedOnceKeptAsideAndReadAsEmpty) {
+  const std::pair<const char*, std::string> damages[] = {
+      {"cut JSON", "{\"SCROE\": 12, \"LOCK\": [1,"},
+      {"garbage", std::string("\x00\x01\x02zz", 5)},
+      {"not a record", "[1, 2, 3]"},
+  };
+  int n = 0;
+  for (const auto& [what, bytes] : damages) {
+    ++n;
+    std::filesystem::create_directories(placeRoot(Place::App) + "/stores");
+    ASSERT_TRUE(writeBytesAtomic(storeFile("Tobbler3"), bytes));
+    TraceCapture trace;
+    auto store = reopen("Tobbler3");
+    EXPECT_TRUE(store->data().empty()) << what;
+    EXPECT_EQ(trace.count("damaged store \"Tobbler3\""), 1) << what;
+    std::string aside = storeFile("Tobbler3") + ".damaged-" + std::to_string(n);
+    std::string kept;
+    ASSERT_TRUE(readBytes(aside, kept)) << what;
+    EXPECT_EQ(kept, bytes) << what;
+
+    ASSERT_TRUE(store->set("SCROE", n));
+    EXPECT_EQ(reopen("Tobbler3")->get("SCROE"), n) << what;
+    EXPECT_EQ(trace.count("damaged"), 1) << "reported once: " << what;
+  }
+}
+
+}  // namespace
