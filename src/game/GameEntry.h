@@ -7,5 +7,7 @@ namespace game {
 // its first child and returns it. Called once by main, after the runtime is initialised
 // and the clip library is loaded, before the first frame.
 runtime::NodePtr createRoot(const runtime::StagePtr& stage);
+// Binds the game's code classes to their art class names.
+void registerGameClasses();
 
 }  // namespace game

@@ -75,7 +75,7 @@ void GameStep10::printPicture() {
                               .concat(runtime::Matrix::translation(offsetX, offsetY));
   picture->draw(*stage, shift, true);
   auto page = std::make_shared<runtime::Bitmap>(picture, true);
-  job.addPage(page, runtime::Rect{0, 0, kPageWidth, kPageHeight});
+  job.addPage(*page, runtime::Rect{0, 0, kPageWidth, kPageHeight});
   for (auto& n : hidden) n->setVisible(true);
   job.send();
 }

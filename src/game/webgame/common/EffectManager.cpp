@@ -5,6 +5,7 @@
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/type/GameType.h"
+#include "platform/audio/AudioService.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/Stage.h"
 
@@ -63,7 +64,7 @@ void EffectManager::handle(const BusEvent& event) {
   // The shield goes up before the clip plays, so that a clip ending at once takes it down.
   if (g_shield) container->addChild(g_shield);
   clip->gotoAndPlay(1);
-  if (event.dataType && lib.hasSound(*event.dataType))
+  if (event.dataType && platform::AudioService::instance().hasSound(*event.dataType))
     MusicController::getInstance().playSound(*event.dataType, 1);
 }
 

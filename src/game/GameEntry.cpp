@@ -1,0 +1,38 @@
+#include "game/GameEntry.h"
+
+#include "game/shell/GameMain.h"
+#include "game/webgame/commonLink/Buttons.h"
+#include "game/webgame/commonLink/ProgressBar.h"
+#include "game/webgame/commonLink/SkipStepPanel.h"
+#include "game/webgame/component/Slider.h"
+#include "runtime/clips/ClassRegistry.h"
+#include "runtime/clips/ClipLibrary.h"
+#include "runtime/core/Runtime.h"
+
+namespace game {
+
+void registerGameClasses() {
+  auto& r = runtime::ClassRegistry::instance();
+  r.add<GameMain>("GameMain");
+  r.add<ProgressBar>("ProgressBar");
+  r.add<Slider>("Slider");
+  r.add<SkipStepPanel>("SkipStepPanel");
+  r.add<SkipBtn>("SkipBtn");
+  r.add<MusicButton>("MusicButton");
+  r.add<BtnMoreGame>("BtnMoreGame");
+  r.add<SelectedCarClip>("SelectedCarClip");
+  r.add<HiddenClip>("HiddenClip");
+}
+
+runtime::NodePtr createRoot(const runtime::StagePtr& stage) {
+  registerGameClasses();
+  auto root = runtime::ClipLibrary::instance().createClip("GameMain");
+  if (!root) {
+    runtime::trace("the art library has no root clip \"GameMain\"");
+    return nullptr;
+  }
+  stage->addChild(root);
+  return root;
+}
+
+}  // namespace game
