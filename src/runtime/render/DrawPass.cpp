@@ -1,0 +1,364 @@
+#include "runtime/render/DrawPass.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/filters/Filter.h"
+#include "runtime/render/DrawContext.h"
+
+namespace runtime::renderdetail {
+
+namespace {
+
+constexpr double kEps = 1e-9;
+constexpr double kOpaque = 0.999;
+
+cairo_matrix_t toCairo(const Matrix& m) {
+  cairo_matrix_t c;
+  cairo_matrix_init(&c, m.a, m.b, m.c, m.d, m.tx, m.ty);
+  return c;
+}
+
+bool axisAligned(const Matrix& m) { return std::abs(m.b) < kEps && std::abs(m.c) < kEps; }
+
+double det(const Matrix& m) { return m.a * m.d - m.b * m.c; }
+
+bool isWhole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
+
+std::uint64_t bits(double v) {
+  std::uint64_t b = 0;
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+}  // namespace
+
+std::uint64_t hashMix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdULL;
+}
+
+std::uint64_t hashMatrix(std::uint64_t h, const Matrix& m) {
+  for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) h = hashMix(h, bits(v));
+  return h;
+}
+
+// --- MotionMemory ---------------------------------------------------------------------
+
+MotionMemory::Motion MotionMemory::observe(const DisplayObject* node, const Matrix& m) {
+  auto [it, fresh] = m_states.try_emplace(node);
+  State& s = it->second;
+  if (!fresh && s.seen != m_frame) {
+    if (m.tx != s.m.tx || m.ty != s.m.ty) s.moved = m_frame;
+    if (m.a != s.m.a || m.b != s.m.b || m.c != s.m.c || m.d != s.m.d) s.scaled = m_frame;
+  }
+  s.m = m;
+  s.seen = m_frame;
+  // A change this frame or the one before counts as motion, so a node moving every
+  // frame never snaps back and forth.
+  return {s.moved && m_frame - s.moved <= 1, s.scaled && m_frame - s.scaled <= 1};
+}
+
+void MotionMemory::endFrame() {
+  ++m_frame;
+  if (m_frame % 64 != 0) return;
+  for (auto it = m_states.begin(); it != m_states.end();) {
+    if (it->second.seen + 64 < m_frame) it = m_states.erase(it);
+    else ++it;
+  }
+}
+
+// --- collecting -----------------------------------------------------------------------
+
+void DrawPass::collect(const DisplayObject& root, const Matrix& toDevice, unsigned rootFlags,
+                       std::vector<DrawOp>& out) {
+  walk(root, toDevice, 1.0, rootFlags, out);
+}
+
+void DrawPass::walk(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags,
+                    std::vector<DrawOp>& out) {
+  if (!(flags & kIgnoreVisible) && (!node.visible() || node.isMask())) return;
+  double a = (flags & kIgnoreAlpha) ? alpha : alpha * node.alpha();
+  if (a <= 0) return;
+  auto* container = dynamic_cast<const DisplayObjectContainer*>(&node);
+  bool filtered = !(flags & kNoFilters) && !node.filters().empty();
+  bool masked = !(flags & kNoMask) && node.mask() != nullptr;
+  bool group = false;
+  if (!(flags & kNoGroup) && a < kOpaque && container) {
+    // Translucent with more than one thing to draw: the parts must not show through
+    // each other, so they are drawn together and faded as one.
+    int parts = node.contentBounds().isEmpty() ? 0 : 1;
+    for (auto& c : *container->children()) {
+      if (c->visible() && !c->isMask() && ++parts > 1) break;
+    }
+    group = parts > 1;
+  }
+  if (filtered || masked || group) {
+    emitSubtree(node, m, a, flags, out);
+    return;
+  }
+  emitContent(node, m, a, out);
+  if (!container) return;
+  for (auto& c : *container->children()) walk(*c, c->transform().concat(m), a, 0, out);
+}
+
+void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
+  if (emitBitmap(node, m, alpha, out)) return;
+  Rect cb = node.contentBounds();
+  if (cb.isEmpty()) return;
+  IntRect devRect = IntRect::covering(m.apply(cb)).grown(1).intersected(m_s.viewport);
+  if (devRect.empty()) return;
+  MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+
+  DrawOp op;
+  op.node = &node;
+  op.alpha = alpha;
+  RasterPtr r;
+  bool fine = axisAligned(m) && !mo.scaling;
+  if (m_s.useCache && m_s.cache) {
+    if (fine) r = m_s.cache->get(node, std::abs(m.a), std::abs(m.d), ScaleSteps::Fine);
+    else r = m_s.cache->get(node, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
+  }
+  if (!r) {
+    op.kind = DrawOp::Kind::Direct;
+    op.m = m;
+    op.rect = devRect;
+    op.sig = hashMix(hashMatrix(hashMix(node.revision(), bits(alpha)), m), 3);
+    out.push_back(std::move(op));
+    return;
+  }
+  op.kind = DrawOp::Kind::Raster;
+  if (fine) {
+    // 1:1 with the fine raster (its scale is within half a pixel of the wanted one); a
+    // negative scale flips it about the registration point.
+    double fx = m.a < 0 ? -1 : 1, fy = m.d < 0 ? -1 : 1;
+    op.m = {fx, 0, 0, fy, m.tx + fx * r->x0, m.ty + fy * r->y0};
+    bool snap = m_s.snap && !mo.moving;
+    if (snap || (isWhole(op.m.tx) && isWhole(op.m.ty))) {
+      op.m.tx = std::round(op.m.tx);
+      op.m.ty = std::round(op.m.ty);
+      op.filter = CAIRO_FILTER_NEAREST;
+      op.aligned = fx > 0 && fy > 0;
+    } else {
+      op.filter = CAIRO_FILTER_BILINEAR;
+    }
+  } else {
+    op.m = Matrix{1 / r->sx, 0, 0, 1 / r->sy, r->x0 / r->sx, r->y0 / r->sy}.concat(m);
+    op.filter = CAIRO_FILTER_BILINEAR;
+  }
+  op.ix = static_cast<int>(op.m.tx);
+  op.iy = static_cast<int>(op.m.ty);
+  op.rect = IntRect::covering(op.m.apply(Rect{0, 0, double(r->width), double(r->height)})).intersected(m_s.viewport);
+  if (op.rect.empty()) return;
+  op.sig = hashMix(hashMatrix(hashMix(r->serial, bits(alpha)), op.m), static_cast<std::uint64_t>(op.filter));
+  op.raster = std::move(r);
+  out.push_back(std::move(op));
+}
+
+bool DrawPass::emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
+  auto* bmp = dynamic_cast<const Bitmap*>(&node);
+  if (!bmp) return false;
+  const auto& data = bmp->bitmapData();
+  if (!data || !data->surface() || data->width() <= 0 || data->height() <= 0) return true;
+  MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+  DrawOp op;
+  op.kind = DrawOp::Kind::Surface;
+  op.node = &node;
+  op.alpha = alpha;
+  op.surface = data->surface();
+  op.m = m;
+  bool unit = axisAligned(m) && m.a == 1 && m.d == 1;
+  if (unit && ((m_s.snap && !mo.moving) || (isWhole(m.tx) && isWhole(m.ty)))) {
+    op.m.tx = std::round(m.tx);
+    op.m.ty = std::round(m.ty);
+    op.aligned = true;
+    op.filter = CAIRO_FILTER_NEAREST;
+  } else {
+    op.filter = bmp->smoothing() && m_s.smoothing ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_NEAREST;
+  }
+  op.ix = static_cast<int>(op.m.tx);
+  op.iy = static_cast<int>(op.m.ty);
+  op.rect = IntRect::covering(op.m.apply(Rect{0, 0, double(data->width()), double(data->height())}))
+                .intersected(m_s.viewport);
+  if (op.rect.empty()) return true;
+  std::uint64_t h = hashMix(reinterpret_cast<std::uintptr_t>(data.get()), data->revision());
+  op.sig = hashMix(hashMatrix(hashMix(h, bits(alpha)), op.m), static_cast<std::uint64_t>(op.filter) + 16);
+  out.push_back(std::move(op));
+  return true;
+}
+
+int DrawPass::filterMargin(const DisplayObject& node) const {
+  double margin = 0;
+  for (auto& f : node.filters()) {
+    if (f) margin += std::max(0.0, f->margin());
+  }
+  return static_cast<int>(std::ceil(margin * m_s.unitScale));
+}
+
+void DrawPass::emitSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags,
+                           std::vector<DrawOp>& out) {
+  Rect local = node.getBounds(&node);
+  IntRect r = IntRect::covering(m.apply(local)).grown(1);
+  if (!(flags & kNoFilters)) r = r.grown(filterMargin(node));
+  if (!(flags & kNoMask) && node.mask()) {
+    // Only what the mask covers can show.
+    const DisplayObject& mk = *node.mask();
+    Matrix nodeToRoot = node.concatenatedMatrix();
+    if (std::abs(det(nodeToRoot)) > kEps) {
+      Matrix maskToRoot = mk.parent() ? mk.concatenatedMatrix()
+                          : node.parent() ? mk.transform().concat(node.parent()->concatenatedMatrix())
+                                          : mk.transform();
+      Matrix maskDevice = maskToRoot.concat(nodeToRoot.inverted()).concat(m);
+      r = r.intersected(IntRect::covering(maskDevice.apply(mk.getBounds(&mk))).grown(1));
+    }
+  }
+  r = r.intersected(m_s.viewport);
+  if (r.empty()) return;
+  DrawOp op;
+  op.kind = DrawOp::Kind::Subtree;
+  op.node = &node;
+  op.m = m;
+  op.alpha = alpha;
+  op.flags = flags;
+  op.rect = r;
+  op.sig = hashMix(hashMatrix(hashMix(node.revision(), bits(alpha)), m), 5 + flags);
+  out.push_back(std::move(op));
+}
+
+// --- running --------------------------------------------------------------------------
+
+void DrawPass::execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::vector<IntRect>* only) {
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  for (const DrawOp& op : ops) {
+    if (only) {
+      bool touches = false;
+      for (const IntRect& r : *only) {
+        if (r.intersects(op.rect)) { touches = true; break; }
+      }
+      if (!touches) continue;
+    }
+    runOp(cr, op);
+  }
+  cairo_restore(cr);
+}
+
+void DrawPass::runOp(cairo_t* cr, const DrawOp& op) {
+  switch (op.kind) {
+    case DrawOp::Kind::Direct: runDirect(cr, op); return;
+    case DrawOp::Kind::Subtree: runSubtree(cr, op); return;
+    case DrawOp::Kind::Raster:
+    case DrawOp::Kind::Surface: break;
+  }
+  cairo_surface_t* src = op.raster ? op.raster->surface : op.surface;
+  if (op.aligned) {
+    cairo_set_source_surface(cr, src, op.ix, op.iy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  } else {
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
+    cairo_matrix_t inv = toCairo(op.m.inverted());
+    cairo_pattern_set_matrix(pat, &inv);
+    cairo_pattern_set_filter(pat, static_cast<cairo_filter_t>(op.filter));
+    cairo_set_source(cr, pat);
+    cairo_pattern_destroy(pat);
+  }
+  if (op.alpha >= kOpaque) cairo_paint(cr);
+  else cairo_paint_with_alpha(cr, op.alpha);
+}
+
+void DrawPass::runDirect(cairo_t* cr, const DrawOp& op) {
+  cairo_save(cr);
+  bool fade = op.alpha < kOpaque;
+  if (fade) cairo_push_group(cr);
+  cairo_matrix_t cm = toCairo(op.m);
+  cairo_set_matrix(cr, &cm);
+  DrawContext ctx(cr, std::sqrt(std::abs(det(op.m))));
+  op.node->drawContent(ctx);
+  if (fade) {
+    cairo_pop_group_to_source(cr);
+    cairo_identity_matrix(cr);
+    cairo_paint_with_alpha(cr, op.alpha);
+  }
+  cairo_restore(cr);
+}
+
+void DrawPass::drawInner(cairo_t* cr, const DisplayObject& node, const Matrix& m, unsigned flags) {
+  std::vector<DrawOp> ops;
+  walk(node, m, 1.0, flags | kIgnoreVisible | kIgnoreAlpha, ops);
+  execute(cr, ops);
+}
+
+void DrawPass::drawMask(cairo_t* cr, const DisplayObject& node, const Matrix& m) {
+  const DisplayObject& mk = *node.mask();
+  Matrix nodeToRoot = node.concatenatedMatrix();
+  if (std::abs(det(nodeToRoot)) <= kEps) return;
+  // A mask off the display list stands in the space of the masked node's parent.
+  Matrix maskToRoot = mk.parent() ? mk.concatenatedMatrix()
+                      : node.parent() ? mk.transform().concat(node.parent()->concatenatedMatrix())
+                                      : mk.transform();
+  Matrix maskDevice = maskToRoot.concat(nodeToRoot.inverted()).concat(m);
+  std::vector<DrawOp> ops;
+  walk(mk, maskDevice, 1.0, kIgnoreVisible | kIgnoreAlpha, ops);
+  execute(cr, ops);
+}
+
+void DrawPass::runSubtree(cairo_t* cr, const DrawOp& op) {
+  const DisplayObject& node = *op.node;
+  unsigned flags = op.flags;
+  if (!(flags & kNoFilters) && !node.filters().empty()) {
+    // Offscreen at the op's rectangle (already grown by the filters' reach).
+    const IntRect& r = op.rect;
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w, r.h);
+    cairo_t* off = cairo_create(img);
+    cairo_translate(off, -r.x, -r.y);
+    IntRect saved = m_s.viewport;
+    m_s.viewport = r;
+    drawInner(off, node, op.m, flags | kNoFilters);
+    m_s.viewport = saved;
+    cairo_destroy(off);
+    cairo_surface_flush(img);
+    // Filters read the device scale to size their effects in stage units.
+    cairo_surface_set_device_scale(img, m_s.unitScale, m_s.unitScale);
+    for (auto& f : node.filters()) {
+      if (f) f->apply(img);
+    }
+    cairo_surface_set_device_scale(img, 1, 1);
+    cairo_surface_mark_dirty(img);
+    cairo_set_source_surface(cr, img, r.x, r.y);
+    if (op.alpha >= kOpaque) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, op.alpha);
+    cairo_surface_destroy(img);
+    return;
+  }
+  if (!(flags & kNoMask) && node.mask()) {
+    cairo_push_group(cr);
+    drawInner(cr, node, op.m, flags | kNoFilters | kNoMask);
+    cairo_pattern_t* content = cairo_pop_group(cr);
+    cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
+    drawMask(cr, node, op.m);
+    cairo_pattern_t* mask = cairo_pop_group(cr);
+    bool fade = op.alpha < kOpaque;
+    if (fade) cairo_push_group(cr);
+    cairo_set_source(cr, content);
+    cairo_mask(cr, mask);
+    if (fade) {
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, op.alpha);
+    }
+    cairo_pattern_destroy(content);
+    cairo_pattern_destroy(mask);
+    return;
+  }
+  cairo_push_group(cr);
+  drawInner(cr, node, op.m, flags | kNoFilters | kNoMask | kNoGroup);
+  cairo_pop_group_to_source(cr);
+  if (op.alpha >= kOpaque) cairo_paint(cr);
+  else cairo_paint_with_alpha(cr, op.alpha);
+}
+
+}  // namespace runtime::renderdetail

@@ -1,0 +1,103 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/geom/Geom.h"
+#include "runtime/render/IntRect.h"
+#include "runtime/render/RasterCache.h"
+
+typedef struct _cairo cairo_t;
+
+namespace runtime {
+
+class DisplayObject;
+
+namespace renderdetail {
+
+// One drawing step of a frame, in display order.
+struct DrawOp {
+  enum class Kind : std::uint8_t { Raster, Surface, Direct, Subtree };
+  Kind kind = Kind::Direct;
+  bool aligned = false;     // a 1:1 composite at whole pixels (ix, iy)
+  int filter = 0;           // cairo_filter_t of a resampled composite
+  unsigned flags = 0;       // Subtree: which of the node's own effects to leave out
+  const DisplayObject* node = nullptr;
+  RasterPtr raster;                  // Raster
+  cairo_surface_t* surface = nullptr;  // Surface: a bitmap's pixels
+  Matrix m;       // source pixel to device (Raster, Surface), local to device otherwise
+  int ix = 0, iy = 0;
+  double alpha = 1;
+  IntRect rect;   // device pixels it may touch, inside the viewport
+  std::uint64_t sig = 0;  // equal signatures draw equal pixels in `rect`
+};
+
+// What a frame renderer remembers of each node's device transform, to tell still nodes
+// (snapped to whole pixels, drawn from fine rasters) from moving or scaling ones.
+class MotionMemory {
+ public:
+  struct Motion {
+    bool moving = false;
+    bool scaling = false;
+  };
+  Motion observe(const DisplayObject* node, const Matrix& m);
+  void endFrame();
+  void clear() { m_states.clear(); }
+
+ private:
+  struct State {
+    Matrix m;
+    std::uint64_t seen = 0, moved = 0, scaled = 0;
+  };
+  std::unordered_map<const DisplayObject*, State> m_states;
+  std::uint64_t m_frame = 1;
+};
+
+struct PassSettings {
+  bool useCache = true;
+  bool snap = true;
+  bool smoothing = true;     // bitmaps resampled smoothly where they ask for it
+  double unitScale = 1;      // device pixels per stage unit (filter margins)
+  IntRect viewport;          // device pixels drawn; ops outside are dropped
+  MotionMemory* motion = nullptr;  // null: every node counts as still
+  RasterCache* cache = nullptr;
+};
+
+// Flags of a walk's root and of effect stages.
+enum WalkFlags : unsigned {
+  kIgnoreVisible = 1,  // draw even if hidden or serving as a mask
+  kIgnoreAlpha = 2,
+  kNoFilters = 4,
+  kNoMask = 8,
+  kNoGroup = 16,
+};
+
+// Turns a tree into ops and runs them on a cairo context whose device space is the
+// pass's device space.
+class DrawPass {
+ public:
+  explicit DrawPass(const PassSettings& s) : m_s(s) {}
+  void collect(const DisplayObject& root, const Matrix& toDevice, unsigned rootFlags, std::vector<DrawOp>& out);
+  // Runs ops; with `only`, skips ops that touch none of those rectangles.
+  void execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::vector<IntRect>* only = nullptr);
+
+ private:
+  void walk(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
+  void emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
+  bool emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
+  void emitSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
+  void runOp(cairo_t* cr, const DrawOp& op);
+  void runDirect(cairo_t* cr, const DrawOp& op);
+  void runSubtree(cairo_t* cr, const DrawOp& op);
+  void drawInner(cairo_t* cr, const DisplayObject& node, const Matrix& m, unsigned flags);
+  void drawMask(cairo_t* cr, const DisplayObject& node, const Matrix& m);
+  int filterMargin(const DisplayObject& node) const;
+
+  PassSettings m_s;
+};
+
+std::uint64_t hashMix(std::uint64_t h, std::uint64_t v);
+std::uint64_t hashMatrix(std::uint64_t h, const Matrix& m);
+
+}  // namespace renderdetail
+}  // namespace runtime

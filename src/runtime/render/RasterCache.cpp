@@ -1,0 +1,208 @@
+#include "runtime/render/RasterCache.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <vector>
+
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/Shape.h"
+#include "runtime/render/DrawContext.h"
+#include "runtime/render/SvgShape.h"
+
+namespace runtime {
+
+namespace {
+
+constexpr int kMaxSide = 8192;
+constexpr double kMaxPixels = 32.0 * 1024 * 1024;
+constexpr double kMinScale = 1e-4;
+constexpr int kCoarseSteps = 8;
+
+std::uint64_t g_rasterSerial = 0;
+
+std::uint64_t bitsOf(double v) {
+  std::uint64_t b = 0;
+  static_assert(sizeof b == sizeof v);
+  std::memcpy(&b, &v, sizeof b);
+  return b;
+}
+
+// What identifies a node's drawing. SVG leaves share the drawing of their symbol; other
+// content is the node's own, watched so a node freed and replaced at the same address
+// never hits the old raster.
+struct Identity {
+  const void* art = nullptr;
+  std::uint64_t version = 0;
+  std::shared_ptr<const void> keeper;
+  std::weak_ptr<const void> watch;
+  bool watched = false;
+};
+
+Identity identityOf(const DisplayObject& node) {
+  Identity id;
+  if (auto* svg = dynamic_cast<const SvgShape*>(&node)) {
+    id.art = svg->art().get();
+    id.version = bitsOf(svg->origin().x) * 31 + bitsOf(svg->origin().y);
+    id.keeper = svg->art();
+    return id;
+  }
+  id.art = &node;
+  std::weak_ptr<const DisplayObject> w = node.weak_from_this();
+  id.watched = !w.expired();
+  id.watch = w;
+  const auto* shape = dynamic_cast<const Shape*>(&node);
+  // A shape's drawing changes only with its graphics; anything else is keyed by the
+  // node's revision, which every change of it raises (a node off shared ownership too,
+  // since revisions never repeat).
+  id.version = shape && id.watched ? shape->graphics().revision() : node.revision();
+  return id;
+}
+
+}  // namespace
+
+struct RasterCache::Entry {
+  RasterPtr raster;
+  std::shared_ptr<const void> keeper;
+  std::weak_ptr<const void> watch;
+  bool watched = false;
+  std::uint64_t lastUse = 0;
+  std::size_t bytes = 0;
+};
+
+Raster::~Raster() {
+  if (surface) cairo_surface_destroy(surface);
+}
+
+int Raster::alphaAt(Point local) const {
+  int u = static_cast<int>(std::floor(local.x * sx)) - x0;
+  int v = static_cast<int>(std::floor(local.y * sy)) - y0;
+  if (u < 0 || v < 0 || u >= width || v >= height) return 0;
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  std::uint32_t px = 0;
+  std::memcpy(&px, data + static_cast<std::ptrdiff_t>(v) * stride + u * 4, 4);
+  return static_cast<int>(px >> 24);
+}
+
+std::size_t RasterCache::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<const void*>()(k.art);
+  auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  mix(k.version);
+  mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32 | static_cast<std::uint32_t>(k.qy));
+  mix(static_cast<std::uint64_t>(k.steps));
+  return h;
+}
+
+RasterCache& RasterCache::shared() {
+  static RasterCache c;
+  return c;
+}
+
+RasterCache::RasterCache() = default;
+RasterCache::~RasterCache() = default;
+
+namespace {
+int stepsFor(double scaledExtent, ScaleSteps steps) {
+  if (steps == ScaleSteps::Coarse) return kCoarseSteps;
+  // Steps fine enough that the size error of a 1:1 composite stays under half a pixel.
+  int n = 16;
+  while (n < 4096 && n < scaledExtent * 0.7) n *= 2;
+  return n;
+}
+int stepOf(double s, int n, ScaleSteps steps) {
+  double l = std::log2(s) * n;
+  return static_cast<int>(steps == ScaleSteps::Coarse ? std::ceil(l - 1e-9) : std::round(l));
+}
+}  // namespace
+
+double RasterCache::roundScale(double s, double extent, ScaleSteps steps) {
+  if (s < kMinScale) return 0;
+  int n = stepsFor(extent * s, steps);
+  return std::exp2(static_cast<double>(stepOf(s, n, steps)) / n);
+}
+
+RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps) {
+  if (sx < kMinScale || sy < kMinScale) return nullptr;
+  Rect cb = node.contentBounds();
+  if (cb.isEmpty()) return nullptr;
+  // One step count for both axes, from the larger extent, so a uniform scale stays uniform.
+  int n = stepsFor(std::max(cb.width * sx, cb.height * sy), steps);
+  Identity id = identityOf(node);
+  Key key{id.art, id.version, stepOf(sx, n, steps), stepOf(sy, n, steps), n};
+  auto it = m_entries.find(key);
+  if (it != m_entries.end()) {
+    Entry& e = *it->second;
+    bool stale = e.watched && (e.watch.expired() || e.watch.lock().get() != static_cast<const void*>(&node));
+    if (!stale) {
+      e.lastUse = m_frame;
+      ++m_hits;
+      return e.raster;
+    }
+    m_bytes -= e.bytes;
+    m_entries.erase(it);
+  }
+  ++m_misses;
+  double qx = std::exp2(static_cast<double>(key.qx) / n), qy = std::exp2(static_cast<double>(key.qy) / n);
+  RasterPtr r = make(node, qx, qy);
+  if (!r) return nullptr;
+  auto e = std::make_unique<Entry>();
+  e->raster = r;
+  e->keeper = std::move(id.keeper);
+  e->watch = std::move(id.watch);
+  e->watched = id.watched;
+  e->lastUse = m_frame;
+  e->bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(r->surface)) * static_cast<std::size_t>(r->height);
+  m_bytes += e->bytes;
+  m_entries[key] = std::move(e);
+  return r;
+}
+
+RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) const {
+  Rect cb = node.contentBounds();
+  // One pixel of room on each side for antialiased edges.
+  int x0 = static_cast<int>(std::floor(cb.x * sx)) - 1, y0 = static_cast<int>(std::floor(cb.y * sy)) - 1;
+  int x1 = static_cast<int>(std::ceil(cb.right() * sx)) + 1, y1 = static_cast<int>(std::ceil(cb.bottom() * sy)) + 1;
+  int w = x1 - x0, h = y1 - y0;
+  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || double(w) * h > kMaxPixels) return nullptr;
+  auto r = std::make_shared<Raster>();
+  r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+  r->x0 = x0; r->y0 = y0; r->width = w; r->height = h; r->sx = sx; r->sy = sy;
+  r->serial = ++g_rasterSerial;
+  cairo_t* cr = cairo_create(r->surface);
+  cairo_translate(cr, -x0, -y0);
+  cairo_scale(cr, sx, sy);
+  DrawContext ctx(cr, std::max(sx, sy));
+  node.drawContent(ctx);
+  cairo_destroy(cr);
+  cairo_surface_flush(r->surface);
+  return r;
+}
+
+void RasterCache::endFrame() {
+  ++m_frame;
+  if (m_bytes <= m_budget) return;
+  std::vector<std::pair<std::uint64_t, Key>> order;
+  order.reserve(m_entries.size());
+  for (auto& [k, e] : m_entries) order.emplace_back(e->lastUse, k);
+  std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  // Down to three quarters, so eviction does not run every frame.
+  for (auto& [use, k] : order) {
+    if (m_bytes <= m_budget / 4 * 3 || use + 1 >= m_frame) break;
+    auto it = m_entries.find(k);
+    m_bytes -= it->second->bytes;
+    m_entries.erase(it);
+  }
+}
+
+void RasterCache::clear() {
+  m_entries.clear();
+  m_bytes = 0;
+}
+
+RasterCache::Stats RasterCache::stats() const { return {m_entries.size(), m_bytes, m_hits, m_misses}; }
+
+}  // namespace runtime

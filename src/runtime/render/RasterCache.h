@@ -1,0 +1,81 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "runtime/geom/Geom.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace runtime {
+
+class DisplayObject;
+
+// A node's own content rasterised at one scale. Pixel (u, v) of the surface shows the
+// local point ((u + x0) / sx, (v + y0) / sy).
+struct Raster {
+  Raster() = default;
+  Raster(const Raster&) = delete;
+  Raster& operator=(const Raster&) = delete;
+  ~Raster();
+  cairo_surface_t* surface = nullptr;
+  int x0 = 0, y0 = 0, width = 0, height = 0;
+  double sx = 1, sy = 1;
+  std::uint64_t serial = 0;  // unique per raster ever made
+  // Alpha (0..255) at a local point; 0 outside.
+  int alphaAt(Point local) const;
+};
+using RasterPtr = std::shared_ptr<const Raster>;
+
+// How a scale is rounded to a cached one. Still nodes use fine steps, so the cached
+// raster can be composited 1:1 with an error under half a pixel; animating or turned
+// nodes use coarse steps rounded up and are resampled down.
+enum class ScaleSteps { Fine, Coarse };
+
+// Rasters of drawn content, shared by every renderer: SVG drawings are keyed by the
+// drawing (all instances of a symbol share them), other content by node and revision;
+// both by the rounded scale. Rasters not used lately go when the byte budget is passed.
+class RasterCache {
+ public:
+  static RasterCache& shared();
+  RasterCache();
+  ~RasterCache();
+
+  // The raster of the node's own content at about (sx, sy) local-to-pixel scale
+  // (magnitudes); null when the node draws nothing or the raster would be too large.
+  RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps);
+  // Rounds a scale magnitude the way get() does, for a drawing of `extent` local units.
+  static double roundScale(double s, double extent, ScaleSteps steps);
+
+  // Marks the end of a frame; evicts the least recently used rasters over the budget.
+  void endFrame();
+  void setBudget(std::size_t bytes) { m_budget = bytes; }
+  void clear();
+
+  struct Stats {
+    std::size_t entries = 0, bytes = 0;
+    std::uint64_t hits = 0, misses = 0;
+  };
+  Stats stats() const;
+
+ private:
+  struct Key {
+    const void* art;
+    std::uint64_t version;
+    std::int32_t qx, qy, steps;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Entry;
+  RasterPtr make(const DisplayObject& node, double sx, double sy) const;
+
+  std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;
+  std::size_t m_bytes = 0;
+  std::size_t m_budget = std::size_t{256} << 20;
+  std::uint64_t m_frame = 0, m_hits = 0, m_misses = 0;
+};
+
+}  // namespace runtime

@@ -1,0 +1,253 @@
+#include "runtime/render/Renderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "runtime/core/Runtime.h"
+#include "runtime/display/BitmapData.h"
+#include "runtime/display/DisplayObject.h"
+#include "runtime/display/Stage.h"
+#include "runtime/render/DrawPass.h"
+#include "runtime/render/RasterCache.h"
+
+namespace runtime {
+
+using renderdetail::DrawOp;
+using renderdetail::DrawPass;
+using renderdetail::PassSettings;
+
+namespace {
+
+// More separate damage rectangles than this cost more in clipping than they save.
+constexpr std::size_t kMaxDamageRects = 24;
+// Past this share of the frame, one full redraw is cheaper than many clipped ones.
+constexpr double kFullRedrawShare = 0.5;
+
+void setSourceArgb(cairo_t* cr, std::uint32_t argb) {
+  cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
+                        ((argb >> 24) & 0xFF) / 255.0);
+}
+
+// Adds a rectangle, merging it with those it overlaps or nearly overlaps.
+void addDamage(std::vector<IntRect>& list, IntRect r) {
+  if (r.empty()) return;
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      IntRect u = list[i].united(r);
+      if (list[i].grown(4).intersects(r) || u.area() <= (list[i].area() + r.area()) * 5 / 4) {
+        r = u;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  list.push_back(r);
+  while (list.size() > kMaxDamageRects) {
+    // Merge the pair that grows least.
+    std::size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      for (std::size_t j = i + 1; j < list.size(); ++j) {
+        long long cost = list[i].united(list[j]).area() - list[i].area() - list[j].area();
+        if (best < 0 || cost < best) { best = cost; bi = i; bj = j; }
+      }
+    }
+    list[bi] = list[bi].united(list[bj]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+}
+
+double stageWidthOf(const DisplayObject& node) {
+  Stage* s = node.stage();
+  return s ? s->stageWidth() : Stage::kDesignWidth;
+}
+double stageHeightOf(const DisplayObject& node) {
+  Stage* s = node.stage();
+  return s ? s->stageHeight() : Stage::kDesignHeight;
+}
+
+}  // namespace
+
+struct Renderer::State {
+  struct Prev {
+    IntRect rect;
+    std::uint64_t sig = 0;
+    std::uint32_t index = 0;
+    bool seen = false;
+  };
+  renderdetail::MotionMemory motion;
+  std::unordered_map<const DisplayObject*, Prev> prev, next;
+  std::vector<DrawOp> ops;
+};
+
+Renderer::Renderer(RenderOptions options, RasterCache* cache)
+    : m_options(options), m_cache(cache ? cache : &RasterCache::shared()), m_state(std::make_unique<State>()) {}
+
+Renderer::~Renderer() {
+  if (m_frame) cairo_surface_destroy(m_frame);
+}
+
+void Renderer::draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevice, bool smoothing) {
+  cairo_matrix_t ctm;
+  cairo_get_matrix(cr, &ctm);
+  Matrix full = toDevice.concat(Matrix{ctm.xx, ctm.yx, ctm.xy, ctm.yy, ctm.x0, ctm.y0});
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  double x1, y1, x2, y2;
+  cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
+  PassSettings s;
+  s.useCache = m_options.useCache;
+  s.snap = m_options.snap;
+  s.smoothing = smoothing;
+  s.unitScale = 1;
+  s.viewport = IntRect::covering(Rect{x1, y1, x2 - x1, y2 - y1});
+  s.cache = m_cache;
+  DrawPass pass(s);
+  std::vector<DrawOp> ops;
+  pass.collect(root, full, renderdetail::kIgnoreVisible | renderdetail::kIgnoreAlpha | renderdetail::kNoMask, ops);
+  pass.execute(cr, ops);
+  cairo_restore(cr);
+}
+
+void Renderer::ensureFrame(int w, int h) {
+  if (m_frame && cairo_image_surface_get_width(m_frame) == w && cairo_image_surface_get_height(m_frame) == h) return;
+  if (m_frame) cairo_surface_destroy(m_frame);
+  m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  m_full = true;
+}
+
+const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, double scale, double width,
+                                                  double height) {
+  int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+  ensureFrame(w, h);
+  if (scale != m_lastScale) m_full = true;
+  m_lastScale = scale;
+
+  State& st = *m_state;
+  PassSettings s;
+  s.useCache = m_options.useCache;
+  s.snap = m_options.snap;
+  s.unitScale = scale;
+  s.viewport = {0, 0, w, h};
+  s.motion = &st.motion;
+  s.cache = m_cache;
+  DrawPass pass(s);
+  st.ops.clear();
+  pass.collect(root, root.transform().concat(Matrix::scaling(scale, scale)), 0, st.ops);
+
+  // What changed: ops new, gone, different, or now drawn over something they were under.
+  m_damage.clear();
+  bool partial = m_options.partial && !m_full;
+  st.next.clear();
+  st.next.reserve(st.ops.size());
+  std::int64_t maxOld = -1;
+  for (std::size_t i = 0; i < st.ops.size(); ++i) {
+    const DrawOp& op = st.ops[i];
+    if (partial) {
+      auto it = st.prev.find(op.node);
+      if (it == st.prev.end()) {
+        addDamage(m_damage, op.rect);
+      } else {
+        State::Prev& p = it->second;
+        p.seen = true;
+        if (p.sig != op.sig || p.rect != op.rect) {
+          addDamage(m_damage, p.rect);
+          addDamage(m_damage, op.rect);
+        } else if (static_cast<std::int64_t>(p.index) < maxOld) {
+          addDamage(m_damage, op.rect);
+        }
+        maxOld = std::max<std::int64_t>(maxOld, p.index);
+      }
+    }
+    st.next[op.node] = {op.rect, op.sig, static_cast<std::uint32_t>(i), false};
+  }
+  if (partial) {
+    for (auto& [node, p] : st.prev) {
+      if (!p.seen) addDamage(m_damage, p.rect);
+    }
+  }
+  std::swap(st.prev, st.next);
+
+  IntRect all{0, 0, w, h};
+  long long area = 0;
+  for (auto& r : m_damage) {
+    r = r.intersected(all);
+    area += r.area();
+  }
+  std::erase_if(m_damage, [](const IntRect& r) { return r.empty(); });
+  if (!partial || area > static_cast<long long>(kFullRedrawShare * static_cast<double>(all.area()))) {
+    m_damage.assign(1, all);
+  }
+  m_full = false;
+
+  if (!m_damage.empty()) {
+    cairo_t* cr = cairo_create(m_frame);
+    for (auto& r : m_damage) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    setSourceArgb(cr, m_options.background);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    bool whole = m_damage.size() == 1 && m_damage[0] == all;
+    pass.execute(cr, st.ops, whole ? nullptr : &m_damage);
+    cairo_destroy(cr);
+    cairo_surface_flush(m_frame);
+  }
+  long long damaged = 0;
+  for (auto& r : m_damage) damaged += r.area();
+  m_stats = {st.ops.size(), m_damage.size(), static_cast<double>(damaged) / static_cast<double>(all.area())};
+  st.motion.endFrame();
+  m_cache->endFrame();
+  return m_damage;
+}
+
+cairo_surface_t* renderToImage(const DisplayObject& root, double scale, std::uint32_t background) {
+  int w = std::max(1, static_cast<int>(std::lround(stageWidthOf(root) * scale)));
+  int h = std::max(1, static_cast<int>(std::lround(stageHeightOf(root) * scale)));
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(img);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  setSourceArgb(cr, background);
+  cairo_paint(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  PassSettings s;
+  s.unitScale = scale;
+  s.viewport = {0, 0, w, h};
+  s.cache = &RasterCache::shared();
+  DrawPass pass(s);
+  std::vector<DrawOp> ops;
+  // The node as it stands on its stage, with its own alpha, mask and filters.
+  pass.collect(root, root.concatenatedMatrix().concat(Matrix::scaling(scale, scale)), 0, ops);
+  pass.execute(cr, ops);
+  cairo_destroy(cr);
+  cairo_surface_flush(img);
+  return img;
+}
+
+bool writePng(const DisplayObject& root, const std::string& path, double scale) {
+  cairo_surface_t* img = renderToImage(root, scale);
+  cairo_status_t st = cairo_surface_write_to_png(img, path.c_str());
+  cairo_surface_destroy(img);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    trace(std::string("[render] cannot write '") + path + "': " + cairo_status_to_string(st));
+    return false;
+  }
+  return true;
+}
+
+// Defined here, where drawing lives; declared with the bitmap type.
+void BitmapData::draw(const DisplayObject& source, const Matrix& m, bool smoothing) {
+  if (!m_surface) return;
+  cairo_t* cr = cairo_create(m_surface);
+  Renderer(RenderOptions{}).draw(cr, source, m, smoothing);
+  cairo_destroy(cr);
+  cairo_surface_flush(m_surface);
+  ++m_revision;
+}
+
+}  // namespace runtime

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/geom/Geom.h"
+#include "runtime/render/IntRect.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace runtime {
+
+class DisplayObject;
+class RasterCache;
+
+struct RenderOptions {
+  bool useCache = true;     // composite cached rasters of drawn content
+  bool snap = true;         // still nodes at whole device pixels
+  bool partial = true;      // frames redraw only the regions that changed
+  std::uint32_t background = 0xFFFFFFFF;  // ARGB under the stage
+};
+
+// Draws display trees with cairo. Content (SVG leaves, vector shapes, text) is drawn
+// once into rasters at the needed scale and then composited; a frame renderer keeps its
+// image between frames and redraws only what changed.
+class Renderer {
+ public:
+  explicit Renderer(RenderOptions options = {}, RasterCache* cache = nullptr);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws `root` and its children into cr, `toDevice` mapping the root's local units
+  // onto cr's current user space. The root's own transform, alpha, visibility and mask
+  // are left out (its filters apply). Nodes count as still (snapped).
+  void draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevice, bool smoothing = true);
+
+  // One frame: the tree as seen from its root (a stage: stage units), `scale` device
+  // pixels per unit, into this renderer's image of width × height units × scale.
+  // Returns the regions redrawn (empty when nothing changed).
+  const std::vector<IntRect>& renderFrame(const DisplayObject& root, double scale, double width = 1024,
+                                          double height = 680);
+  // The frame image (premultiplied ARGB32), null before the first frame.
+  cairo_surface_t* frame() const { return m_frame; }
+  // Forgets the previous frame: the next one is drawn whole.
+  void invalidateAll() { m_full = true; }
+
+  struct FrameStats {
+    std::size_t ops = 0;        // drawing steps in the frame
+    std::size_t damaged = 0;    // rectangles redrawn
+    double damagedFraction = 0; // of the frame's area
+  };
+  const FrameStats& lastStats() const { return m_stats; }
+  const RenderOptions& options() const { return m_options; }
+  void setOptions(const RenderOptions& o) { m_options = o; m_full = true; }
+
+ private:
+  struct State;
+  void ensureFrame(int w, int h);
+  RenderOptions m_options;
+  RasterCache* m_cache;
+  cairo_surface_t* m_frame = nullptr;
+  bool m_full = true;
+  double m_lastScale = 0;
+  std::vector<IntRect> m_damage;
+  FrameStats m_stats;
+  std::unique_ptr<State> m_state;
+};
+
+// Draws a stage (or any node as placed on its stage) at `scale` into a new image of the
+// stage's size × scale; the caller owns the surface.
+cairo_surface_t* renderToImage(const DisplayObject& root, double scale, std::uint32_t background = 0xFFFFFFFF);
+// The same, written as a PNG file. False (with a trace line) when writing fails.
+bool writePng(const DisplayObject& root, const std::string& path, double scale = 1.0);
+
+}  // namespace runtime

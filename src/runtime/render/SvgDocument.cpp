@@ -1,0 +1,186 @@
+#include "runtime/render/SvgDocument.h"
+
+#include <cairo.h>
+#include <gio/gio.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <system_error>
+
+#include "runtime/core/Runtime.h"
+
+namespace runtime {
+
+namespace {
+
+struct CacheEntry {
+  std::shared_ptr<SvgDocument> doc;
+  std::filesystem::file_time_type mtime;
+};
+
+std::map<std::string, CacheEntry>& cache() {
+  static std::map<std::string, CacheEntry> c;
+  return c;
+}
+
+std::filesystem::file_time_type mtimeOf(const std::filesystem::path& p) {
+  std::error_code ec;
+  auto t = std::filesystem::last_write_time(p, ec);
+  return ec ? std::filesystem::file_time_type{} : t;
+}
+
+RsvgRectangle toRsvg(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// The largest side of a hit mask; bigger drawings get a coarser mask.
+constexpr double kHitMaxSide = 2048;
+constexpr double kHitFinest = 2;  // cells per user unit for small drawings
+
+}  // namespace
+
+// --- SvgArt ---------------------------------------------------------------------------
+
+SvgArt::SvgArt(const SvgDocument& doc, std::string id) : m_doc(doc), m_id(std::move(id)) {
+  m_bounds = doc.inkBounds(m_id);
+}
+
+void SvgArt::render(cairo_t* cr) const { m_doc.renderElement(cr, m_id); }
+
+bool SvgArt::hitTest(Point user) const {
+  if (!m_bounds.contains(user)) return false;
+  if (!m_hitBuilt) buildHitMask();
+  int cx = static_cast<int>(std::floor((user.x - m_bounds.x) * m_hitScale));
+  int cy = static_cast<int>(std::floor((user.y - m_bounds.y) * m_hitScale));
+  if (cx < 0 || cy < 0 || cx >= m_hitW || cy >= m_hitH) return false;
+  return m_hit[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_hitW) + static_cast<std::size_t>(cx)] > 0;
+}
+
+void SvgArt::buildHitMask() const {
+  m_hitBuilt = true;
+  double side = std::max(m_bounds.width, m_bounds.height);
+  m_hitScale = std::min(kHitFinest, kHitMaxSide / std::max(side, 1.0));
+  m_hitW = std::max(1, static_cast<int>(std::ceil(m_bounds.width * m_hitScale)));
+  m_hitH = std::max(1, static_cast<int>(std::ceil(m_bounds.height * m_hitScale)));
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, m_hitW, m_hitH);
+  cairo_t* cr = cairo_create(s);
+  cairo_scale(cr, m_hitScale, m_hitScale);
+  cairo_translate(cr, -m_bounds.x, -m_bounds.y);
+  render(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const unsigned char* data = cairo_image_surface_get_data(s);
+  int stride = cairo_image_surface_get_stride(s);
+  m_hit.resize(static_cast<std::size_t>(m_hitW) * static_cast<std::size_t>(m_hitH));
+  for (int y = 0; y < m_hitH; ++y) {
+    for (int x = 0; x < m_hitW; ++x) {
+      m_hit[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_hitW) + static_cast<std::size_t>(x)] =
+          data[static_cast<std::ptrdiff_t>(y) * stride + x];
+    }
+  }
+  cairo_surface_destroy(s);
+}
+
+// --- SvgDocument ----------------------------------------------------------------------
+
+SvgDocument::SvgDocument(std::filesystem::path path, RsvgHandle* handle)
+    : m_path(std::move(path)), m_handle(handle) {
+  gboolean hasW = FALSE, hasH = FALSE, hasBox = FALSE;
+  RsvgLength w{}, h{};
+  RsvgRectangle box{};
+  rsvg_handle_get_intrinsic_dimensions(m_handle, &hasW, &w, &hasH, &h, &hasBox, &box);
+  if (hasBox) {
+    m_viewBox = {box.x, box.y, box.width, box.height};
+  } else {
+    double pw = 0, ph = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(m_handle, &pw, &ph)) pw = ph = 0;
+    m_viewBox = {0, 0, pw, ph};
+  }
+  // A document with no size still has a user space: give it a canvas of its own ink.
+  if (m_viewBox.isEmpty()) m_viewBox = {0, 0, 1, 1};
+}
+
+SvgDocument::~SvgDocument() { g_object_unref(m_handle); }
+
+std::shared_ptr<SvgDocument> SvgDocument::load(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path abs = std::filesystem::absolute(file, ec);
+  if (ec) abs = file;
+  std::string key = abs.lexically_normal().string();
+  auto& c = cache();
+  if (auto it = c.find(key); it != c.end()) return it->second.doc;
+
+  auto mtime = mtimeOf(abs);
+  // Opened as a plain path (never read as a URI); librsvg keeps references inside the
+  // file's folder.
+  GFile* gfile = g_file_new_for_path(key.c_str());
+  GError* err = nullptr;
+  RsvgHandle* handle = rsvg_handle_new_from_gfile_sync(gfile, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
+  g_object_unref(gfile);
+  if (!handle) {
+    trace("[render] cannot read SVG '" + key + "': " + (err ? err->message : "unknown error"));
+    if (err) g_error_free(err);
+    return nullptr;
+  }
+  rsvg_handle_set_dpi(handle, 96);
+  auto doc = std::shared_ptr<SvgDocument>(new SvgDocument(key, handle));
+  c[key] = {doc, mtime};
+  return doc;
+}
+
+int SvgDocument::reloadChanged() {
+  int dropped = 0;
+  auto& c = cache();
+  for (auto it = c.begin(); it != c.end();) {
+    if (mtimeOf(it->first) != it->second.mtime) {
+      it = c.erase(it);
+      ++dropped;
+    } else {
+      ++it;
+    }
+  }
+  return dropped;
+}
+
+void SvgDocument::clearCache() { cache().clear(); }
+
+bool SvgDocument::hasElement(const std::string& id) const {
+  if (id.empty()) return true;
+  return rsvg_handle_has_sub(m_handle, ("#" + id).c_str());
+}
+
+std::shared_ptr<const SvgArt> SvgDocument::art(const std::string& id) const {
+  if (auto it = m_arts.find(id); it != m_arts.end()) {
+    if (auto live = it->second.lock()) return live;
+  }
+  if (!hasElement(id)) return nullptr;
+  // The art refers to its document, so it holds the document alive; the document only
+  // keeps a weak link back (no cycle).
+  auto self = shared_from_this();
+  std::shared_ptr<const SvgArt> a(new SvgArt(*this, id), [self](const SvgArt* p) { delete p; });
+  m_arts[id] = a;
+  return a;
+}
+
+void SvgDocument::renderElement(cairo_t* cr, const std::string& id) const {
+  RsvgRectangle vp = toRsvg(m_viewBox);
+  GError* err = nullptr;
+  gboolean ok = id.empty() ? rsvg_handle_render_document(m_handle, cr, &vp, &err)
+                           : rsvg_handle_render_layer(m_handle, cr, ("#" + id).c_str(), &vp, &err);
+  if (!ok && err) {
+    trace("[render] cannot draw '" + id + "' of '" + m_path.string() + "': " + err->message);
+  }
+  if (err) g_error_free(err);
+}
+
+Rect SvgDocument::inkBounds(const std::string& id) const {
+  RsvgRectangle vp = toRsvg(m_viewBox);
+  RsvgRectangle ink{}, logical{};
+  GError* err = nullptr;
+  std::string sub = id.empty() ? std::string() : "#" + id;
+  gboolean ok = rsvg_handle_get_geometry_for_layer(m_handle, id.empty() ? nullptr : sub.c_str(), &vp, &ink,
+                                                   &logical, &err);
+  if (err) g_error_free(err);
+  if (!ok) return {};
+  return {ink.x, ink.y, ink.width, ink.height};
+}
+
+}  // namespace runtime
