@@ -8,9 +8,10 @@ namespace runtime {
 namespace {
 bool touchMode() { return Multitouch::inputMode() == Multitouch::InputMode::TouchPoint; }
 
-std::vector<NodePtr> chainOf(const NodePtr& target) {
+// The node and its ancestors below the stage (the stage itself is never entered or left).
+std::vector<NodePtr> chainOf(const NodePtr& target, const Stage* stage) {
   std::vector<NodePtr> chain;
-  for (DisplayObject* n = target.get(); n; n = n->parent()) {
+  for (DisplayObject* n = target.get(); n && n != stage; n = n->parent()) {
     NodePtr held = n->weak_from_this().lock();
     if (held) chain.push_back(std::move(held));
   }
@@ -45,14 +46,14 @@ void Stage::updateOver(Point p) {
   std::vector<NodePtr> oldChain;
   for (auto& w : m_input->overChain)
     if (auto n = w.lock()) oldChain.push_back(std::move(n));
-  std::vector<NodePtr> newChain = chainOf(target);
+  std::vector<NodePtr> newChain = chainOf(target, this);
   m_input->over = target;
   m_input->overChain.assign(newChain.begin(), newChain.end());
 
-  if (old) sendMouse(old, MouseEvent::MOUSE_OUT, true, p, target.get());
+  if (old && old.get() != this) sendMouse(old, MouseEvent::MOUSE_OUT, true, p, target.get());
   for (auto& n : oldChain)
     if (!inChain(newChain, n.get())) sendMouse(n, MouseEvent::ROLL_OUT, false, p, target.get());
-  sendMouse(target, MouseEvent::MOUSE_OVER, true, p, old.get());
+  if (target.get() != this) sendMouse(target, MouseEvent::MOUSE_OVER, true, p, old.get());
   for (auto it = newChain.rbegin(); it != newChain.rend(); ++it)
     if (!inChain(oldChain, it->get())) sendMouse(*it, MouseEvent::ROLL_OVER, false, p, old.get());
 }

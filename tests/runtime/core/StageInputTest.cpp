@@ -104,7 +104,7 @@ TEST_F(Input, RollEventsRespectChildren) {
   auto other = button("other", 300, 0, 50, 50);
   stage->addChild(panel);
   stage->addChild(other);
-  for (auto& n : std::vector<NodePtr>{panel, knob, other})
+  for (auto& n : std::vector<NodePtr>{panel, knob, other, stage})
     record(n, {MouseEvent::ROLL_OVER, MouseEvent::ROLL_OUT, MouseEvent::MOUSE_OVER, MouseEvent::MOUSE_OUT});
   stage->pointerMove(0, {10, 10});
   EXPECT_EQ(log, (std::vector<std::string>{"mouseOver:panel", "rollOver:panel"}));
@@ -115,6 +115,9 @@ TEST_F(Input, RollEventsRespectChildren) {
   stage->pointerMove(0, {310, 10});  // straight to another node: both roll out, child first
   EXPECT_EQ(log, (std::vector<std::string>{"mouseOut:knob", "rollOut:knob", "rollOut:panel", "mouseOver:other",
                                            "rollOver:other"}));
+  log.clear();
+  stage->pointerMove(0, {600, 600});  // off everything: the stage itself hears nothing
+  EXPECT_EQ(log, (std::vector<std::string>{"mouseOut:other", "rollOut:other"}));
 }
 
 TEST_F(Input, OverAndOutBubbleRollsDoNot) {
@@ -245,6 +248,23 @@ TEST_F(Input, EnterFrameReachesListenersOnAndOffTheStage) {
   off.reset();  // a dead node is simply gone
   stage->advanceFrame();
   EXPECT_EQ(onCount, 2);
+}
+
+// Listens from its constructor, before any shared_ptr owns it.
+class SelfTicking : public Sprite {
+ public:
+  int ticks = 0;
+  SelfTicking() { addEventListener(Event::ENTER_FRAME, Listener::method(this, &SelfTicking::tick)); }
+  void tick(Event&) { ++ticks; }
+};
+
+TEST_F(Input, ListenerAddedInAConstructorHearsEnterFrame) {
+  auto node = std::make_shared<SelfTicking>();
+  stage->advanceFrame();
+  EXPECT_EQ(node->ticks, 1);
+  node->removeEventListener(Event::ENTER_FRAME, Listener::method(node.get(), &SelfTicking::tick));
+  stage->advanceFrame();
+  EXPECT_EQ(node->ticks, 1);
 }
 
 TEST_F(Input, ListenerRemovingAnotherNodesEnterFrameStopsIt) {
