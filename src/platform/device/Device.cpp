@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 
 #include "runtime/core/Runtime.h"
 
@@ -115,21 +116,22 @@ std::string Device::descriptorField(const std::string& xml, const std::string& e
                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (!doc) return {};
   std::string found;
-  std::vector<xmlNodePtr> todo{xmlDocGetRootElement(doc)};
-  while (!todo.empty() && found.empty()) {
-    xmlNodePtr n = todo.back();
-    todo.pop_back();
+  // Document order, depth first.
+  std::function<bool(xmlNodePtr)> search = [&](xmlNodePtr n) {
     for (; n; n = n->next) {
       if (n->type != XML_ELEMENT_NODE) continue;
       if (element == reinterpret_cast<const char*>(n->name)) {
-        xmlChar* text = xmlNodeGetContent(n);
-        if (text) found = reinterpret_cast<const char*>(text);
-        xmlFree(text);
-        break;
+        if (xmlChar* text = xmlNodeGetContent(n)) {
+          found = reinterpret_cast<const char*>(text);
+          xmlFree(text);
+        }
+        return true;
       }
-      if (n->children) todo.push_back(n->children);
+      if (search(n->children)) return true;
     }
-  }
+    return false;
+  };
+  search(xmlDocGetRootElement(doc));
   xmlFreeDoc(doc);
   const char* ws = " \t\r\n";
   auto b = found.find_first_not_of(ws);
