@@ -61,6 +61,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(out.script)) return false;
     } else if (name == "--data-dir") {
       if (!value(out.dataDir)) return false;
+    } else if (name == "--window-shot") {
+      if (!value(out.windowShot)) return false;
     } else if (name == "--sound-dir") {
       if (!value(out.soundDir)) return false;
     } else if (name == "--seed") {
@@ -103,6 +105,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "--script runs only with --headless";
     return false;
   }
+  if (out.headless && !out.windowShot.empty()) {
+    error = "--window-shot needs the window; use the script's shot command headless";
+    return false;
+  }
   if (out.freshData && out.dataDir.empty()) {
     // Never empty the player's real folders.
     error = "--fresh-data needs --data-dir DIR";
@@ -128,7 +134,8 @@ std::string usageText(const std::string& program, const std::string& extraHelp) 
     << "  --seed N            seed of the random source (default 1)\n"
     << "  --fps N             frame rate, 1 to 240 (default: the stage's own)\n"
     << "  --shot-scale S      pixel scale of headless shots, above 0 up to 8 (default 1)\n"
-    << "  --demo              show the runtime demo scene instead of the game\n";
+    << "  --demo              show the runtime demo scene instead of the game\n"
+    << "  --window-shot FILE  write what the window shows as PNG, two seconds in\n";
   if (!extraHelp.empty()) o << "\nBuild-setting overrides:\n" << extraHelp;
   return o.str();
 }

@@ -19,6 +19,7 @@ struct Options {
   std::uint64_t seed = 1;
   std::optional<double> fps;  // empty: the stage's own frame rate
   double shotScale = 1.0;
+  std::string windowShot;  // PNG of what the window shows, two seconds in
 };
 
 // --asset-dir and the build-setting overrides are taken first by

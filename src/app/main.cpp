@@ -153,7 +153,11 @@ int main(int argc, char** argv) {
   if (driver) {
     code = driver->run(script);
   } else {
-    code = platform::runWindow(stage, {"carwash", options.fps});
+    platform::WindowOptions window;
+    window.fps = options.fps;
+    window.shotFile = options.windowShot;
+    window.shotAfterFrames = static_cast<int>(2 * stage->frameRate());
+    code = platform::runWindow(stage, window);
   }
   platform::AudioService::instance().close();
   return code;

@@ -69,6 +69,24 @@ void Window::present(const runtime::Stage& stage) {
   SDL_RenderPresent(m_renderer);
 }
 
+Status Window::saveScreenshot(const std::string& file) const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m_renderer, &w, &h);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  cairo_surface_flush(out);
+  int rc = SDL_RenderReadPixels(m_renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, cairo_image_surface_get_data(out),
+                                cairo_image_surface_get_stride(out));
+  cairo_surface_mark_dirty(out);
+  Status s = Status::success();
+  if (rc != 0) {
+    s = Status::failure(std::string("cannot read the window back: ") + SDL_GetError());
+  } else if (cairo_surface_write_to_png(out, file.c_str()) != CAIRO_STATUS_SUCCESS) {
+    s = Status::failure("cannot write " + file);
+  }
+  cairo_surface_destroy(out);
+  return s;
+}
+
 void Window::updateCursor(bool visible, bool hand) {
   if (static_cast<int>(visible) != m_cursorShown) {
     SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);

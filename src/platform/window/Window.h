@@ -32,6 +32,9 @@ class Window {
   cairo_surface_t* frameImage() const { return m_image; }
   double internalScale() const { return m_scale; }
 
+  // Reads back what the window shows and writes it as PNG.
+  Status saveScreenshot(const std::string& file) const;
+
   // Shows or hides the system pointer, and picks the hand or the arrow.
   void updateCursor(bool visible, bool hand);
 

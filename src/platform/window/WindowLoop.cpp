@@ -58,6 +58,7 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
       input.setWindowSize(ww, wh);
       auto& app = runtime::Application::instance();
       FramePacer pacer;
+      int framesRun = 0;
       bool open = true;
       while (open && !app.exitRequested()) {
         SDL_Event e;
@@ -67,6 +68,12 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
         runtime::Runtime::instance().frame();
         window.present(*stage);
         window.updateCursor(runtime::Mouse::visible(), stage->wantsHandCursor());
+        if (++framesRun == options.shotAfterFrames && !options.shotFile.empty()) {
+          // Read back before the next frame is drawn over it.
+          Status shot = window.saveScreenshot(options.shotFile);
+          if (!shot) std::cerr << "carwash: " << shot.error << "\n";
+          else runtime::trace("[shot] " + options.shotFile);
+        }
         pacer.wait(stage->frameRate());
       }
     }

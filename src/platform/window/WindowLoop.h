@@ -11,6 +11,10 @@ struct WindowOptions {
   std::optional<double> fps;  // kept over any rate the game sets itself
   int width = 0;              // 0: the stage's design size
   int height = 0;
+  // When set, what the window shows is read back and written here as PNG once the
+  // game has run `shotAfterFrames` frames (a check that the window really shows it).
+  std::string shotFile;
+  int shotAfterFrames = 48;
 };
 
 // Runs the game in a window on the real clock until the window closes or the game
