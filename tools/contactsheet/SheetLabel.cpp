@@ -1,34 +1,9 @@
-#include "SheetDrawing.h"
+#include "SheetLabel.h"
 
 #include <pango/pangocairo.h>
 
-#include "runtime/display/DisplayObjectContainer.h"
-#include "runtime/render/DrawContext.h"
 
 namespace contactsheet {
-
-void drawTree(cairo_t* cr, const runtime::DisplayObject& node) {
-  if (!node.visible() || node.alpha() <= 0) return;
-  const runtime::Matrix m = node.transform();
-  cairo_matrix_t cm;
-  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
-  cairo_save(cr);
-  cairo_transform(cr, &cm);
-  const bool faded = node.alpha() < 1;
-  if (faded) cairo_push_group(cr);
-  runtime::DrawContext ctx(cr, 1.0);
-  node.drawContent(ctx);
-  if (auto* container = dynamic_cast<const runtime::DisplayObjectContainer*>(&node)) {
-    auto kids = container->children();
-    for (const auto& child : *kids)
-      if (child) drawTree(cr, *child);
-  }
-  if (faded) {
-    cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, node.alpha());
-  }
-  cairo_restore(cr);
-}
 
 void drawLabel(cairo_t* cr, const std::string& text, double x, double y, double maxWidth, double size) {
   PangoLayout* layout = pango_cairo_create_layout(cr);

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "SheetDrawing.h"
+#include "SheetLabel.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/render/Renderer.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ runtime::Rect symbolBounds(const runtime::ClipLibrary& lib, const std::string& n
   return all;
 }
 
-void drawCell(cairo_t* cr, const runtime::ClipLibrary& lib, const Entry& e, const runtime::Rect& b, double x,
-              double y) {
+void drawCell(cairo_t* cr, runtime::Renderer& renderer, const runtime::ClipLibrary& lib, const Entry& e,
+              const runtime::Rect& b, double x, double y) {
   cairo_rectangle(cr, x, y, kCell, kCell + kLabel);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_fill_preserve(cr);
@@ -75,11 +76,13 @@ void drawCell(cairo_t* cr, const runtime::ClipLibrary& lib, const Entry& e, cons
     cairo_save(cr);
     cairo_rectangle(cr, x, y, kCell, kCell);
     cairo_clip(cr);
+    const runtime::Matrix toCell = runtime::Matrix::translation(-(b.x + b.width / 2), -(b.y + b.height / 2))
+                                       .concat(runtime::Matrix::scaling(scale, scale))
+                                       .concat(runtime::Matrix::translation(x + kCell / 2, y + kCell / 2));
+    renderer.draw(cr, *node, toCell);
     cairo_translate(cr, x + kCell / 2, y + kCell / 2);
     cairo_scale(cr, scale, scale);
     cairo_translate(cr, -(b.x + b.width / 2), -(b.y + b.height / 2));
-    // The instance's own transform is identity; its children carry theirs.
-    contactsheet::drawTree(cr, *node);
     // The registration point, as a small cross.
     cairo_set_source_rgba(cr, 0.9, 0.1, 0.3, 0.8);
     cairo_set_line_width(cr, 1.5 / scale);
@@ -115,12 +118,16 @@ int main(int argc, char** argv) {
   cairo_t* cr = cairo_create(sheet);
   cairo_set_source_rgb(cr, 0.93, 0.95, 0.97);
   cairo_paint(cr);
+  // Each drawing is drawn once, straight from its vectors: no raster cache to go stale.
+  runtime::RenderOptions options;
+  options.useCache = false;
+  runtime::Renderer renderer(options);
   std::map<std::string, runtime::Rect> bounds;
   for (const auto& name : lib.symbolNames()) bounds[name] = symbolBounds(lib, name);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const double x = kGap + static_cast<double>(i % kColumns) * (kCell + kGap);
     const double y = kGap + static_cast<double>(i / kColumns) * (kCell + kLabel + kGap);
-    drawCell(cr, lib, entries[i], bounds[entries[i].symbol], x, y);
+    drawCell(cr, renderer, lib, entries[i], bounds[entries[i].symbol], x, y);
   }
   cairo_destroy(cr);
   const cairo_status_t st = cairo_surface_write_to_png(sheet, argv[2]);
