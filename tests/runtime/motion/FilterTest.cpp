@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/display/BitmapData.h"
+#include "runtime/filters/BoxBlur.h"
 #include "runtime/filters/ColorMatrixFilter.h"
 #include "runtime/filters/DisplacementMapFilter.h"
 #include "runtime/filters/GlowFilter.h"
@@ -94,6 +95,21 @@ TEST(ColorMatrix, OffsetsAreInChannelUnitsAndResultsAreHeld) {
     ColorMatrixFilter(c.m).apply(img.s);
     EXPECT_EQ(img.px(0, 0), c.out) << std::hex << c.in << " -> " << img.px(0, 0);
   }
+}
+
+TEST(BoxBlur, KeepsFlatAreasExactAndSpreadsAPointEvenly) {
+  for (double width = 1; width <= 40; width += 0.37) {
+    for (std::uint8_t level : {std::uint8_t{1}, std::uint8_t{128}, std::uint8_t{255}}) {
+      std::vector<std::uint8_t> flat(30 * 20, level);
+      filters_detail::boxBlur(flat, 30, 20, width, width, 3, level);
+      for (auto v : flat) ASSERT_EQ(v, level) << "width " << width;
+    }
+  }
+  std::vector<std::uint8_t> point(5 * 5, 0);
+  point[2 * 5 + 2] = 255;
+  filters_detail::boxBlur(point, 5, 5, 3, 1, 1, 0);
+  EXPECT_EQ(point, (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 85, 85, 85, 0,  //
+                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 // A 40 x 40 transparent image with an opaque blue 10 x 10 square at (15, 15).

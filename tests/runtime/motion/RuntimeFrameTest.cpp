@@ -66,6 +66,24 @@ TEST_F(FrameLoop, VirtualClockStepsByTheFrameRateAndStaysContinuousWhenItChanges
   EXPECT_DOUBLE_EQ(Clock::instance().now(), 2000);
 }
 
+TEST_F(FrameLoop, RealClockIsReadOnceAtEachFrameStartAndNeverGoesBack) {
+  auto& rt = Runtime::instance();
+  rt.init(stage, false);
+  EXPECT_FALSE(Clock::instance().isVirtual());
+  std::vector<double> seen;
+  stage->on(Event::ENTER_FRAME, [&](Event&) { seen.push_back(Clock::instance().now()); });
+  auto pump = rt.addPump([&] { seen.push_back(Clock::instance().now()); });
+  rt.frame();
+  rt.frame();
+  rt.removePump(pump);
+  ASSERT_EQ(seen.size(), 4u);
+  EXPECT_EQ(seen[0], seen[1]) << "one time for the whole frame";
+  EXPECT_EQ(seen[2], seen[3]);
+  EXPECT_GE(seen[0], 0);
+  EXPECT_GE(seen[2], seen[0]);
+  EXPECT_EQ(rt.frameIndex(), 2u);
+}
+
 TEST_F(FrameLoop, FailingHandlersAreTracedAndTheFrameGoesOn) {
   auto& rt = Runtime::instance();
   auto bad = rt.addPump([] { throw std::runtime_error("pump broke"); });
