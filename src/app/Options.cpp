@@ -63,6 +63,15 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(out.dataDir)) return false;
     } else if (name == "--window-shot") {
       if (!value(out.windowShot)) return false;
+    } else if (name == "--window-size") {
+      if (!value(v)) return false;
+      char x = 0;
+      std::istringstream in(v);
+      if (!(in >> out.windowWidth >> x >> out.windowHeight) || x != 'x' || in.peek() != EOF ||
+          out.windowWidth < 64 || out.windowHeight < 64 || out.windowWidth > 8192 || out.windowHeight > 8192) {
+        error = "--window-size needs WIDTHxHEIGHT from 64x64 to 8192x8192, got '" + v + "'";
+        return false;
+      }
     } else if (name == "--sound-dir") {
       if (!value(out.soundDir)) return false;
     } else if (name == "--seed") {
@@ -135,6 +144,7 @@ std::string usageText(const std::string& program, const std::string& extraHelp) 
     << "  --fps N             frame rate, 1 to 240 (default: the stage's own)\n"
     << "  --shot-scale S      pixel scale of headless shots, above 0 up to 8 (default 1)\n"
     << "  --demo              show the runtime demo scene instead of the game\n"
+    << "  --window-size WxH   the window's first size (default 1024x680)\n"
     << "  --window-shot FILE  write what the window shows as PNG, two seconds in\n";
   if (!extraHelp.empty()) o << "\nBuild-setting overrides:\n" << extraHelp;
   return o.str();

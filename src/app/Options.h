@@ -20,6 +20,8 @@ struct Options {
   std::optional<double> fps;  // empty: the stage's own frame rate
   double shotScale = 1.0;
   std::string windowShot;  // PNG of what the window shows, two seconds in
+  int windowWidth = 0;     // 0: the stage's design size
+  int windowHeight = 0;
 };
 
 // --asset-dir and the build-setting overrides are taken first by

@@ -156,6 +156,8 @@ int main(int argc, char** argv) {
     platform::WindowOptions window;
     window.fps = options.fps;
     window.shotFile = options.windowShot;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
     window.shotAfterFrames = static_cast<int>(2 * stage->frameRate());
     code = platform::runWindow(stage, window);
   }

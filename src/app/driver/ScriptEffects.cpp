@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/store/LocalStore.h"
+#include "runtime/render/Renderer.h"
 #if __has_include("runtime/text/TextField.h")
 #include "runtime/text/TextField.h"
 #define CARWASH_HAVE_TEXTFIELD 1
@@ -72,11 +73,18 @@ std::optional<std::string> resolveShotPath(const std::string& dataDir, const std
 }
 
 bool writeShot(runtime::Stage& stage, const std::string& file, double scale, std::string& reason) {
-  (void)stage;
-  (void)file;
-  (void)scale;
-  reason = "shots need the renderer";
-  return false;
+  std::error_code ec;
+  const fs::path folder = fs::path(file).parent_path();
+  if (!folder.empty()) fs::create_directories(folder, ec);
+  if (ec) {
+    reason = "cannot make folder " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  if (!runtime::writePng(stage, file, scale)) {
+    reason = "cannot write " + file;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app::driver

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/window/StagePainter.h"
 
 namespace platform {
 
 Window::~Window() {
-  if (m_image) cairo_surface_destroy(m_image);
   if (m_texture) SDL_DestroyTexture(m_texture);
   if (m_renderer) SDL_DestroyRenderer(m_renderer);
   if (m_window) SDL_DestroyWindow(m_window);
@@ -42,27 +40,37 @@ double Window::scaleForDrawable(const runtime::Stage& stage) const {
   return std::clamp(std::round(fit * 4) / 4, 0.5, 3.0);
 }
 
-bool Window::ensureImage(const runtime::Stage& stage) {
-  const double scale = scaleForDrawable(stage);
-  const int imageW = std::max(1, static_cast<int>(std::lround(stage.stageWidth() * scale)));
-  const int imageH = std::max(1, static_cast<int>(std::lround(stage.stageHeight() * scale)));
-  if (m_image && imageW == m_imageW && imageH == m_imageH) return true;
-  if (m_image) cairo_surface_destroy(m_image);
+bool Window::ensureTexture(int width, int height) {
+  if (m_texture && width == m_textureW && height == m_textureH) return true;
   if (m_texture) SDL_DestroyTexture(m_texture);
-  m_image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, imageW, imageH);
   // cairo's ARGB32 is a native-endian 32-bit word, which SDL calls ARGB8888.
-  m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, imageW, imageH);
-  m_imageW = imageW;
-  m_imageH = imageH;
-  m_scale = scale;
-  return m_texture && cairo_surface_status(m_image) == CAIRO_STATUS_SUCCESS;
+  m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+  m_textureW = width;
+  m_textureH = height;
+  // A new texture holds nothing yet: the next frame must be drawn and sent whole.
+  m_renderer2d.invalidateAll();
+  return m_texture != nullptr;
 }
 
 void Window::present(const runtime::Stage& stage) {
-  if (!ensureImage(stage)) return;
-  paintStage(stage, m_image, m_scale);
-  cairo_surface_flush(m_image);
-  SDL_UpdateTexture(m_texture, nullptr, cairo_image_surface_get_data(m_image), cairo_image_surface_get_stride(m_image));
+  m_scale = scaleForDrawable(stage);
+  const int w = std::max(1, static_cast<int>(std::lround(stage.stageWidth() * m_scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(stage.stageHeight() * m_scale)));
+  if (!ensureTexture(w, h)) return;
+  const auto& damage = m_renderer2d.renderFrame(stage, m_scale, stage.stageWidth(), stage.stageHeight());
+  cairo_surface_t* image = m_renderer2d.frame();
+  if (!image) return;
+  cairo_surface_flush(image);
+  const unsigned char* pixels = cairo_image_surface_get_data(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const int iw = cairo_image_surface_get_width(image), ih = cairo_image_surface_get_height(image);
+  const runtime::IntRect whole{0, 0, std::min(iw, w), std::min(ih, h)};
+  for (const runtime::IntRect& d : damage) {
+    runtime::IntRect r = d.intersected(whole);
+    if (r.empty()) continue;
+    SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_UpdateTexture(m_texture, &rect, pixels + static_cast<std::ptrdiff_t>(r.y) * stride + r.x * 4, stride);
+  }
   SDL_RenderClear(m_renderer);
   // Stretched over the whole window in both directions.
   SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);

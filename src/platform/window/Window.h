@@ -1,10 +1,12 @@
 #pragma once
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/files/Status.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/Renderer.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -26,10 +28,11 @@ class Window {
   // The window's size in window coordinates (as mouse events give them).
   void size(int& width, int& height) const;
 
-  // Draws the stage into the frame image and shows it.
+  // Draws the stage into the frame image and shows it; only the regions the renderer
+  // redrew go up to the texture.
   void present(const runtime::Stage& stage);
   // The image last shown, or null before the first frame.
-  cairo_surface_t* frameImage() const { return m_image; }
+  cairo_surface_t* frameImage() const { return m_renderer2d.frame(); }
   double internalScale() const { return m_scale; }
 
   // Reads back what the window shows and writes it as PNG.
@@ -42,14 +45,14 @@ class Window {
   // The scale at which the frame image is drawn: about the window's pixel size, in steps
   // of a quarter, so a window being resized does not make a new texture on every pixel.
   double scaleForDrawable(const runtime::Stage& stage) const;
-  bool ensureImage(const runtime::Stage& stage);
+  bool ensureTexture(int width, int height);
 
   SDL_Window* m_window = nullptr;
   SDL_Renderer* m_renderer = nullptr;
   SDL_Texture* m_texture = nullptr;
-  cairo_surface_t* m_image = nullptr;
+  runtime::Renderer m_renderer2d;
   double m_scale = 1;
-  int m_imageW = 0, m_imageH = 0;
+  int m_textureW = 0, m_textureH = 0;
   SDL_Cursor* m_arrow = nullptr;
   SDL_Cursor* m_hand = nullptr;
   int m_cursorShown = -1;  // unknown at start

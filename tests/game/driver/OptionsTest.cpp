@@ -34,6 +34,12 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.soundDir, "snd");
   EXPECT_EQ(o.shotScale, 0.5);
   EXPECT_TRUE(o.demo);
+
+  Options w;
+  ASSERT_TRUE(parseOptions(argv({"--window-size", "1600x500", "--window-shot", "w.png"}), w, error)) << error;
+  EXPECT_EQ(w.windowWidth, 1600);
+  EXPECT_EQ(w.windowHeight, 500);
+  EXPECT_EQ(w.windowShot, "w.png");
 }
 
 TEST(Options, RejectsWhatCannotRun) {
@@ -50,6 +56,10 @@ TEST(Options, RejectsWhatCannotRun) {
       {argv({"--fresh-data"}), "--fresh-data needs --data-dir"},
       {argv({"--demo=yes"}), "takes no value"},
       {argv({"--data-dir="}), "needs a value"},
+      {argv({"--window-size", "800"}), "--window-size"},
+      {argv({"--window-size", "800x10"}), "--window-size"},
+      {argv({"--window-size", "800x600x2"}), "--window-size"},
+      {argv({"--headless", "--script", "s", "--window-shot", "w.png"}), "--window-shot needs the window"},
   };
   for (const auto& [args, reason] : cases) {
     Options o;
