@@ -125,14 +125,17 @@ class Walker {
     if (m_opt.condenseWhite) {
       for (char c : raw) {
         if (isSpace(c)) {
+          if (!m_pendingSpace) m_spaceFormat = f;
           m_pendingSpace = true;
           continue;
         }
         if (m_pendingSpace) {
-          // A space after the start of a paragraph is dropped, as a browser does.
-          const bool atLineStart = m_out.text().empty() || m_out.text().back() == '\n';
-          if ((!atLineStart || !t.empty()) && !m_pendingBreak) t += ' ';
           m_pendingSpace = false;
+          // No space at the start of a paragraph, as in a browser; a collapsed space takes
+          // the format of the white space it came from.
+          const bool atLineStart = m_out.text().empty() || m_out.text().back() == '\n' || m_pendingBreak;
+          if (!t.empty()) t += ' ';
+          else if (!atLineStart) emit(" ", m_spaceFormat);
         }
         t += c;
       }
@@ -151,6 +154,7 @@ class Walker {
   RichText& m_out;
   bool m_pendingBreak = false;
   bool m_pendingSpace = false;
+  ResolvedFormat m_spaceFormat;
 };
 
 std::string escape(std::string_view s, bool attribute) {
@@ -186,8 +190,7 @@ void parseHtmlText(const std::string& html, const ResolvedFormat& base, const Ht
   const std::string clean = normalizeText(html);
   if (clean.empty()) return;
   htmlDocPtr doc = htmlReadMemory(clean.data(), static_cast<int>(clean.size()), nullptr, "UTF-8",
-                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET |
-                                      HTML_PARSE_NOIMPLIED);
+                                  HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
   if (!doc) return;
   Walker walker(options, out);
   walker.walk(doc->children, base);

@@ -244,9 +244,16 @@ std::vector<TextLineBox> TextLayout::rangeBoxes(int begin, int end) const {
     int count = 0;
     pango_layout_line_get_x_ranges(line.line, static_cast<int>(m_text->byteOffset(b) - block.beginByte),
                                    static_cast<int>(m_text->byteOffset(e) - block.beginByte), &ranges, &count);
+    const std::size_t firstOfLine = out.size();
     for (int r = 0; r < count; ++r) {
       const double x0 = local(ranges[2 * r]) + line.shift, x1 = local(ranges[2 * r + 1]) + line.shift;
-      out.push_back({static_cast<int>(i), Rect{std::min(x0, x1), line.top, std::abs(x1 - x0), line.height}});
+      const Rect box{std::min(x0, x1), line.top, std::abs(x1 - x0), line.height};
+      // Runs that touch (a font or direction change inside the range) make one box.
+      if (out.size() > firstOfLine && std::abs(out.back().box.right() - box.x) < 1e-3) {
+        out.back().box.width = box.right() - out.back().box.x;
+        continue;
+      }
+      out.push_back({static_cast<int>(i), box});
     }
     g_free(ranges);
   }

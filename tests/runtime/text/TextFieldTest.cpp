@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include "runtime/render/DrawContext.h"
+#include "runtime/text/TextField.h"
+
+namespace runtime {
+namespace {
+
+class TextFieldTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<TextField> field = std::make_shared<TextField>();
+  void SetUp() override {
+    TextFormat f;
+    f.size = 20;
+    field->setDefaultTextFormat(f);
+    field->setMultiline(true);
+    field->setBoxSize(400, 200);
+  }
+  // A click at the middle of a character, given in field coordinates.
+  std::vector<std::string> clickOn(int index) {
+    std::vector<std::string> names;
+    field->on(TextEvent::LINK, [&](Event& e) { names.push_back(e.as<TextEvent>()->text()); });
+    const auto box = field->getCharBoundaries(index);
+    EXPECT_TRUE(box.has_value());
+    const Point stage = field->localToGlobal({box->x + box->width / 2, box->y + box->height / 2});
+    MouseEvent click(MouseEvent::CLICK, true, stage.x, stage.y);
+    field->dispatchEvent(click);
+    return names;
+  }
+};
+
+TEST_F(TextFieldTest, EventLinkClickRaisesItsName) {
+  field->setX(30);
+  field->setY(40);
+  field->setHtmlText("Read <a href=\"event:hndShowPrivacy\">Learn More</a> or <a href=\"https://example.com/p\">this</a>");
+  EXPECT_EQ(clickOn(6), std::vector<std::string>{"hndShowPrivacy"});
+}
+
+TEST_F(TextFieldTest, ClicksBesideEventLinksRaiseNothing) {
+  field->setHtmlText("Read <a href=\"event:hndShowPrivacy\">Learn More</a> or <a href=\"https://example.com/p\">this</a>");
+  EXPECT_TRUE(clickOn(1).empty());
+  const int web = static_cast<int>(field->text().find("this"));
+  EXPECT_TRUE(clickOn(web).empty()) << "web links are the caller's to open";
+  const auto box = field->getCharBoundaries(web);
+  const auto link = field->linkAt({box->x + 1, box->y + 1});
+  ASSERT_TRUE(link.has_value());
+  EXPECT_EQ(link->href, "https://example.com/p");
+  EXPECT_FALSE(field->linkAt({390, 190}).has_value());
+}
+
+TEST_F(TextFieldTest, CharBoundariesLieInsideTheFieldInReadingOrder) {
+  field->setText("Hello world\nSecond line");
+  ASSERT_EQ(field->numLines(), 2);
+  double lastRight = 0;
+  for (int i = 0; i < field->length(); ++i) {
+    const auto box = field->getCharBoundaries(i);
+    if (i == 11) {
+      EXPECT_FALSE(box.has_value()) << "a line break has no box";
+      lastRight = 0;
+      continue;
+    }
+    ASSERT_TRUE(box.has_value()) << i;
+    EXPECT_GE(box->x, 2) << i;
+    EXPECT_GE(box->y, 2) << i;
+    EXPECT_LE(box->right(), field->boxWidth()) << i;
+    EXPECT_LE(box->bottom(), field->boxHeight()) << i;
+    EXPECT_GE(box->x, lastRight - 1e-6) << i;
+    lastRight = box->right();
+    EXPECT_EQ(field->getCharIndexAtPoint(box->x + box->width / 2, box->y + box->height / 2), i);
+    EXPECT_EQ(field->getLineIndexOfChar(i), i < 11 ? 0 : 1);
+  }
+  EXPECT_GT(field->getCharBoundaries(12)->y, field->getCharBoundaries(0)->y);
+  EXPECT_EQ(field->getLineText(0), "Hello world\n");
+  EXPECT_EQ(field->getLineOffset(1), 12);
+}
+
+TEST_F(TextFieldTest, AlignmentPlacesLinesInTheBox) {
+  TextFormat center;
+  center.align = TextAlign::Center;
+  field->setText("mid");
+  field->setTextFormat(center);
+  const auto first = field->getCharBoundaries(0);
+  const auto last = field->getCharBoundaries(2);
+  EXPECT_NEAR((first->x + last->right()) / 2, 200, 0.5);
+  TextFormat right;
+  right.align = TextAlign::Right;
+  field->setTextFormat(right);
+  EXPECT_NEAR(field->getCharBoundaries(2)->right(), 398, 0.5);
+}
+
+TEST_F(TextFieldTest, RangeBoxesFollowWrapsAndRightToLeftRuns) {
+  field->setWordWrap(true);
+  field->setBoxWidth(120);
+  field->setText("aaaa bbbb cccc dddd");
+  ASSERT_GE(field->numLines(), 2);
+  const int b = 5, e = 14;  // "bbbb cccc"
+  const auto boxes = field->getRangeBoxes(b, e);
+  ASSERT_GE(boxes.size(), 1u);
+  if (field->getLineIndexOfChar(b) != field->getLineIndexOfChar(e - 1)) {
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE(boxes[0].line, boxes[1].line);
+  }
+  EXPECT_NEAR(boxes.front().box.x, field->getCharBoundaries(b)->x, 0.01);
+
+  // "ab" then two Arabic words then "cd": the logical range from the second Arabic word to
+  // the end shows as two pieces, the word sitting at the left end of the Arabic run.
+  field->setWordWrap(false);
+  field->setText("ab \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85 cd");
+  const int second = 9;  // after "ab ", five letters and a space
+  const auto pieces = field->getRangeBoxes(second, field->length());
+  ASSERT_EQ(pieces.size(), 2u);
+  EXPECT_EQ(pieces[0].line, pieces[1].line);
+  EXPECT_LE(pieces[0].box.right(), pieces[1].box.x + 1e-6);
+  EXPECT_NEAR(pieces[0].box.x, field->getCharBoundaries(2)->right(), 1) << "right after \"ab \"";
+}
+
+TEST_F(TextFieldTest, AutoSizeMakesTheBoxFollowTheText) {
+  field->setAutoSize(TextFieldAutoSize::Left);
+  field->setText("short");
+  const double shortWidth = field->width();
+  EXPECT_DOUBLE_EQ(shortWidth, field->textWidth() + 4);
+  EXPECT_DOUBLE_EQ(field->height(), field->textHeight() + 4);
+  field->setText("a much longer text");
+  EXPECT_GT(field->width(), shortWidth);
+  EXPECT_EQ(field->x(), 0);
+
+  auto centred = std::make_shared<TextField>();
+  centred->setX(500);
+  centred->setAutoSize(TextFieldAutoSize::Center);
+  centred->setText("500");
+  const double middle = centred->x() + centred->width() / 2;
+  EXPECT_DOUBLE_EQ(middle, 500 + 100.0 / 2) << "the centre of the default 100-wide box stays";
+  centred->setText("123456");
+  EXPECT_DOUBLE_EQ(centred->x() + centred->width() / 2, middle);
+}
+
+TEST_F(TextFieldTest, SettingWidthResizesTheBoxNotTheScale) {
+  field->setScaleX(2);
+  field->setWidth(300);
+  EXPECT_DOUBLE_EQ(field->scaleX(), 2);
+  EXPECT_DOUBLE_EQ(field->boxWidth(), 150);
+  EXPECT_DOUBLE_EQ(field->width(), 300);
+  field->setHeight(80);
+  EXPECT_DOUBLE_EQ(field->boxHeight(), 80);
+}
+
+TEST_F(TextFieldTest, FormatsApplyToRangesAndNewTextTakesTheDefault) {
+  field->setText("Hello world");
+  TextFormat red;
+  red.color = 0xFF0000;
+  red.bold = true;
+  field->setTextFormat(red, 6, 11);
+  EXPECT_EQ(field->getTextFormat(6, 11).color, 0xFF0000u);
+  EXPECT_FALSE(field->getTextFormat(0, 11).color.has_value()) << "mixed";
+  EXPECT_EQ(field->getTextFormat(0, 5).bold, false);
+  field->setText("again");
+  EXPECT_EQ(field->getTextFormat().color, 0x000000u);
+  const std::string html = field->htmlText();
+  auto copy = std::make_shared<TextField>();
+  copy->setHtmlText(html);
+  EXPECT_EQ(copy->text(), "again");
+  EXPECT_EQ(copy->getTextFormat().size, 20);
+}
+
+TEST_F(TextFieldTest, DrawsAntialiasedTextInsideItsBox) {
+  field->setBoxSize(120, 40);
+  TextFormat big;
+  big.size = 30;
+  field->setDefaultTextFormat(big);
+  field->setText("Wide text that overflows the box");
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 80);
+  cairo_t* cr = cairo_create(surface);
+  DrawContext ctx(cr, 1);
+  field->drawContent(ctx);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int inside = 0, partial = 0, outside = 0;
+  for (int y = 0; y < 80; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const unsigned alpha = data[y * stride + x * 4 + 3];
+      if (alpha == 0) continue;
+      (x < 120 && y < 40 ? inside : outside)++;
+      if (alpha < 255) ++partial;
+    }
+  EXPECT_GT(inside, 100);
+  EXPECT_GT(partial, 20) << "edges are antialiased";
+  EXPECT_EQ(outside, 0) << "text is clipped to the box";
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
+}  // namespace
+}  // namespace runtime
