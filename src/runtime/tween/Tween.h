@@ -53,6 +53,9 @@ class Tweens {
                            double to, double seconds, TweenOptions opts = {});
   // Stops every tween of a target (no onComplete).
   static void killTweensOf(const void* key);
+  // The same for a node, by its DisplayObject address (the key `to` uses), so that a
+  // pointer to any node class finds its tweens.
+  static void killTweensOf(const DisplayObject* node) { killTweensOf(static_cast<const void*>(node)); }
   // Stops every tween (no onComplete), e.g. between runs.
   static void killAll();
   // Frame loop only: moves all tweens to the clock's time.

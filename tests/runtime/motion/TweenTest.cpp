@@ -148,6 +148,23 @@ TEST_F(Tweening, ValueTweenFollowsItsOwnerAndKeyAndCanBeKilled) {
   EXPECT_EQ(Tweens::activeCount(), 0u);
 }
 
+// A node class whose DisplayObject part does not sit at the start of the object.
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+struct TaggedSprite : Tagged, Sprite {};
+
+TEST_F(Tweening, KillTweensOfFindsANodeThroughAnyOfItsClasses) {
+  auto tagged = std::make_shared<TaggedSprite>();
+  Tweens::to(tagged, 1, {{TweenProp::X, 100}});
+  Tweens::to(node, 1, {{TweenProp::X, 100}});
+  Tweens::killTweensOf(tagged.get());
+  at(1000);
+  EXPECT_DOUBLE_EQ(tagged->x(), 0);
+  EXPECT_DOUBLE_EQ(node->x(), 100);
+}
+
 TEST_F(Tweening, OnCompleteMayChainTheNextTweenOfTheSameProperty) {
   // A pulse: each leg ends by starting the next, as a glow's blur swings.
   auto owner = std::make_shared<double>(0);
