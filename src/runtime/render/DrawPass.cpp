@@ -259,6 +259,24 @@ void DrawPass::runOp(cairo_t* cr, const DrawOp& op) {
   if (op.aligned) {
     cairo_set_source_surface(cr, src, op.ix, op.iy);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+  } else if (op.kind == DrawOp::Kind::Surface) {
+    // A bitmap keeps hard edges when resampled: its edge pixels are padded outwards and
+    // the drawing is cut at the bitmap's own rectangle.
+    cairo_save(cr);
+    cairo_matrix_t cm = toCairo(op.m);
+    cairo_set_matrix(cr, &cm);
+    cairo_set_source_surface(cr, src, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), static_cast<cairo_filter_t>(op.filter));
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(src), cairo_image_surface_get_height(src));
+    if (op.alpha >= kOpaque) {
+      cairo_fill(cr);
+    } else {
+      cairo_clip(cr);
+      cairo_paint_with_alpha(cr, op.alpha);
+    }
+    cairo_restore(cr);
+    return;
   } else {
     cairo_pattern_t* pat = cairo_pattern_create_for_surface(src);
     cairo_matrix_t inv = toCairo(op.m.inverted());
@@ -314,14 +332,16 @@ void DrawPass::runSubtree(cairo_t* cr, const DrawOp& op) {
     // Offscreen at the op's rectangle (already grown by the filters' reach).
     const IntRect& r = op.rect;
     cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w, r.h);
+    // The offset puts device pixel (r.x, r.y) at the image's corner.
+    cairo_surface_set_device_offset(img, -r.x, -r.y);
     cairo_t* off = cairo_create(img);
-    cairo_translate(off, -r.x, -r.y);
     IntRect saved = m_s.viewport;
     m_s.viewport = r;
     drawInner(off, node, op.m, flags | kNoFilters);
     m_s.viewport = saved;
     cairo_destroy(off);
     cairo_surface_flush(img);
+    cairo_surface_set_device_offset(img, 0, 0);
     // Filters read the device scale to size their effects in stage units.
     cairo_surface_set_device_scale(img, m_s.unitScale, m_s.unitScale);
     for (auto& f : node.filters()) {

@@ -13,6 +13,12 @@ namespace runtime {
 
 namespace {
 
+std::string firstLine(const GError* err) {
+  std::string m = err ? err->message : "unknown error";
+  if (auto nl = m.find_first_of("\r\n"); nl != std::string::npos) m.erase(nl);
+  return m;
+}
+
 struct CacheEntry {
   std::shared_ptr<SvgDocument> doc;
   std::filesystem::file_time_type mtime;
@@ -116,7 +122,7 @@ std::shared_ptr<SvgDocument> SvgDocument::load(const std::filesystem::path& file
   RsvgHandle* handle = rsvg_handle_new_from_gfile_sync(gfile, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
   g_object_unref(gfile);
   if (!handle) {
-    trace("[render] cannot read SVG '" + key + "': " + (err ? err->message : "unknown error"));
+    trace("[render] cannot read SVG '" + key + "': " + firstLine(err));
     if (err) g_error_free(err);
     return nullptr;
   }
@@ -166,7 +172,7 @@ void SvgDocument::renderElement(cairo_t* cr, const std::string& id) const {
   gboolean ok = id.empty() ? rsvg_handle_render_document(m_handle, cr, &vp, &err)
                            : rsvg_handle_render_layer(m_handle, cr, ("#" + id).c_str(), &vp, &err);
   if (!ok && err) {
-    trace("[render] cannot draw '" + id + "' of '" + m_path.string() + "': " + err->message);
+    trace("[render] cannot draw '" + id + "' of '" + m_path.string() + "': " + firstLine(err));
   }
   if (err) g_error_free(err);
 }

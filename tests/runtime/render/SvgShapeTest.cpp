@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "RenderTestSupport.h"
+#include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/render/SvgShape.h"
+
+using namespace runtime;
+using rendertest::pixel;
+
+namespace {
+
+// Two drawings: a disc of radius 40 round (50, 50), and a small square.
+const char* kArt = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100" viewBox="0 0 200 100">
+  <circle id="disc" cx="50" cy="50" r="40" fill="#ff0000"/>
+  <g transform="translate(100 0)"><rect id="square" x="20" y="30" width="20" height="20" fill="#0000ff"/></g>
+</svg>)svg";
+
+class SvgShapeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SvgDocument::clearCache(); }
+  void TearDown() override { SvgDocument::clearCache(); }
+  rendertest::TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(SvgShapeTest, BoundsComeFromTheDrawingAndTheOrigin) {
+  auto file = dir.write("art.svg", kArt);
+  auto disc = SvgShape::fromFile(file, "disc", {50, 50});
+  ASSERT_TRUE(disc);
+  Rect b = disc->contentBounds();
+  EXPECT_NEAR(b.x, -40, 0.01);
+  EXPECT_NEAR(b.y, -40, 0.01);
+  EXPECT_NEAR(b.width, 80, 0.01);
+  // An element stands where it is in the file, its group's transform included.
+  auto square = SvgShape::fromFile(file, "square");
+  ASSERT_TRUE(square);
+  EXPECT_NEAR(square->contentBounds().x, 120, 0.01);
+  EXPECT_NEAR(square->contentBounds().y, 30, 0.01);
+}
+
+TEST_F(SvgShapeTest, ShapeHitTestFollowsTheDrawnPixelsNotTheBox) {
+  auto file = dir.write("art.svg", kArt);
+  auto root = std::make_shared<Sprite>();
+  auto disc = SvgShape::fromFile(file, "disc", {50, 50});
+  ASSERT_TRUE(disc);
+  disc->setX(300);
+  disc->setY(200);
+  disc->setScaleX(2);
+  disc->setScaleY(2);
+  root->addChild(disc);
+  // Radius 80 on the stage after scaling: the box corner region is off the disc.
+  EXPECT_TRUE(disc->hitTestPoint(300, 200, true));
+  EXPECT_TRUE(disc->hitTestPoint(300 + 75, 200, true));
+  EXPECT_FALSE(disc->hitTestPoint(300 + 70, 200 + 70, true));  // inside the box, off the disc
+  EXPECT_TRUE(disc->hitTestPoint(300 + 70, 200 + 70, false));   // the box test still says yes
+  EXPECT_FALSE(disc->hitTestPoint(300 + 85, 200, true));
+}
+
+TEST_F(SvgShapeTest, MissingFileOrElementGivesNoShape) {
+  auto file = dir.write("art.svg", kArt);
+  EXPECT_FALSE(SvgShape::fromFile(dir.path() / "none.svg"));
+  EXPECT_FALSE(SvgShape::fromFile(file, "wheel"));
+  EXPECT_FALSE(SvgShape::fromFile(dir.write("bad.svg", "<svg this is not xml")));
+}
+
+TEST_F(SvgShapeTest, DrawsTheElementAtItsRegistrationPoint) {
+  auto file = dir.write("art.svg", kArt);
+  auto root = std::make_shared<Sprite>();
+  auto disc = SvgShape::fromFile(file, "disc", {50, 50});
+  disc->setX(100);
+  disc->setY(50);
+  root->addChild(disc);
+  for (double scale : {1.0, 2.0}) {
+    Renderer r;
+    r.renderFrame(*root, scale, 200, 100);
+    EXPECT_EQ(pixel(r.frame(), static_cast<int>(100 * scale), static_cast<int>(50 * scale)), 0xFFFF0000u);
+    EXPECT_EQ(pixel(r.frame(), static_cast<int>(135 * scale), static_cast<int>(50 * scale)), 0xFFFF0000u);
+    EXPECT_EQ(pixel(r.frame(), static_cast<int>(130 * scale), static_cast<int>(80 * scale)), 0xFFFFFFFFu);
+    // The other element of the file is not drawn.
+    EXPECT_EQ(pixel(r.frame(), static_cast<int>(180 * scale), static_cast<int>(40 * scale)), 0xFFFFFFFFu);
+  }
+}
+
+TEST_F(SvgShapeTest, DocumentsAreSharedAndReloadedWhenTheFileChanges) {
+  auto file = dir.write("art.svg", kArt);
+  auto first = SvgDocument::load(file);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(SvgDocument::load(file), first);
+  EXPECT_EQ(SvgDocument::reloadChanged(), 0);
+  // The artist moves the disc; the file's time moves on.
+  std::string moved = kArt;
+  moved.replace(moved.find("cx=\"50\""), 7, "cx=\"60\"");
+  dir.write("art.svg", moved);
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(2));
+  EXPECT_EQ(SvgDocument::reloadChanged(), 1);
+  auto second = SvgDocument::load(file);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_NEAR(second->art("disc")->bounds().x, 20, 0.01);
+  // A drawing made before keeps the art it was made with.
+  EXPECT_NEAR(first->art("disc")->bounds().x, 10, 0.01);
+}
