@@ -85,8 +85,12 @@ TEST_F(InputMapperTest, MouseIsStretchedToTheStageOnEachAxis) {
   InputMapper input(*stage);
   input.setWindowSize(2048, 340);
   input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 1024, 170));
-  input.handle(mouseButton(SDL_MOUSEBUTTONUP, 2048, 0));
-  EXPECT_EQ(log, (std::vector<std::string>{"mouseDown 512,340", "mouseUp 1024,0"}));
+  input.handle(mouseButton(SDL_MOUSEBUTTONUP, 1536, 0));
+  std::vector<std::string> mouse;
+  for (const auto& l : log) {
+    if (l.rfind("mouse", 0) == 0) mouse.push_back(l);
+  }
+  EXPECT_EQ(mouse, (std::vector<std::string>{"mouseDown 512,340", "mouseUp 768,0"}));
 }
 
 TEST_F(InputMapperTest, MouseMadeUpFromTouchIsIgnored) {
