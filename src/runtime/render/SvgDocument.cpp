@@ -160,8 +160,14 @@ std::shared_ptr<const SvgArt> SvgDocument::art(const std::string& id) const {
   if (!hasElement(id)) return nullptr;
   // The art refers to its document, so it holds the document alive; the document only
   // keeps a weak link back (no cycle).
-  auto self = shared_from_this();
-  std::shared_ptr<const SvgArt> a(new SvgArt(*this, id), [self](const SvgArt* p) { delete p; });
+  // The link lives in the object, not in a deleter: a deleter stays in the control block
+  // as long as the weak link does, which would keep the document alive for ever.
+  struct ArtWithDocument {
+    std::shared_ptr<const SvgDocument> document;
+    SvgArt art;
+  };
+  auto holder = std::make_shared<ArtWithDocument>(ArtWithDocument{shared_from_this(), SvgArt(*this, id)});
+  std::shared_ptr<const SvgArt> a(holder, &holder->art);
   m_arts[id] = a;
   return a;
 }
