@@ -141,10 +141,11 @@ int main(int argc, char** argv) {
   // The driver listens to trace output from before the root is built.
   std::optional<app::driver::HeadlessDriver> driver;
   if (options.headless) driver.emplace(stage, app::driver::HeadlessDriver::Config{options.script, options.dataDir, options.shotScale, options.fps});
-  if (options.demo) {
-    app::createDemoScene(stage);
-  } else {
-    game::createRoot(stage);
+  runtime::NodePtr root = options.demo ? app::createDemoScene(stage) : game::createRoot(stage);
+  if (!root) {
+    std::cerr << "carwash: the game could not build its root clip (see the trace above)\n";
+    platform::AudioService::instance().close();
+    return 1;
   }
   // The command line has the last word on the frame rate, over the game's own setting.
   if (options.fps) stage->setFrameRate(*options.fps);
