@@ -84,7 +84,7 @@ void Timer::tick(double nowMs) {
     TimerEvent e(TimerEvent::TIMER);
     dispatchEvent(e);
   });
-  // Restarted or reset from its own last tick: that run is not complete.
+  // Restarted or reset from its own last tick: that run did not complete.
   if (last && !m_running && m_count == countAtTick) {
     Runtime::runGuarded([this] {
       TimerEvent e(TimerEvent::TIMER_COMPLETE);
