@@ -28,6 +28,7 @@
 //    again, and a fit that fails ends on the unbroken text).
 // 3. Equal requests give equal results (layout is a pure function of text, format and box
 //    with the fonts fixed), so finished fits are kept by request.
+// The fitting test compares both over a table of texts, scripts and boxes.
 // Two more steps rest on how our text is shaped: with hinting off and glyph positions
 // unrounded (Fonts.cpp), a string measures no narrower at a larger size, and in scripts
 // without contextual shaping (Latin, Greek, Cyrillic, CJK, Hangul: see simpleShaping) a
@@ -39,8 +40,9 @@
 // 5. The test "count <= maxLines and textHeight + 5 <= H" holds for every size below one
 //    where it holds: smaller glyphs fill each line at least as far (the greedy breaking
 //    stays ahead of the larger size's breaks, so it needs no more lines) and lines are no
-//    taller. Bisection over the sizes finds the largest size passing it; every larger size
-//    fails it and so is rejected by the linear search too. The width test
+//    taller. Bisection over the sizes finds the largest size passing it (the size above it
+//    has been tried and fails); every larger size fails it and so is rejected by the
+//    linear search too. The width test
 //    "textWidth * widen + 5 <= W" is not monotonic (a smaller size may pack a line into
 //    the last 5 units), so from that size downwards the sizes are tried one at a time, each
 //    exactly as the linear search tries it.

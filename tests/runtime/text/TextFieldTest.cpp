@@ -50,6 +50,24 @@ TEST_F(TextFieldTest, ClicksBesideEventLinksRaiseNothing) {
   EXPECT_FALSE(field->linkAt({390, 190}).has_value());
 }
 
+TEST_F(TextFieldTest, HoverStyleAppliesWhileThePointerIsOverALink) {
+  auto sheet = std::make_shared<StyleSheet>();
+  sheet->setStyle("a:hover", {{"font-weight", "bold"}});
+  field->setStyleSheet(sheet);
+  field->setHtmlText("see <a href=\"event:go\">the wide link</a>");
+  const double plain = field->textWidth();
+  const auto box = *field->getCharBoundaries(6);
+  auto move = [&](Point local) {
+    const Point stage = field->localToGlobal(local);
+    MouseEvent e(MouseEvent::MOUSE_MOVE, true, stage.x, stage.y);
+    field->dispatchEvent(e);
+  };
+  move({box.x + 1, box.y + 1});
+  EXPECT_GT(field->textWidth(), plain) << "the hovered link is drawn bold";
+  move({2, 150});
+  EXPECT_DOUBLE_EQ(field->textWidth(), plain);
+}
+
 TEST_F(TextFieldTest, CharBoundariesLieInsideTheFieldInReadingOrder) {
   field->setText("Hello world\nSecond line");
   ASSERT_EQ(field->numLines(), 2);
@@ -84,6 +102,10 @@ TEST_F(TextFieldTest, AlignmentPlacesLinesInTheBox) {
   const auto first = field->getCharBoundaries(0);
   const auto last = field->getCharBoundaries(2);
   EXPECT_NEAR((first->x + last->right()) / 2, 200, 0.5);
+  const auto boxes = field->getRangeBoxes(0, 3);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NEAR(boxes[0].box.x, first->x, 0.01);
+  EXPECT_NEAR(boxes[0].box.right(), last->right(), 0.01);
   TextFormat right;
   right.align = TextAlign::Right;
   field->setTextFormat(right);
@@ -114,6 +136,23 @@ TEST_F(TextFieldTest, RangeBoxesFollowWrapsAndRightToLeftRuns) {
   EXPECT_EQ(pieces[0].line, pieces[1].line);
   EXPECT_LE(pieces[0].box.right(), pieces[1].box.x + 1e-6);
   EXPECT_NEAR(pieces[0].box.x, field->getCharBoundaries(2)->right(), 1) << "right after \"ab \"";
+
+  // A right-to-left paragraph in a wrapping field: boxes, characters and hits agree.
+  field->setWordWrap(true);
+  field->setBoxWidth(400);
+  field->setText("\xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7");
+  const auto word = field->getRangeBoxes(0, field->length());
+  ASSERT_EQ(word.size(), 1u);
+  EXPECT_NEAR(word[0].box.x, 2, 0.01) << "left-aligned as the field says";
+  double left = 1e9, right = -1e9;
+  for (int i = 0; i < field->length(); ++i) {
+    const Rect c = *field->getCharBoundaries(i);
+    left = std::min(left, c.x);
+    right = std::max(right, c.right());
+    EXPECT_EQ(field->getCharIndexAtPoint(c.x + c.width / 2, c.y + c.height / 2), i);
+  }
+  EXPECT_NEAR(word[0].box.x, left, 0.01);
+  EXPECT_NEAR(word[0].box.right(), right, 0.01);
 }
 
 TEST_F(TextFieldTest, AutoSizeMakesTheBoxFollowTheText) {
