@@ -13,7 +13,7 @@ namespace runtime {
 // - start() counts the first delay from the clock's current time (the frame's time), so a
 //   timer started inside a tick never fires in the same pass. start() on a running timer
 //   does nothing, on a finished one starts over from count 0; stop() keeps the count,
-//   reset() clears it. A timer stopped or reset from its own last tick does not complete.
+//   reset() clears it. A timer reset or restarted from its own last tick does not complete.
 // - Each tick's handlers run guarded: a throwing one is traced and the others still fire.
 // - A long frame catches up: every tick that fell due since the last frame fires, in time
 //   order across all timers, each one at its own due time. A timer that has fallen more
