@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
@@ -167,6 +168,25 @@ NodePtr createDemoScene(const StagePtr& stage) {
   sky->graphics().endFill();
   root->addChild(sky);
 
+  // The art library's demo symbols: a bouncing ball, a car of three colours, a button
+  // and a title text, laid out by the artist.
+  if (auto art = ClipLibrary::instance().createClip("DemoScene")) {
+    art->setName("art");
+    root->addChild(art);
+    auto artCar = std::dynamic_pointer_cast<MovieClip>(art->getChildByName("car"));
+    if (auto btn = art->getChildByName("btn"); btn && artCar) {
+      std::weak_ptr<MovieClip> weakArtCar = artCar;
+      btn->on(MouseEvent::CLICK, [weakArtCar](Event&) {
+        auto c = weakArtCar.lock();
+        if (!c) return;
+        c->gotoAndStop(c->currentFrame() % c->totalFrames() + 1);
+        trace("[demo] art car on frame " + std::to_string(c->currentFrame()) + " (" + c->currentLabel() + ")");
+      });
+    }
+  } else {
+    trace("[demo] the art library has no DemoScene; showing the code-built clips only");
+  }
+
   auto lights = makeLights();
   lights->setName("lights");
   lights->setX(120);
@@ -175,8 +195,8 @@ NodePtr createDemoScene(const StagePtr& stage) {
 
   auto spinner = makeSpinner();
   spinner->setName("spinner");
-  spinner->setX(320);
-  spinner->setY(120);
+  spinner->setX(880);
+  spinner->setY(380);
   root->addChild(spinner);
 
   auto bubble = disc(0xFFFFFF, 30);
@@ -187,20 +207,25 @@ NodePtr createDemoScene(const StagePtr& stage) {
 
   auto sw = makeSwitch();
   sw->setName("switch");
-  sw->setX(760);
-  sw->setY(120);
+  sw->setX(640);
+  sw->setY(170);
   root->addChild(sw);
 
   auto button = makeButton();
   button->setName("btnToggle");
-  button->setX(760);
-  button->setY(220);
+  button->setX(640);
+  button->setY(250);
   std::weak_ptr<MovieClip> weakSwitch = sw;
-  button->on(MouseEvent::CLICK, [weakSwitch](Event&) {
+  std::weak_ptr<DisplayObject> weakRoot = root;
+  button->on(MouseEvent::CLICK, [weakSwitch, weakRoot](Event&) {
     auto s = weakSwitch.lock();
     if (!s) return;
     const bool on = s->currentFrame() == 1;
     s->gotoAndStop(on ? "on" : "off");
+    // The art scene shows its star on its second frame.
+    if (auto r = std::dynamic_pointer_cast<Sprite>(weakRoot.lock())) {
+      if (auto art = r->child<MovieClip>("art")) art->gotoAndStop(on ? "two" : "one");
+    }
     trace(std::string("[demo] switch ") + (on ? "on" : "off"));
   });
   root->addChild(button);

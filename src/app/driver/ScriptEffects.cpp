@@ -6,24 +6,17 @@
 
 #include "platform/store/LocalStore.h"
 #include "runtime/render/Renderer.h"
-#if __has_include("runtime/text/TextField.h")
 #include "runtime/text/TextField.h"
-#define CARWASH_HAVE_TEXTFIELD 1
-#endif
 
 namespace app::driver {
 
 namespace fs = std::filesystem;
 
 bool textOf(const runtime::DisplayObject& node, std::string& text, std::string& reason) {
-#ifdef CARWASH_HAVE_TEXTFIELD
   if (auto* field = dynamic_cast<const runtime::TextField*>(&node)) {
     text = field->text();
     return true;
   }
-#endif
-  (void)node;
-  (void)text;
   reason = "not a text field";
   return false;
 }
