@@ -1,5 +1,7 @@
 #include "runtime/core/EventLoop.h"
 
+#include "runtime/core/Runtime.h"
+
 namespace runtime {
 
 EventLoop& EventLoop::instance() {
@@ -18,7 +20,8 @@ void EventLoop::drain() {
     std::lock_guard lock(m_mutex);
     tasks.swap(m_pending);
   }
-  for (auto& t : tasks) t();
+  // One failing task must not cost the others of this drain.
+  for (auto& t : tasks) Runtime::runGuarded(t);
 }
 
 bool EventLoop::empty() const {

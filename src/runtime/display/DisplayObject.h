@@ -50,10 +50,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // setWidth changes scaleX so the bounds get that width (keeping its sign); turned so far
   // that scaleX cannot reach it (near 90 degrees) it changes scaleY instead. Likewise
   // setHeight. Empty nodes ignore both.
-  double width() const;
-  double height() const;
-  void setWidth(double w);
-  void setHeight(double h);
+  // Virtual so that nodes with a box of their own (text fields) resize the box instead.
+  virtual double width() const;
+  virtual double height() const;
+  virtual void setWidth(double w);
+  virtual void setHeight(double h);
 
   // Local to parent.
   Matrix transform() const;

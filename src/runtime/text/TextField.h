@@ -81,10 +81,10 @@ class TextField : public DisplayObject {
   void setBoxWidth(double w);
   void setBoxHeight(double h);
   void setBoxSize(double w, double h);
-  double width() const;
-  double height() const;
-  void setWidth(double w);
-  void setHeight(double h);
+  double width() const override;
+  double height() const override;
+  void setWidth(double w) override;
+  void setHeight(double h) override;
 
   // --- Measurement, in field coordinates
   double textWidth() const;

@@ -12,7 +12,7 @@ namespace game {
 namespace {
 
 struct RecordingStep : IGameStep {
-  explicit RecordingStep(std::vector<std::string>& log, int id) : log(log), id(id) {}
+  RecordingStep(std::vector<std::string>& into, int stepId) : log(into), id(stepId) {}
   void play(const runtime::ClipPtr&) override { log.push_back("play " + std::to_string(id)); }
   void dispose() override { log.push_back("dispose " + std::to_string(id)); }
   std::vector<std::string>& log;
