@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/DataDir.h"
+#include "app/DemoScene.h"
+#include "app/driver/HeadlessDriver.h"
+#include "app/driver/NodeQuery.h"
+#include "app/driver/ScriptEffects.h"
+#include "platform/files/Paths.h"
+#include "platform/store/LocalStore.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/events/Event.h"
+#include "runtime/input/Application.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::driver::HeadlessDriver;
+using app::driver::parseScript;
+
+// A fresh stage on the virtual clock with a data folder of its own, and the demo scene.
+class HeadlessDriverTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::Application::instance().resetForTest();
+    dataDir = fs::temp_directory_path() /
+              ("carwash-driver-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::string error;
+    fs::remove_all(dataDir);
+    ASSERT_TRUE(app::prepareDataDir(dataDir.string(), true, error)) << error;
+    platform::LocalStore::closeAllForTest();
+    platform::setDataDir(dataDir.string());
+    stage = std::make_shared<runtime::Stage>();
+    runtime::Runtime::instance().init(stage, true);
+    driver = std::make_unique<HeadlessDriver>(stage, HeadlessDriver::Config{"t.txt", dataDir.string(), 1.0, {}});
+    app::createDemoScene(stage);
+  }
+  void TearDown() override {
+    driver.reset();
+    stage->removeChildren();
+    runtime::Application::instance().resetForTest();
+    platform::LocalStore::closeAllForTest();
+    platform::setDataDir("");
+    fs::remove_all(dataDir);
+  }
+
+  // Runs a script; returns the exit code and keeps stderr.
+  int run(const std::string& text) {
+    auto script = parseScript(text);
+    EXPECT_TRUE(script.ok()) << script.errors.front().message;
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    int code = driver->run(script);
+    out = ::testing::internal::GetCapturedStdout();
+    err = ::testing::internal::GetCapturedStderr();
+    return code;
+  }
+
+  fs::path dataDir;
+  runtime::StagePtr stage;
+  std::unique_ptr<HeadlessDriver> driver;
+  std::string out, err;
+};
+
+TEST_F(HeadlessDriverTest, FirstFailureStopsTheRunWithFileLineAndReason) {
+  EXPECT_EQ(run("expect-frame switch 1\n\nexpect-frame switch 2   # wrong\nstore-set demo after 1\n"), 1);
+  EXPECT_EQ(err, "t.txt:3: expect-frame switch 2: stands on frame 1 (label \"off\")\n");
+  // Nothing after the failure ran.
+  EXPECT_TRUE(platform::LocalStore::open("demo")->get("after").is_null());
+}
+
+TEST_F(HeadlessDriverTest, WaitForTakesEachTraceLineOnce) {
+  // "[demo] ready" was traced while the scene was built, before any frame.
+  EXPECT_EQ(run("wait-for \"[demo] ready\" 1\n"), 0);
+  EXPECT_EQ(run("wait-for \"[demo] ready\" 3\n"), 1);
+  EXPECT_NE(err.find("no trace line with \"[demo] ready\" within 3 frames"), std::string::npos) << err;
+  // Lines printed before the wait count.
+  EXPECT_EQ(run("tap btnToggle\ntap btnToggle\nwait-for \"switch on\" 1\nwait-for \"switch off\" 1\n"), 0) << err;
+}
+
+TEST_F(HeadlessDriverTest, PressFindsTheDrawnPartOfANode) {
+  // A ring: the middle of its bounds is empty, so only a point on the band will do.
+  auto ring = std::make_shared<runtime::Sprite>();
+  ring->setName("ring");
+  ring->graphics().lineStyle(12, 0x000000);
+  ring->graphics().drawCircle(0, 0, 100);
+  ring->setX(300);
+  ring->setY(300);
+  bool pressed = false;
+  ring->on(runtime::MouseEvent::MOUSE_DOWN, [&](runtime::Event&) { pressed = true; });
+  stage->getChildAt(0)->as<runtime::Sprite>()->addChild(ring);
+  auto point = app::driver::pressPoint(*stage, ring);
+  ASSERT_TRUE(point);
+  EXPECT_NEAR(std::hypot(point->x - 300, point->y - 300), 100, 8);
+  EXPECT_EQ(run("press ring\n"), 0) << err;
+  EXPECT_TRUE(pressed);
+}
+
+TEST_F(HeadlessDriverTest, PressFailsClearlyOnNodesThePointerCannotReach) {
+  auto root = stage->getChildAt(0)->as<runtime::Sprite>();
+  auto cover = std::make_shared<runtime::Sprite>();
+  cover->graphics().beginFill(0);
+  cover->graphics().drawRect(0, 0, 1024, 680);
+  root->addChild(cover);
+  EXPECT_EQ(run("tap btnToggle\n"), 1);
+  EXPECT_NE(err.find("no point of btnToggle takes the pointer"), std::string::npos) << err;
+  cover->removeFromParent();
+
+  root->getChildByName("btnToggle")->setVisible(false);
+  EXPECT_EQ(run("tap btnToggle\n"), 1);
+  EXPECT_NE(err.find("is not shown"), std::string::npos) << err;
+  EXPECT_EQ(run("tap nothing/here\n"), 1);
+  EXPECT_NE(err.find("no node at nothing/here"), std::string::npos) << err;
+}
+
+TEST_F(HeadlessDriverTest, PathsResolveFromTheRootThenTheStage) {
+  EXPECT_EQ(app::driver::findNode(*stage, "switch"), app::driver::findNode(*stage, "demo/switch"));
+  EXPECT_TRUE(app::driver::findNode(*stage, "switch"));
+  EXPECT_EQ(app::driver::findNode(*stage, "demo"), stage->getChildAt(0));
+  EXPECT_FALSE(app::driver::findNode(*stage, "switch/nothing"));
+  EXPECT_FALSE(app::driver::findNode(*stage, ""));
+}
+
+TEST_F(HeadlessDriverTest, FramesStopOnceTheGameHasExited) {
+  runtime::Application::instance().exit();
+  EXPECT_EQ(run("expect-node switch\nstore-set demo k 1\nwait 1\n"), 1);
+  EXPECT_EQ(err, "t.txt:3: wait 1: the application has exited\n");
+  // Checks before the frame still ran.
+  EXPECT_EQ(platform::LocalStore::open("demo")->get("k"), 1);
+}
+
+TEST_F(HeadlessDriverTest, StoreValuesGoThroughTheRealStore) {
+  EXPECT_EQ(run("store-set Tobbler3 LOCK [1, 2]\nstore-get Tobbler3 LOCK\nstore-get Tobbler3 none\n"), 0) << err;
+  EXPECT_NE(out.find("[store] Tobbler3 LOCK = [1,2]"), std::string::npos) << out;
+  EXPECT_NE(out.find("[store] Tobbler3 none = null"), std::string::npos) << out;
+  platform::LocalStore::closeAllForTest();  // read back from the disk
+  EXPECT_EQ(platform::LocalStore::open("Tobbler3")->get("LOCK"), nlohmann::json::array({1, 2}));
+}
+
+TEST_F(HeadlessDriverTest, ShotsLandUnderTheDataFolder) {
+  EXPECT_EQ(run("shot shots/one.png\n"), 0) << err;
+  EXPECT_TRUE(fs::exists(dataDir / "shots" / "one.png"));
+  EXPECT_EQ(run("shot ../outside.png\n"), 1);
+  EXPECT_NE(err.find("may not contain '..'"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dataDir.parent_path() / "outside.png"));
+}
+
+}  // namespace
