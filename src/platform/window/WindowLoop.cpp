@@ -39,6 +39,8 @@ class FramePacer {
 }  // namespace
 
 int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
+  // On Android the back key reaches the game instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "carwash: cannot start the video system: " << SDL_GetError() << "\n";
     return 1;
