@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/steps/GameStep1.h"
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/DataVo.h"
+#include "game/webgame/common/ShareObjectManager.h"
+#include "game/webgame/type/GameType.h"
+#include "platform/files/Paths.h"
+#include "platform/store/LocalStore.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
+#include "runtime/time/Clock.h"
+
+namespace game {
+namespace {
+
+using runtime::MovieClip;
+using runtime::Placement;
+using runtime::Timeline;
+
+// A one-frame clip with a square drawing of its own.
+std::shared_ptr<MovieClip> square(const std::string& name, double x, double y, double size = 100) {
+  auto clip = std::make_shared<MovieClip>(std::make_shared<Timeline>());
+  clip->setName(name);
+  clip->graphics().beginFill(0xEF476F);
+  clip->graphics().drawRect(-size / 2, -size / 2, size, size);
+  clip->setX(x);
+  clip->setY(y);
+  return clip;
+}
+
+// The car-selection frame of the main clip, built in code: a strip with six cars (and the
+// wrap-around copies), padlocks and labels, the browse buttons, Next and the counter.
+class CarSelectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() / ("carsel-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    platform::setDataDir(dataDir.string());
+    platform::LocalStore::closeAllForTest();
+    API::eventListener().clear();
+    API::eventListener().add(GameType::NEXT_GAME, [this](const BusEvent&) { ++nextSent; });
+    API::eventListener().add(GameType::EFFECT, [this](const BusEvent& e) {
+      effects.push_back(e.data.toText() + "/" + e.dataType.value_or(""));
+    });
+    DataVo::reset();
+    runtime::Clock::instance().reset();
+    stage = std::make_shared<runtime::Stage>();
+    runtime::Runtime::instance().init(stage, true);
+    main = std::make_shared<MovieClip>(std::make_shared<Timeline>());
+    stage->addChild(main);
+    strip = std::make_shared<MovieClip>(std::make_shared<Timeline>());
+    strip->setName("stepMC");
+    strip->setX(GameStep1::stripPosition(2));
+    strip->setY(330);
+    for (int n = 1; n <= 6; ++n) {
+      double cx = (n - 1) * GameStep1::kSpacing;
+      strip->addChild(square("car" + std::to_string(n), cx, 0, 300));
+      if (n >= 3) {
+        strip->addChild(square("lock" + std::to_string(n), cx, 0));
+        strip->addChild(square("show" + std::to_string(n), cx, 120, 80));
+      }
+    }
+    strip->addChild(square("car6", -GameStep1::kSpacing, 0, 300));
+    strip->addChild(square("lock6", -GameStep1::kSpacing, 0));
+    strip->addChild(square("car1", 6 * GameStep1::kSpacing, 0, 300));
+    main->addChild(strip);
+    main->addChild(square("btnLeft", 60, 340));
+    main->addChild(square("btnRight", 964, 340));
+    main->addChild(square("btnNext", 900, 600));
+    gold = std::make_shared<runtime::TextField>();
+    gold->setName("txtGold");
+    main->addChild(gold);
+    step.play(main);
+  }
+  void TearDown() override {
+    step.dispose();
+    API::eventListener().clear();
+    platform::LocalStore::closeAllForTest();
+    std::filesystem::remove_all(dataDir);
+  }
+  void tap(const std::string& name) {
+    auto node = main->getChildByName(name);
+    if (!node) node = strip->getChildByName(name);
+    ASSERT_TRUE(node) << name;
+    auto r = node->getBounds(stage.get());
+    runtime::Point p{r.x + r.width / 2, r.y + r.height / 2};
+    stage->pointerDown(0, p);
+    stage->pointerUp(0, p);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) runtime::Runtime::instance().frame();
+  }
+  bool grey(const std::string& name) { return !strip->getChildByName(name)->filters().empty(); }
+
+  std::filesystem::path dataDir;
+  runtime::StagePtr stage;
+  runtime::ClipPtr main, strip;
+  std::shared_ptr<runtime::TextField> gold;
+  GameStep1 step;
+  int nextSent = 0;
+  std::vector<std::string> effects;
+};
+
+TEST_F(CarSelectionTest, AFreshDeviceShowsNoGoldAndGreyPadlocks) {
+  auto& store = ShareObjectManager::getInstance();
+  EXPECT_EQ(gold->text(), "0");
+  EXPECT_EQ(store.getShareData("SCROE"), 0);
+  EXPECT_EQ(store.getShareData("LOCK"), nlohmann::json::array());
+  for (int n = 3; n <= 6; ++n) {
+    EXPECT_TRUE(grey("lock" + std::to_string(n)));
+    EXPECT_TRUE(grey("car" + std::to_string(n)));
+  }
+  EXPECT_FALSE(grey("car1"));
+  EXPECT_FALSE(grey("car2"));
+  tap("btnNext");
+  EXPECT_EQ(nextSent, 1);
+  EXPECT_EQ(DataVo::petNo, 2);
+}
+
+TEST_F(CarSelectionTest, BuyingACarHidesItsPadlockSpendsTheGoldAndLasts) {
+  auto& store = ShareObjectManager::getInstance();
+  store.setShareData("SCROE", 1799);
+  tap("lock3");
+  EXPECT_TRUE(strip->getChildByName("lock3")->visible());  // one short: nothing
+  EXPECT_TRUE(effects.empty());
+  store.setShareData("SCROE", 1800);
+  tap("lock3");
+  EXPECT_FALSE(strip->getChildByName("lock3")->visible());
+  EXPECT_FALSE(strip->getChildByName("show3")->visible());
+  EXPECT_EQ(gold->text(), "0");
+  EXPECT_EQ(store.getShareData("LOCK"), nlohmann::json::array({3}));
+  EXPECT_EQ(effects, (std::vector<std::string>{"UnLock/hyfx"}));
+  EXPECT_FALSE(grey("car3"));
+  EXPECT_TRUE(grey("lock4"));
+  EXPECT_EQ(store.gold(), 0);
+
+  platform::LocalStore::closeAllForTest();  // a new run reads the disk again
+  EXPECT_EQ(ShareObjectManager::getInstance().getShareData("LOCK"), nlohmann::json::array({3}));
+}
+
+TEST_F(CarSelectionTest, BrowsingWrapsBothWaysOntoMatchingPictures) {
+  auto centreCar = [&] {
+    // The car whose centre stands at the middle of the stage once the tween has ended.
+    frames(24);
+    double local = 512 - strip->x();
+    return static_cast<int>(std::lround(local / GameStep1::kSpacing)) + 1;
+  };
+  tap("btnLeft");
+  EXPECT_EQ(step.index(), 1);
+  EXPECT_EQ(centreCar(), 1);
+  tap("btnLeft");
+  EXPECT_EQ(step.index(), 6);
+  // Right after the shift, the view shows the copy of car 1: the same picture as before.
+  EXPECT_DOUBLE_EQ(512 - strip->x(), 6 * GameStep1::kSpacing);
+  EXPECT_EQ(centreCar(), 6);
+  tap("btnRight");
+  EXPECT_EQ(step.index(), 1);
+  EXPECT_DOUBLE_EQ(512 - strip->x(), -GameStep1::kSpacing);  // the copy of car 6
+  EXPECT_EQ(centreCar(), 1);
+}
+
+TEST_F(CarSelectionTest, NextOnAnUnboughtCarDoesNothing) {
+  for (int i = 0; i < 3; ++i) tap("btnRight");  // car 5
+  EXPECT_EQ(step.index(), 5);
+  tap("btnNext");
+  EXPECT_EQ(nextSent, 0);
+  EXPECT_EQ(DataVo::petNo, 1);
+  EXPECT_FALSE(main->getChildByName("btnNext")->filters().empty());
+}
+
+}  // namespace
+}  // namespace game
