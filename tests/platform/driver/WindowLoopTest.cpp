@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+#include "platform/window/WindowLoop.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Graphics.h"
+#include "runtime/events/Event.h"
+#include "runtime/input/Application.h"
+
+namespace {
+
+// The whole window path on SDL's dummy video driver: frames run on the real clock, the
+// stage is drawn, stretched over a window of another shape, read back, and the loop ends
+// when the game exits.
+TEST(WindowLoop, ShowsTheStageStretchedAndEndsWhenTheGameExits) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  runtime::Application::instance().resetForTest();
+  auto stage = std::make_shared<runtime::Stage>(1024, 680, 60);
+  auto halves = std::make_shared<runtime::Sprite>();
+  halves->graphics().beginFill(0xFF0000);
+  halves->graphics().drawRect(0, 0, 512, 680);
+  halves->graphics().beginFill(0x0000FF);
+  halves->graphics().drawRect(512, 0, 512, 680);
+  halves->graphics().endFill();
+  stage->addChild(halves);
+  int frames = 0;
+  halves->on(runtime::Event::ENTER_FRAME, [&](runtime::Event&) {
+    if (++frames == 4) runtime::Application::instance().exit();
+  });
+  runtime::Runtime::instance().init(stage, false);
+
+  const auto shot = std::filesystem::temp_directory_path() /
+                    ("carwash-window-loop-" + std::to_string(getpid()) + ".png");
+  std::filesystem::remove(shot);
+  platform::WindowOptions options;
+  options.width = 300;
+  options.height = 90;
+  options.shotFile = shot.string();
+  options.shotAfterFrames = 2;
+  EXPECT_EQ(platform::runWindow(stage, options), 0);
+  EXPECT_EQ(frames, 4);
+  runtime::Application::instance().resetForTest();
+
+  cairo_surface_t* image = cairo_image_surface_create_from_png(shot.c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS) << "no window shot at " << shot;
+  EXPECT_EQ(cairo_image_surface_get_width(image), 300);
+  EXPECT_EQ(cairo_image_surface_get_height(image), 90);
+  cairo_surface_flush(image);
+  auto pixel = [&](int x, int y) {
+    const unsigned char* row = cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image);
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+  };
+  // Each half of the stage fills its half of the wide window, top to bottom.
+  EXPECT_EQ(pixel(10, 5), 0xFF0000u);
+  EXPECT_EQ(pixel(140, 85), 0xFF0000u);
+  EXPECT_EQ(pixel(160, 5), 0x0000FFu);
+  EXPECT_EQ(pixel(290, 85), 0x0000FFu);
+  cairo_surface_destroy(image);
+  std::filesystem::remove(shot);
+}
+
+}  // namespace
