@@ -21,7 +21,7 @@ using renderdetail::PassSettings;
 namespace {
 
 // More separate damage rectangles than this cost more in clipping than they save.
-constexpr std::size_t kMaxDamageRects = 24;
+constexpr std::size_t kMaxDamageRects = 32;
 // Past this share of the frame, one full redraw is cheaper than many clipped ones.
 constexpr double kFullRedrawShare = 0.5;
 
@@ -37,7 +37,8 @@ void addDamage(std::vector<IntRect>& list, IntRect r) {
     merged = false;
     for (std::size_t i = 0; i < list.size(); ++i) {
       IntRect u = list[i].united(r);
-      if (list[i].grown(4).intersects(r) || u.area() <= (list[i].area() + r.area()) * 5 / 4) {
+      // Only when the union wastes little: separate small rectangles clip cheaply.
+      if (u.area() <= (list[i].area() + r.area()) * 9 / 8) {
         r = u;
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
         merged = true;

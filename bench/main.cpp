@@ -1,0 +1,119 @@
+// Frame-cost benchmark of the drawing engine in the game's heaviest moments. Prints, per
+// scene and scale, the median and 99th-percentile milliseconds of our frame beside a
+// baseline of raw pixman composites of the same pre-scaled pictures, drawn in the same
+// run, and their ratio. Figures only: nothing here passes or fails.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "BenchScenes.h"
+#include "PixmanBaseline.h"
+#include "runtime/render/RasterCache.h"
+#include "runtime/render/Renderer.h"
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Figures {
+  double median = 0, p99 = 0;
+};
+
+Figures summarise(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+  return {at(0.5), at(0.99)};
+}
+
+double since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The baseline's version of the hit-test scene: the same points probed on the pictures.
+void baselineHits(const bench::Scene& s, const bench::PixmanBaseline& base, int frame) {
+  std::mt19937 rng(static_cast<unsigned>(frame));
+  std::uniform_int_distribution<std::size_t> pick(0, s.bubbles.size() - 1);
+  std::uniform_real_distribution<double> off(-40, 40);
+  int hits = 0;
+  for (int t = 0; t < 300; ++t) {
+    auto& b = s.bubbles[pick(rng)];
+    double x = b->x() + off(rng), y = b->y() + off(rng);
+    hits += base.probe(*b->getChildAt(0), x, y) ? 1 : 0;
+  }
+  bench::keep(hits);
+}
+
+void run(const std::function<bench::Scene()>& make, double scale, int frames) {
+  bench::Scene s = make();
+  const int warm = 20;
+  int w = static_cast<int>(std::lround(runtime::Stage::kDesignWidth * scale));
+  int h = static_cast<int>(std::lround(runtime::Stage::kDesignHeight * scale));
+  runtime::Renderer renderer;
+  for (int f = 0; f < warm; ++f) {
+    s.update(f);
+    if (s.work) s.work(f);
+    renderer.renderFrame(*s.stage, scale);
+  }
+  bench::PixmanBaseline base(*s.stage, scale, w, h);
+  std::vector<double> ours, floor;
+  double damaged = 0;
+  for (int f = warm; f < warm + frames; ++f) {
+    s.update(f);
+    auto t0 = Clock::now();
+    if (s.work) s.work(f);
+    if (s.draws) renderer.renderFrame(*s.stage, scale);
+    ours.push_back(since(t0));
+    damaged += renderer.lastStats().damagedFraction;
+    t0 = Clock::now();
+    if (s.draws) base.drawFrame();
+    else baselineHits(s, base, f);
+    floor.push_back(since(t0));
+  }
+  Figures a = summarise(ours), b = summarise(floor);
+  std::printf("%-44s %4.1fx %8.2f %8.2f %9.2f %8.2f %7.2f %7.0f%%\n", s.name.c_str(), scale, a.median, a.p99, b.median,
+              b.p99, b.median > 0 ? a.median / b.median : 0.0, s.draws ? 100.0 * damaged / frames : 0.0);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 200;
+  std::string only;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) only = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: %s [--frames N] [--scene TEXT]\n", argv[0]);
+      return 2;
+    }
+  }
+  std::vector<std::pair<std::string, std::function<bench::Scene()>>> scenes = {
+      {"a300", [] { return bench::foamScene(300); }},
+      {"a1000", [] { return bench::foamScene(1000); }},
+      {"a2000", [] { return bench::foamScene(2000); }},
+      {"b300", [] { return bench::quietFoamScene(300); }},
+      {"b1000", [] { return bench::quietFoamScene(1000); }},
+      {"b2000", [] { return bench::quietFoamScene(2000); }},
+      {"c300", [] { return bench::hitTestScene(300); }},
+      {"c2000", [] { return bench::hitTestScene(2000); }},
+      {"d", [] { return bench::scrollingListScene(); }},
+      {"e", [] { return bench::textFitScene(); }},
+  };
+  std::printf("%d frames per row; ms per frame; baseline: raw pixman composites of the same pre-scaled pictures\n",
+              frames);
+  std::printf("%-44s %5s %8s %8s %9s %8s %7s %8s\n", "scene", "scale", "median", "p99", "base med", "base p99",
+              "ratio", "redrawn");
+  for (double scale : {1.0, 2.0}) {
+    for (auto& [key, make] : scenes) {
+      if (!only.empty() && key.find(only) == std::string::npos) continue;
+      run(make, scale, frames);
+    }
+    runtime::RasterCache::shared().clear();
+  }
+  return 0;
+}
