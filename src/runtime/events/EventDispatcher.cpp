@@ -1,5 +1,7 @@
 #include "runtime/events/EventDispatcher.h"
 
+#include "runtime/core/Runtime.h"
+
 #include <algorithm>
 
 namespace runtime {
@@ -159,7 +161,9 @@ void EventDispatcher::runListeners(Event& e, bool capturePhase) {
   for (auto& entry : *snapshot) {
     if (entry->removed || entry->capture != capturePhase) continue;
     if (entry->listener.expired()) { lapsed = true; continue; }
-    entry->listener(e);
+    // An error in one handler ends that handler only, as at the event loop: it is traced
+    // and the other listeners still hear the event.
+    Runtime::runGuarded([&] { entry->listener(e); });
     if (e.m_stoppedImmediate) break;
   }
   if (lapsed) dropLapsed(e.type());
