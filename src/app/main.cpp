@@ -13,16 +13,21 @@
 #include "app/driver/ScriptParser.h"
 #include "game/GameEntry.h"
 #include "platform/audio/AudioService.h"
+#include "platform/device/Device.h"
+#include "platform/print/Printing.h"
+#include "platform/url/UrlOpener.h"
 #include "platform/files/Paths.h"
 #include "platform/settings/Settings.h"
 #include "platform/window/WindowLoop.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Random.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/input/Application.h"
 
 namespace {
 
 constexpr int kExitUsage = 2;
+constexpr unsigned kReloadArtKey = 116;  // F5
 
 // The build-setting overrides platform::Settings takes, for --help and for a clear
 // error when one is given without its value.
@@ -45,9 +50,22 @@ constexpr SettingOption kSettingOptions[] = {
     {"--privacy-learn-more-url", "consent learn-more report address"},
 };
 
+// Device facts and printing, overridable for tests and for trying other devices.
+constexpr SettingOption kDeviceOptions[] = {
+    {"--language", "the device language code (en, de, zh-CN, ...)"},
+    {"--manufacturer", "the device manufacturer text"},
+    {"--screen", "the screen resolution, WxH pixels"},
+    {"--screen-inches", "the screen diagonal in inches (7 or more: a tablet)"},
+    {"--app-descriptor", "the app's packaging descriptor (XML file)"},
+    {"--print-to", "write printed pages as PDF files into this folder"},
+};
+
 std::string settingsHelp() {
   std::string out;
-  for (const auto& o : kSettingOptions) {
+  std::vector<SettingOption> all(std::begin(kSettingOptions), std::end(kSettingOptions));
+  all.insert(all.end(), std::begin(kDeviceOptions), std::end(kDeviceOptions));
+  out += "  --no-print                            refuse every print job (as a cancelled print dialog)\n";
+  for (const auto& o : all) {
     std::string left = std::string("  ") + o.name + " VALUE";
     left.resize(std::max<std::size_t>(left.size() + 2, 40), ' ');
     out += left + o.help + "\n";
@@ -57,7 +75,9 @@ std::string settingsHelp() {
 
 // Settings leave an option of theirs in the arguments only when its value is missing.
 int settingWithoutValue(const std::vector<std::string>& args, std::size_t i, std::string& error) {
-  for (const auto& o : kSettingOptions) {
+  std::vector<SettingOption> all(std::begin(kSettingOptions), std::end(kSettingOptions));
+  all.insert(all.end(), std::begin(kDeviceOptions), std::end(kDeviceOptions));
+  for (const auto& o : all) {
     if (args[i] == o.name || args[i] == "--asset-dir") {
       error = "option " + args[i] + " needs a value";
       return -1;
@@ -101,6 +121,8 @@ bool loadScript(const std::string& path, app::driver::Script& script) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   args = platform::Settings::instance().applyCommandLine(args);
+  args = platform::Device::applyCommandLine(args);
+  args = platform::Printing::applyCommandLine(args);
   app::Options options;
   std::string error;
   if (!app::parseOptions(args, options, error, settingWithoutValue)) {
@@ -128,6 +150,10 @@ int main(int argc, char** argv) {
     platform::setDataDir(options.dataDir);
   }
   runtime::Random::instance().seed(options.seed);
+  // A scripted run opens no browser; the address it would open is traced instead.
+  platform::UrlOpener::setHeadless(options.headless);
+  // Asking for printers can block: ask now, in the background, so Print can answer at once.
+  platform::Printing::probe();
   loadArt(platform::Settings::instance().assetDir);
   // A scripted run makes no noise and keeps sound timing on the virtual clock.
   platform::AudioOptions audio;
@@ -160,6 +186,13 @@ int main(int argc, char** argv) {
     window.width = options.windowWidth;
     window.height = options.windowHeight;
     window.shotAfterFrames = static_cast<int>(2 * stage->frameRate());
+    // F5 reads the art again, so an artist sees a changed drawing or timeline at once.
+    runtime::Application::instance().on(runtime::KeyboardEvent::KEY_DOWN, [](runtime::Event& e) {
+      if (auto* k = e.as<runtime::KeyboardEvent>(); k && k->keyCode() == kReloadArtKey) {
+        runtime::ClipLibrary::instance().reload();
+        runtime::trace("[clips] art reloaded");
+      }
+    });
     code = platform::runWindow(stage, window);
   }
   platform::AudioService::instance().close();
