@@ -15,13 +15,13 @@ namespace {
 
 std::filesystem::path art(const char* file) { return std::filesystem::path(CARWASH_BENCH_DATA) / file; }
 
-SvgShapePtr drawing(const char* file, const std::string& id = {}) {
+SvgShapePtr drawing(const char* file, const std::string& id = {}, bool centred = true) {
   auto doc = SvgDocument::load(art(file));
   if (!doc) throw std::runtime_error(std::string("bench art missing: ") + file);
   auto a = doc->art(id);
   // Registration point at the drawing's centre, as a bubble scales about it.
   Rect b = a->bounds();
-  return std::make_shared<SvgShape>(a, Point{b.x + b.width / 2, b.y + b.height / 2});
+  return std::make_shared<SvgShape>(a, centred ? Point{b.x + b.width / 2, b.y + b.height / 2} : Point{});
 }
 
 std::shared_ptr<const Timeline> bubbleTimeline() {
@@ -52,7 +52,7 @@ struct Foam {
 
 Foam buildFoam(int count) {
   Foam f;
-  f.stage->addChild(drawing("background.svg"));
+  f.stage->addChild(drawing("background.svg", {}, false));
   auto car = drawing("car.svg");
   car->setX(512);
   car->setY(400);
@@ -138,7 +138,7 @@ Scene hitTestScene(int count) {
 
 Scene scrollingListScene() {
   auto stage = std::make_shared<Stage>();
-  stage->addChild(drawing("background.svg"));
+  stage->addChild(drawing("background.svg", {}, false));
   auto list = std::make_shared<Sprite>();
   stage->addChild(list);
   TextFormat fmt;
@@ -173,12 +173,13 @@ Scene scrollingListScene() {
 
 Scene textFitScene() {
   auto stage = std::make_shared<Stage>();
-  stage->addChild(drawing("background.svg"));
+  stage->addChild(drawing("background.svg", {}, false));
   auto field = std::make_shared<TextField>();
   field->setBoxSize(420, 120);
   field->setX(300);
   field->setY(280);
-  field->setWordWrap(true);
+  // The fit breaks the lines itself.
+  field->setWordWrap(false);
   field->setMultiline(true);
   stage->addChild(field);
   Scene s{"fit 200 characters into 3 lines", stage, nullptr, nullptr, true, {}, field};

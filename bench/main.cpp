@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "BenchScenes.h"
 #include "PixmanBaseline.h"
 #include "runtime/render/RasterCache.h"
@@ -47,7 +49,29 @@ void baselineHits(const bench::Scene& s, const bench::PixmanBaseline& base, int 
   bench::keep(hits);
 }
 
-void run(const std::function<bench::Scene()>& make, double scale, int frames) {
+// Pixels where the kept frame differs from a whole fresh drawing of the same tree: a
+// check that redrawing only changed regions left nothing stale.
+long stalePixels(cairo_surface_t* kept, const runtime::DisplayObject& root, double scale) {
+  cairo_surface_t* fresh = runtime::renderToImage(root, scale);
+  int w = cairo_image_surface_get_width(fresh), h = cairo_image_surface_get_height(fresh);
+  long bad = 0;
+  for (int y = 0; y < h; ++y) {
+    auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) + y * cairo_image_surface_get_stride(kept));
+    auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh) + y * cairo_image_surface_get_stride(fresh));
+    for (int x = 0; x < w; ++x) {
+      for (int sh : {0, 8, 16}) {
+        if (std::abs(static_cast<int>((a[x] >> sh) & 0xFF) - static_cast<int>((b[x] >> sh) & 0xFF)) > 2) {
+          ++bad;
+          break;
+        }
+      }
+    }
+  }
+  cairo_surface_destroy(fresh);
+  return bad;
+}
+
+void run(const std::function<bench::Scene()>& make, double scale, int frames, const std::string& shot) {
   bench::Scene s = make();
   const int warm = 20;
   int w = static_cast<int>(std::lround(runtime::Stage::kDesignWidth * scale));
@@ -74,8 +98,11 @@ void run(const std::function<bench::Scene()>& make, double scale, int frames) {
     floor.push_back(since(t0));
   }
   Figures a = summarise(ours), b = summarise(floor);
-  std::printf("%-44s %4.1fx %8.2f %8.2f %9.2f %8.2f %7.2f %7.0f%%\n", s.name.c_str(), scale, a.median, a.p99, b.median,
-              b.p99, b.median > 0 ? a.median / b.median : 0.0, s.draws ? 100.0 * damaged / frames : 0.0);
+  long stale = s.draws ? stalePixels(renderer.frame(), *s.stage, scale) : 0;
+  std::printf("%-44s %4.1fx %8.2f %8.2f %9.2f %8.2f %7.2f %7.0f%% %6ld\n", s.name.c_str(), scale, a.median, a.p99,
+              b.median, b.p99, b.median > 0 ? a.median / b.median : 0.0, s.draws ? 100.0 * damaged / frames : 0.0,
+              stale);
+  if (!shot.empty() && s.draws) cairo_surface_write_to_png(renderer.frame(), shot.c_str());
   std::fflush(stdout);
 }
 
@@ -83,12 +110,13 @@ void run(const std::function<bench::Scene()>& make, double scale, int frames) {
 
 int main(int argc, char** argv) {
   int frames = 200;
-  std::string only;
+  std::string only, shots;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
     else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) only = argv[++i];
+    else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) shots = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--scene TEXT]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--frames N] [--scene TEXT] [--shots DIR]\n", argv[0]);
       return 2;
     }
   }
@@ -106,12 +134,13 @@ int main(int argc, char** argv) {
   };
   std::printf("%d frames per row; ms per frame; baseline: raw pixman composites of the same pre-scaled pictures\n",
               frames);
-  std::printf("%-44s %5s %8s %8s %9s %8s %7s %8s\n", "scene", "scale", "median", "p99", "base med", "base p99",
-              "ratio", "redrawn");
+  std::printf("%-44s %5s %8s %8s %9s %8s %7s %8s %6s\n", "scene", "scale", "median", "p99", "base med", "base p99",
+              "ratio", "redrawn", "stale");
   for (double scale : {1.0, 2.0}) {
     for (auto& [key, make] : scenes) {
       if (!only.empty() && key.find(only) == std::string::npos) continue;
-      run(make, scale, frames);
+      std::string shot = shots.empty() ? std::string() : shots + "/" + key + "-x" + std::to_string(int(scale)) + ".png";
+      run(make, scale, frames, shot);
     }
     runtime::RasterCache::shared().clear();
   }
