@@ -20,6 +20,8 @@ constexpr int kMaxSide = 8192;
 constexpr double kMaxPixels = 32.0 * 1024 * 1024;
 constexpr double kMinScale = 1e-4;
 constexpr int kCoarseSteps = 8;
+constexpr std::uint64_t kSweepEvery = 120;
+constexpr std::uint64_t kUnusedFrames = 1800;
 
 std::uint64_t g_rasterSerial = 0;
 
@@ -184,6 +186,19 @@ RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) con
 
 void RasterCache::endFrame() {
   ++m_frame;
+  if (m_frame % kSweepEvery == 0) {
+    // Rasters of freed nodes, and of art not shown for a long while (an old version
+    // of a reloaded drawing), go even under budget.
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+      const Entry& e = *it->second;
+      if ((e.watched && e.watch.expired()) || e.lastUse + kUnusedFrames < m_frame) {
+        m_bytes -= e.bytes;
+        it = m_entries.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
   if (m_bytes <= m_budget) return;
   std::vector<std::pair<std::uint64_t, Key>> order;
   order.reserve(m_entries.size());

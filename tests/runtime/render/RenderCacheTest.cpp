@@ -99,3 +99,27 @@ TEST(RenderCache, AMaskChangeRedrawsTheMaskedNode) {
   EXPECT_EQ(pixel(renderer.frame(), 50, 20), 0xFF0000FFu);
   EXPECT_EQ(pixel(renderer.frame(), 10, 20), 0xFFFFFFFFu);
 }
+
+TEST(RenderCache, StillNodesSnapToWholePixelsMovingNodesDoNot) {
+  auto root = std::make_shared<Sprite>();
+  auto r = rect(0, 0, 10, 10, 0xFF0000);
+  r->setX(10.5);
+  root->addChild(r);
+  Renderer renderer;
+  renderer.renderFrame(*root, 1, 64, 32);
+  int green = rendertest::channel(pixel(renderer.frame(), 10, 5), 8);
+  EXPECT_TRUE(green == 0 || green == 255) << green;
+  // Moving every frame: drawn at its true place, the edge pixel half covered.
+  r->setX(11.5);
+  renderer.renderFrame(*root, 1, 64, 32);
+  r->setX(12.5);
+  renderer.renderFrame(*root, 1, 64, 32);
+  green = rendertest::channel(pixel(renderer.frame(), 12, 5), 8);
+  EXPECT_GT(green, 60);
+  EXPECT_LT(green, 200);
+  // Once it rests, it snaps again.
+  renderer.renderFrame(*root, 1, 64, 32);
+  renderer.renderFrame(*root, 1, 64, 32);
+  green = rendertest::channel(pixel(renderer.frame(), 12, 5), 8);
+  EXPECT_TRUE(green == 0 || green == 255) << green;
+}
