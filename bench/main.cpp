@@ -98,6 +98,9 @@ void run(const std::function<bench::Scene()>& make, double scale, int frames, co
     floor.push_back(since(t0));
   }
   Figures a = summarise(ours), b = summarise(floor);
+  // At rest for two frames, moving nodes snap back to whole pixels as a fresh drawing has them.
+  renderer.renderFrame(*s.stage, scale);
+  renderer.renderFrame(*s.stage, scale);
   long stale = s.draws ? stalePixels(renderer.frame(), *s.stage, scale) : 0;
   std::printf("%-44s %4.1fx %8.2f %8.2f %9.2f %8.2f %7.2f %7.0f%% %6ld\n", s.name.c_str(), scale, a.median, a.p99,
               b.median, b.p99, b.median > 0 ? a.median / b.median : 0.0, s.draws ? 100.0 * damaged / frames : 0.0,
