@@ -18,23 +18,10 @@ BitmapDataPtr DisplayObjectFilter::mosaicFilter(const BitmapData& bitmap, int bl
   for (int top = 0; top < px.height; top += block) {
     for (int left = 0; left < px.width; left += block) {
       const int right = std::min(px.width, left + block), bottom = std::min(px.height, top + block);
-      // Colour weighted by alpha, so transparent pixels do not darken a square's edge;
-      // alpha itself is the plain average.
-      long long r = 0, g = 0, b = 0, a = 0, n = 0;
-      for (int y = top; y < bottom; ++y) {
-        for (int x = left; x < right; ++x) {
-          const std::uint32_t p = px.at(x, y);
-          const int pa = alphaOf(p);
-          r += redOf(p) * pa;
-          g += greenOf(p) * pa;
-          b += blueOf(p) * pa;
-          a += pa;
-          ++n;
-        }
-      }
-      const std::uint32_t fill = a == 0 ? 0u
-                                        : packArgb(static_cast<int>(a / n), static_cast<int>(r / a),
-                                                   static_cast<int>(g / a), static_cast<int>(b / a));
+      ColourSum sum;
+      for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) sum.add(px.at(x, y));
+      const std::uint32_t fill = sum.average();
       for (int y = top; y < bottom; ++y)
         for (int x = left; x < right; ++x) px.at(x, y) = fill;
     }

@@ -39,4 +39,22 @@ inline std::uint32_t packArgb(int a, int r, int g, int b) {
 // to a threshold do not depend on floating-point noise.
 inline int greyOf(std::uint32_t p) { return (redOf(p) * 3086 + greenOf(p) * 6094 + blueOf(p) * 820 + 5000) / 10000; }
 
+// Averages pixels for one flat colour: colour weighted by alpha, so clear pixels do not
+// darken the result; alpha is the plain average. Cut toward zero.
+struct ColourSum {
+  long long r = 0, g = 0, b = 0, a = 0, n = 0;
+  void add(std::uint32_t p) {
+    const int pa = alphaOf(p);
+    r += static_cast<long long>(redOf(p)) * pa;
+    g += static_cast<long long>(greenOf(p)) * pa;
+    b += static_cast<long long>(blueOf(p)) * pa;
+    a += pa;
+    ++n;
+  }
+  std::uint32_t average() const {
+    if (a == 0) return 0;
+    return packArgb(static_cast<int>(a / n), static_cast<int>(r / a), static_cast<int>(g / a), static_cast<int>(b / a));
+  }
+};
+
 }  // namespace game

@@ -5,7 +5,6 @@
 
 #include "game/webgame/utils/BitmapPixels.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
-#include "runtime/display/Bitmap.h"
 
 namespace game {
 
@@ -63,18 +62,31 @@ BitmapDataPtr DisplayObjectFilter::mosaicFilter2(const runtime::DisplayObject& n
   const runtime::Rect bounds = node.getBounds(&node);
   const int width = static_cast<int>(std::ceil(bounds.width)), height = static_cast<int>(std::ceil(bounds.height));
   if (width <= 0 || height <= 0) return std::make_shared<BitmapData>(0, 0, true, 0);
+  runtime::BitmapData full(width, height, true, 0);
+  full.draw(node, runtime::Matrix::translation(-bounds.x, -bounds.y));
+  BitmapPixels px = BitmapPixels::read(full);
 
+  // The reduction averages the pixels each small pixel covers, rather than leaving it to
+  // the renderer, which places shapes on whole pixels and so would drop thin slivers. At
+  // the lower limit the small picture is 1 x 1. A block cut by the right or bottom edge
+  // averages the pixels it has, so it is as solid as the others.
   const bool atLimit = scale <= 0.0001;
   const int smallW = atLimit ? 1 : std::max(1, static_cast<int>(std::ceil(width * scale)));
   const int smallH = atLimit ? 1 : std::max(1, static_cast<int>(std::ceil(height * scale)));
-  auto reduced = std::make_shared<BitmapData>(smallW, smallH, true, 0);
-  reduced->draw(node, runtime::Matrix::translation(-bounds.x, -bounds.y).concat(runtime::Matrix::scaling(scale, scale)));
-
-  // Enlarged without smoothing, so each reduced pixel becomes one hard-edged block.
-  auto out = std::make_shared<BitmapData>(width, height, true, 0);
-  auto blocks = std::make_shared<runtime::Bitmap>(reduced, false);
-  out->draw(*blocks, runtime::Matrix::scaling(1 / scale, 1 / scale), false);
-  return out;
+  auto cell = [scale, atLimit](int v, int cells) {
+    return atLimit ? 0 : std::min(cells - 1, static_cast<int>(std::floor(v * scale + 1e-9)));
+  };
+  std::vector<ColourSum> sums(static_cast<std::size_t>(smallW) * static_cast<std::size_t>(smallH));
+  auto sumAt = [&](int x, int y) -> ColourSum& {
+    return sums[static_cast<std::size_t>(cell(y, smallH)) * static_cast<std::size_t>(smallW) +
+                static_cast<std::size_t>(cell(x, smallW))];
+  };
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) sumAt(x, y).add(px.at(x, y));
+  // Enlarged without smoothing: each small pixel becomes one hard-edged block.
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) px.at(x, y) = sumAt(x, y).average();
+  return px.toBitmap();
 }
 
 }  // namespace game
