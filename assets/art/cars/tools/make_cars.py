@@ -1,0 +1,45 @@
+#!/usr/bin/env python3
+"""Writes the car drawings (assets/art/cars/*.svg). Run from anywhere:
+   python3 assets/art/cars/tools/make_cars.py [--manifests]
+With --manifests it also rewrites cars.json and cars/*.json: only do that before the
+wash marks are added to cars.json by hand."""
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+OUT = os.path.dirname(HERE)
+
+import manifest  # noqa: E402
+import props  # noqa: E402
+import side  # noqa: E402
+from side_cars import CARS  # noqa: E402
+
+
+WITH_HEAD = False
+
+
+def write(name, text):
+    with open(os.path.join(OUT, name), "w") as f:
+        f.write(text)
+
+
+def main():
+    for n, car in enumerate(CARS, 1):
+        write(f"side{n}.svg", side.side_svg(car, n))
+        write(f"paint{n}.svg", side.paint_svg(car, n))
+    write("sticker.svg", props.sticker_svg())
+    write("topper.svg", props.topper_svg())
+    write("padlock.svg", props.padlock_svg())
+    write("pricetag.svg", props.pricetag_svg())
+    write("pedestal.svg", props.pedestal_svg())
+    write("hand.svg", props.hand_svg())
+    if "--manifests" in sys.argv:
+        write(os.path.join("..", "cars.json"), manifest.dump(manifest.top_manifest(WITH_HEAD)))
+        write("parts.json", manifest.dump(manifest.parts_manifest([c["sticker"] for c in CARS])))
+        write("strip.json", manifest.dump(manifest.strip_manifest()))
+        write("detail.json", manifest.dump({"symbols": {}}))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,97 @@
+"""Writes the car manifests: cars.json (CarSide, CarHead: the frames the wash marks are
+added to) and cars/parts.json, cars/strip.json, cars/detail.json."""
+import json
+
+from side_cars import TOPPER_X, TOPPER_Y
+
+CARS = range(1, 7)
+PRICES = {3: 1800, 4: 5000, 5: 10000, 6: 50000}
+SPACING = 800
+PICTURE_SCALE = 1.15
+PICTURE_GROUND = 130     # the ground line inside CarPicture N, so the car's middle is near (0, 0)
+STAND_Y = 150            # the turntable's top in the strip: PICTURE_GROUND x PICTURE_SCALE
+LOCK_Y = -20
+PRICE_Y = 196
+
+
+def side_children():
+    out = []
+    for n in CARS:
+        f = f"cars/side{n}.svg"
+        out += [{"name": "shadow", "svg": f, "id": "shadow", "span": n},
+                {"name": "body", "svg": f, "id": "paint", "span": n},
+                {"name": "innerMC", "symbol": f"CarSideInner{n}", "span": n},
+                {"name": "details", "svg": f, "id": "details", "span": n}]
+    return out
+
+
+def head_children():
+    return [{"name": "body", "svg": f"cars/head{n}.svg", "span": n} for n in CARS]
+
+
+def top_manifest(with_head):
+    symbols = {"CarSide": {"frames": 6, "stop": True, "children": side_children()}}
+    if with_head:
+        symbols["CarHead"] = {"frames": 6, "stop": True, "children": head_children()}
+    return {"include": ["cars/parts.json", "cars/strip.json", "cars/detail.json"], "symbols": symbols}
+
+
+def parts_manifest(stickers):
+    s = {}
+    for n in CARS:
+        x, y, k = stickers[n - 1]
+        s[f"CarSideInner{n}"] = {"children": [
+            {"name": "item2", "symbol": f"CarPaint{n}"},
+            {"name": "item1", "symbol": "CarSticker", "x": x, "y": y, "scaleX": k, "scaleY": k}]}
+        s[f"CarPaint{n}"] = {"frames": 4, "stop": True, "children": [
+            {"svg": f"paint{n}.svg", "id": look, "span": f} for f, look in ((2, "dots"), (3, "stripes"), (4, "flames"))]}
+    s["CarSticker"] = {"frames": 4, "stop": True, "children": [
+        {"svg": "sticker.svg", "id": look, "span": f} for f, look in ((2, "star"), (3, "flower"), (4, "stripe"))]}
+    s["CarTopper"] = {"frames": 4, "stop": True, "children": [
+        {"svg": "topper.svg", "id": look, "span": f} for f, look in ((2, "crown"), (3, "balloon"), (4, "propeller"))]}
+    s["CarTopperMount"] = {"children": [{"name": "item3", "symbol": "CarTopper"}]}
+    s["CarTopperHolder"] = {"children": [{"name": "mount", "symbol": "CarTopperMount"}]}
+    s["CarGroup"] = {"children": [{"name": "pet", "symbol": "CarSide"},
+                                  {"name": "item3", "symbol": "CarTopperHolder", "x": TOPPER_X, "y": TOPPER_Y}]}
+    return {"symbols": s}
+
+
+def strip_manifest():
+    s = {}
+    for n in CARS:
+        f = f"side{n}.svg"
+        s[f"CarPicture{n}"] = {"children": [
+            {"name": part, "svg": f, "id": part, "y": PICTURE_GROUND} for part in ("shadow", "paint", "details")]}
+    for n, price in PRICES.items():
+        s[f"CarPrice{n}"] = {"children": [
+            {"name": "tag", "svg": "pricetag.svg"},
+            {"name": "txtPrice", "x": -40, "y": -22,
+             "text": {"text": str(price), "size": 34, "bold": True, "color": "#2B3A67", "align": "center",
+                      "width": 130, "height": 44}}]}
+    s["CarPadlock"] = {"children": [{"name": "padlock", "svg": "padlock.svg"}]}
+    s["CarTurntable"] = {"kind": "graphic", "svg": "pedestal.svg"}
+    slots = [(6, -SPACING)] + [(n, (n - 1) * SPACING) for n in CARS] + [(1, 6 * SPACING)]
+    stands, cars, locks, prices = [], [], [], []
+    for i, (n, x) in enumerate(slots):
+        stands.append({"name": f"stand{i}", "symbol": "CarTurntable", "x": x, "y": STAND_Y})
+        cars.append({"name": f"car{n}", "symbol": f"CarPicture{n}", "x": x, "y": 0,
+                     "scaleX": PICTURE_SCALE, "scaleY": PICTURE_SCALE})
+        if n in PRICES:
+            locks.append({"name": f"lock{n}", "symbol": "CarPadlock", "x": x, "y": LOCK_Y})
+            prices.append({"name": f"show{n}", "symbol": f"CarPrice{n}", "x": x, "y": PRICE_Y})
+    s["CarStrip"] = {"children": stands + cars + locks + prices}
+    return {"symbols": s}
+
+
+def dump(obj, indent=0):
+    """JSON with every small object or list on one line, so a child is one line to edit."""
+    flat = json.dumps(obj)
+    if len(flat) + indent <= 118 or not isinstance(obj, (dict, list)):
+        return flat if indent else flat + "\n"
+    pad, inner = " " * indent, " " * (indent + 2)
+    if isinstance(obj, dict):
+        items = [f"{inner}{json.dumps(k)}: {dump(v, indent + 2)}" for k, v in obj.items()]
+        text = "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    else:
+        text = "[\n" + ",\n".join(inner + dump(v, indent + 2) for v in obj) + "\n" + pad + "]"
+    return text if indent else text + "\n"

@@ -1,0 +1,125 @@
+"""Writes side{N}.svg (groups shadow, paint, details) and paint{N}.svg (skin patterns
+dots, stripes, flames, each clipped to the paint of car N and outlined again)."""
+from svgkit import *
+
+VIEW = (-280, -320, 560, 340)
+
+
+def paint_group(car, n):
+    cid = f"side{n}-body"
+    half = car["length"] / 2
+    shade_y = car.get("shade_y", car["bottom"] - 30)
+    parts = [clip_def(cid, car["paint"])]
+    for d in car["paint"]:
+        parts.append(path(d, car["color"]))
+    shade = car["shade"]
+    op = "0.28" if shade == NAVY else "1"
+    parts.append(clipped(cid,
+        f'<rect x="{-half - 20}" y="{shade_y}" width="{2 * half + 40}" height="60" fill="{shade}" opacity="{op}"/>\n',
+        f'<rect x="{half - 22}" y="-300" width="60" height="300" fill="{shade}" opacity="{op}"/>\n'))
+    for d in car["paint"]:
+        parts.append(path(d, "none"))
+    parts.append(highlight(*car["hl"][:4], rot=car["hl"][4], opacity=0.65))
+    return group("paint", *parts)
+
+
+def window(d, n, i):
+    cid = f"side{n}-win{i}"
+    return (clip_def(cid, [d]) + path(d, SKY)
+            + clipped(cid, '<path d="M-300,-150 L-250,-150 L-130,-300 L-180,-300 Z" fill="#FFFFFF" opacity="0.55"/>\n'
+                      '<path d="M-20,-150 L0,-150 L120,-300 L100,-300 Z" fill="#FFFFFF" opacity="0.55"/>\n')
+            + path(d, "none"))
+
+
+def details_group(car, n):
+    out = list(car.get("under", []))
+    if car.get("arches", True):
+        cut = car.get("arches_cut", car["bottom"])
+        for x, r in car["wheels"]:
+            out.append(arch(x, -r, r + 13, cut))
+    for i, d in enumerate(car["windows"]):
+        out.append(window(d, n, i))
+    for d in car["seams"]:
+        out.append(line(d, 3))
+    for x, y in car["handles"]:
+        out.append(rrect(x, y - 4, 26, 9, 4.5, CLOUD, sw=3))
+    out += car["extras"]
+    for x, y, w, h in car["bumpers"]:
+        out.append(rrect(x, y, w, h, 11, STEEL, sw=4.5))
+    lamp = car["lamp"]
+    if lamp[0] == "round":
+        out.append(circle(lamp[1], lamp[2], lamp[3], YELLOW, sw=4))
+    else:
+        out.append(rrect(lamp[1], lamp[2], lamp[3], lamp[4], 8, YELLOW, sw=4))
+    out += car.get("top", [])
+    for x, r in car["wheels"]:
+        out.append(wheel(x, -r, r, car.get("treads", False)))
+    for ex, ey, rx, ry in car["eyes"]:
+        out.append(eye(ex, ey, rx, ry))
+    out.append(cheek(*car["cheek"]))
+    out.append(open_smile(*car["mouth"], cid=f"side{n}-mouth"))
+    return group("details", *out)
+
+
+def side_svg(car, n):
+    half = car["length"] / 2
+    body = group("shadow", ground_shadow(0, -2, half + 10, 12)) + paint_group(car, n) + details_group(car, n)
+    return doc(VIEW, body, f"Car {n}, side view facing left; (0,0) = middle of the length on the ground line.")
+
+
+def _bbox(car):
+    half = car["length"] / 2
+    top = min(e[1] - e[3] for e in car["eyes"]) - 40
+    return -half, top, half, car["bottom"]
+
+
+def dots(car):
+    x0, y0, x1, y1 = _bbox(car)
+    out, row, y = [], 0, y0 + 10
+    while y < y1 + 10:
+        x = x0 + (32 if row % 2 else 0)
+        while x < x1 + 20:
+            out.append(circle(x, y, 14, WHITE, sw=3))
+            x += 64
+        y += 52
+        row += 1
+    return "".join(out)
+
+
+def stripes(car, color):
+    x0, _, x1, _ = _bbox(car)
+    yc = (car["belt"] + car["bottom"]) / 2
+    return (rrect(x0 - 20, yc - 28, x1 - x0 + 40, 20, 0, color, sw=3)
+            + rrect(x0 - 20, yc + 2, x1 - x0 + 40, 20, 0, color, sw=3))
+
+
+def flames(car, outer, inner):
+    x0 = -car["length"] / 2
+    top, bot = car["belt"] + 8, car["bottom"]
+    h = bot - top
+    out = []
+    for frac_y, frac_len, tip in ((0.3, 0.56, -0.5), (0.62, 0.44, -0.4), (0.9, 0.3, -0.3)):
+        for color, k, sw in ((outer, 1.0, 3), (inner, 0.62, 0)):
+            yc = top + frac_y * h
+            hh = h * 0.34 * k
+            ln = car["length"] * frac_len * k
+            d = (f"M{x0 - 30:.1f},{yc - hh:.1f} C{x0 + ln * 0.5:.1f},{yc - hh:.1f} {x0 + ln * 0.8:.1f},{yc - hh * 0.2:.1f} "
+                 f"{x0 + ln:.1f},{yc + hh * tip:.1f} C{x0 + ln * 0.78:.1f},{yc + hh * 0.5:.1f} {x0 + ln * 0.5:.1f},{yc + hh:.1f} "
+                 f"{x0 - 30:.1f},{yc + hh:.1f} Z")
+            out.append(path(d, color, sw=sw) if sw else path(d, color, stroke=None))
+    return "".join(out)
+
+
+def paint_svg(car, n):
+    stripe = YELLOW if car["color"] in (RED, ORANGE) else WHITE
+    outer = RED if car["color"] in (ORANGE, YELLOW) else ORANGE
+    inner = ORANGE if car["color"] == YELLOW else YELLOW
+    looks = {"dots": dots(car), "stripes": stripes(car, stripe), "flames": flames(car, outer, inner)}
+    body = ""
+    for look, pattern in looks.items():
+        parts = []
+        for i, d in enumerate(car["paint"]):
+            cid = f"paint{n}-{look}-{i}"
+            parts.append(clip_def(cid, [d]) + clipped(cid, pattern) + path(d, "none"))
+        body += group(look, *parts)
+    return doc(VIEW, body, f"Skins of car {n}: drawn over its paint, under its windows and wheels.")
