@@ -192,5 +192,20 @@ TEST(ConvolveTest, EmbossKeepsAFlatPicture) {
     EXPECT_EQ(rowOf(*F::convolve(*flat, F::getEmbossMatrix(v)), 1), rowOf(*flat, 1)) << v;
 }
 
+TEST(BitmapEffectsTest, EveryEffectCopesWithAnEmptyBitmap) {
+  const runtime::BitmapData empty(0, 0);
+  const std::vector<runtime::BitmapDataPtr> copies = {
+      F::mosaicFilter(empty),          F::noiseFilter(empty),           F::sketchFilter(empty),
+      F::waterColorFilter(empty),      F::diffuseFilter(empty),         F::spherizeFilter(empty, 1, 1),
+      F::pinchFilter(empty, 1, 1),     F::lightingFilter(empty, 0, 0),  F::thresholdFilter(empty),
+      F::oilPaintingFilter(empty),     F::oldPictureFilter(empty),      F::convolve(empty, F::SHARPEN_MATRIX),
+      F::colorMatrixFilter(empty, F::DIGITAL_NEGATIVE_MATRIX)};
+  for (const auto& c : copies) {
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->width(), 0);
+    EXPECT_EQ(c->height(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace game

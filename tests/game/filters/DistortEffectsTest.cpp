@@ -45,6 +45,14 @@ TEST(RadialDistortTest, PinchTakesTheSourceAtTheRootOfTheDistanceTimesDegree) {
   expectSources(*F::pinchFilter(*src, 4, 4), {{4, 4, 4, 4}, {8, 4, 9, 4}, {3, 4, 0, 4}}, "pinch degree 16");
 }
 
+TEST(RadialDistortTest, AnUnusableCentreGivesAPlainCopy) {
+  auto src = coordinateBitmap(4, 4);
+  const double nan = std::nan("");
+  for (const auto& out : {F::spherizeFilter(*src, 0, 0), F::spherizeFilter(*src, nan, 2), F::pinchFilter(*src, 2, nan),
+                          F::pinchFilter(*src, 2, 2, nan), F::lightingFilter(*src, nan, 0)})
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(rowOf(*out, y), rowOf(*src, y));
+}
+
 TEST(NoiseMapTest, SeededRandomIsTheMinimalStandardGenerator) {
   noise_maps::SeededRandom r(1);
   EXPECT_EQ(r.next(), 16807u);

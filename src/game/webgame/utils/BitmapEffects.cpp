@@ -60,7 +60,7 @@ BitmapDataPtr DisplayObjectFilter::lightingFilter(const BitmapData& bitmap, doub
                                                   double radius, double power) {
   BitmapPixels px = BitmapPixels::read(bitmap);
   if (radius <= 0) radius = std::max(px.width, px.height);
-  if (radius <= 0) return px.toBitmap();
+  if (!(radius > 0) || !std::isfinite(centreX + centreY + radius + power)) return px.toBitmap();
   for (int y = 0; y < px.height; ++y) {
     for (int x = 0; x < px.width; ++x) {
       const double d = std::hypot(x - centreX, y - centreY);

@@ -33,7 +33,7 @@ template <class Reach>
 BitmapDataPtr radialMap(const BitmapData& bitmap, double cx, double cy, Reach reach) {
   const BitmapPixels src = BitmapPixels::read(bitmap);
   BitmapPixels out = src;
-  if (src.width == 0 || src.height == 0) return out.toBitmap();
+  if (src.width == 0 || src.height == 0 || !std::isfinite(cx) || !std::isfinite(cy)) return out.toBitmap();
   auto cut = [](double v, int size) {
     return static_cast<int>(std::clamp(std::trunc(v), 0.0, static_cast<double>(size - 1)));
   };
@@ -42,7 +42,8 @@ BitmapDataPtr radialMap(const BitmapData& bitmap, double cx, double cy, Reach re
       const double dx = x - cx, dy = y - cy;
       const double d = std::hypot(dx, dy);
       // The centre itself has no direction: it keeps the centre's colour.
-      const double factor = d > 0 ? reach(d) / d : 0;
+      double factor = d > 0 ? reach(d) / d : 0;
+      if (std::isnan(factor)) factor = 0;
       out.at(x, y) = src.at(cut(cx + dx * factor, src.width), cut(cy + dy * factor, src.height));
     }
   }
@@ -72,6 +73,7 @@ BitmapDataPtr DisplayObjectFilter::spherizeFilter(const BitmapData& bitmap, doub
 
 BitmapDataPtr DisplayObjectFilter::pinchFilter(const BitmapData& bitmap, double centreX, double centreY,
                                                double degree) {
+  if (std::isnan(degree)) return BitmapPixels::read(bitmap).toBitmap();
   return radialMap(bitmap, centreX, centreY, [degree](double d) { return std::sqrt(d) * degree; });
 }
 

@@ -56,7 +56,7 @@ BitmapDataPtr DisplayObjectFilter::oilPaintingFilter(const BitmapData& bitmap, i
 }
 
 BitmapDataPtr DisplayObjectFilter::mosaicFilter2(const runtime::DisplayObject& node, double scale) {
-  scale = std::clamp(scale, 0.0001, 1.0);
+  scale = std::isnan(scale) ? 0.0001 : std::clamp(scale, 0.0001, 1.0);
   // The node's size in its own units; the capture starts at its drawn top-left, so parts
   // left of or above its origin are kept.
   const runtime::Rect bounds = node.getBounds(&node);
