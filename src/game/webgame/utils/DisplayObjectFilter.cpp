@@ -1,5 +1,6 @@
 #include "game/webgame/utils/DisplayObjectFilter.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -100,8 +101,12 @@ void DisplayObjectFilter::removeGradualGlow(const runtime::NodePtr& node) {
   opts.onComplete = [weak] {
     auto n = weak.lock();
     if (!n) return;
+    // Only the glow the pulse drove (the first); other glows stay.
     auto list = n->filters();
-    std::erase_if(list, [](const runtime::FilterPtr& f) { return std::dynamic_pointer_cast<GlowFilter>(f) != nullptr; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [](const runtime::FilterPtr& f) { return std::dynamic_pointer_cast<GlowFilter>(f) != nullptr; });
+    if (it == list.end()) return;
+    list.erase(it);
     n->setFilters(std::move(list));
   };
   // Fades blur and alpha together; the tweened value is the fraction faded.
