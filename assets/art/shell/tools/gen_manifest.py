@@ -1,0 +1,203 @@
+"""assets/art/shell.json: the shell and step-framework symbols."""
+import math, os, random
+from mf import *
+
+S = "shell/"
+P = S + "pieces.svg"
+E = S + "effects.svg"
+symbols = {}
+
+# ---------------------------------------------------------------- buttons
+symbols["BtnPlay"] = button("btn_play.svg")
+symbols["BtnArrowLeft"] = button("btn_arrow_left.svg")
+symbols["BtnArrowRight"] = button("btn_arrow_right.svg")
+symbols["BtnReplay"] = button("btn_replay.svg")
+symbols["BtnPrint"] = button("btn_print.svg")
+symbols["MoreGamesButton"] = button("btn_more_small.svg")
+symbols["BtnMoreGame"] = {"class": "BtnMoreGame", "children": [svg(S + "btn_more.svg", "up")]}
+symbols["SkipBtn"] = button("btn_skip.svg", cls="SkipBtn")
+symbols["MusicButton"] = {"class": "MusicButton", "frames": 2, "stop": True, "labels": {"on": 1, "off": 2},
+                          "children": [svg(S + "btn_music.svg", "on", span=1), svg(S + "btn_music.svg", "off", span=2)]}
+symbols["NextButton"] = {"frames": 10, "stop": [10], "children": [
+    svg(S + "btn_next.svg", "up", scaleX=0.01, scaleY=0.01, tween="quadOut",
+        keys=[{"frame": 6, "scaleX": 1.15, "scaleY": 1.15, "tween": "sineInOut"}, {"frame": 10, "scaleX": 1, "scaleY": 1}])]}
+
+# ---------------------------------------------------------------- bars and counters
+symbols["GoldCounterBg"] = {"kind": "graphic", "svg": S + "gold_counter.svg"}
+symbols["ProgressFill"] = {"children": [svg(S + "progress.svg", "fill")]}
+symbols["ProgressBar"] = {"class": "ProgressBar", "children": [
+    svg(S + "progress.svg", "trough"),
+    sym("ProgressFill", name="mcMask", x=7),
+    svg(S + "progress.svg", "star")]}
+symbols["SliderThumb"] = {"children": [svg(S + "slider.svg", "thumb")]}
+symbols["Slider"] = {"class": "Slider", "children": [
+    svg(S + "slider.svg", "speaker"),
+    svg(S + "slider.svg", "track", name="track"),
+    svg(S + "slider.svg", "index", name="index"),
+    sym("SliderThumb", name="thumb", x=90)]}
+symbols["LoadBar"] = {"children": [svg(S + "loadbar.svg", "trough"), svg(S + "loadbar.svg", "bar", name="bar", x=7)]}
+
+# ---------------------------------------------------------------- skip panel
+GRID = [(-128, 175), (0, 175), (128, 175), (-128, 303), (0, 303), (128, 303), (-128, 431), (0, 431), (128, 431)]
+for n in range(1, 10):
+    symbols[f"SkipItem{n}"] = {"children": [svg(S + "skip_items.svg", "tile"), svg(S + "skip_items.svg", f"p{n}")]}
+symbols["SkipStepPanel"] = {"class": "SkipStepPanel", "children": [svg(S + "skip_panel.svg", "board")] + [
+    sym(f"SkipItem{n}", name=f"p{n}", x=GRID[n - 1][0], y=GRID[n - 1][1]) for n in range(1, 10)]}
+
+# ---------------------------------------------------------------- backdrops
+for n, f_ in [("BgTitle", "bg_title.svg"), ("BgShowroom", "bg_showroom.svg"), ("BgYard", "bg_yard.svg"),
+              ("BgGarage", "bg_garage.svg"), ("BgRoad", "bg_road.svg"), ("BgSparkle", "bg_sparkle.svg"),
+              ("BgFinal", "bg_final.svg"), ("BgLoading", "bg_loading.svg")]:
+    symbols[n] = {"kind": "graphic", "svg": S + f_}
+symbols["BgWashBay"] = {"kind": "graphic", "svg": S + "bg_washbay.svg", "id": "bay"}
+symbols["BgRinseBay"] = {"kind": "graphic", "children": [svg(S + "bg_washbay.svg", "bay"), svg(S + "bg_washbay.svg", "pipes")]}
+symbols["TitleLogo"] = {"kind": "graphic", "svg": S + "logo.svg"}
+
+
+def rising_bubble(x0, start, length, scale, y0=720, y1=150, drift=34):
+    mid = start + length // 2
+    return svg(P, "bubble", x=x0, y=y0, scaleX=scale, scaleY=scale, span=[start, start + length], tween="sineInOut",
+               keys=[{"frame": mid, "x": x0 + drift, "y": (y0 + y1) / 2, "tween": "sineInOut"},
+                     {"frame": start + length, "x": x0 - drift / 3, "y": y1, "alpha": 0}])
+
+
+# ---------------------------------------------------------------- title animation (2.5 s at 24 fps)
+T = 60
+title = [rising_bubble(x, s, 30, sc) for x, s, sc in
+         [(120, 1, 0.8), (420, 5, 0.5), (700, 3, 1.0), (900, 9, 0.6), (260, 13, 1.1), (560, 17, 0.7),
+          (820, 21, 0.9), (340, 25, 0.6), (640, 29, 0.8)]]
+title.append(sym("CarSide", name="car", x=-340, y=612, scaleX=0.72, scaleY=0.72, tween="quadOut", keys=[
+    {"frame": 20, "x": 250, "scaleX": 0.78, "scaleY": 0.64, "tween": "quadOut"},
+    {"frame": 25, "y": 580, "scaleX": 0.69, "scaleY": 0.76, "tween": "quadIn"},
+    {"frame": 30, "y": 612, "scaleX": 0.76, "scaleY": 0.67, "tween": "quadOut"},
+    {"frame": 35, "scaleX": 0.72, "scaleY": 0.72}]))
+title.append(sym("TitleLogo", name="logo", x=512, y=212, scaleX=0.05, scaleY=0.05, span=[12, T], tween="backOut", keys=[
+    {"frame": 26, "scaleX": 1, "scaleY": 1, "tween": "sineInOut"},
+    {"frame": 40, "scaleX": 1.04, "scaleY": 0.97, "tween": "sineInOut"},
+    {"frame": 52, "scaleX": 1, "scaleY": 1}]))
+for i, (x, y, s) in enumerate([(262, 90, 1.1), (770, 78, 1.3), (790, 300, 0.9), (236, 300, 1.0), (512, 40, 0.8)]):
+    a = 24 + i * 4
+    title.append(svg(P, "sparkle", x=x, y=y, scaleX=0.01, scaleY=0.01, span=[a, T], tween="backOut", keys=[
+        {"frame": a + 7, "scaleX": s * 1.3, "scaleY": s * 1.3, "rotation": 45, "tween": "sineInOut"},
+        {"frame": a + 14, "scaleX": s, "scaleY": s, "rotation": 90}]))
+title.append(svg(S + "btn_play.svg", "up", x=512, y=560, scaleX=0.01, scaleY=0.01, span=[44, T - 1], tween="backOut", keys=[
+    {"frame": 54, "scaleX": 1.12, "scaleY": 1.12, "tween": "sineInOut"}, {"frame": T - 1, "scaleX": 1, "scaleY": 1}]))
+title.append(sym("BtnPlay", name="btnPlay", x=512, y=560, span=T))
+symbols["TitleAnim"] = {"frames": T, "stop": [T], "children": title}
+
+# ---------------------------------------------------------------- loading screen
+symbols["LoadingBubbles"] = {"frames": 48, "children": [
+    rising_bubble(x, s, 47 - s, sc, 740, 80, 26) for x, s, sc in
+    [(150, 1, 0.9), (880, 1, 1.2), (300, 1, 0.6), (740, 1, 0.8), (60, 1, 0.7), (960, 1, 0.6)]] + [
+    rising_bubble(x, 1, 47, sc, y0, -60, 20) for x, y0, sc in [(420, 400, 1.0), (610, 560, 0.7), (220, 520, 0.8)]]}
+symbols["LoadingScreen"] = {"children": [
+    sym("BgLoading"),
+    sym("LoadingBubbles"),
+    sym("TitleLogo", x=512, y=262),
+    svg(S + "loadbar.svg", "label", x=512, y=476),
+    {"name": "Loader_txt", "x": 412, "y": 454,
+     "text": {"text": "0%", "size": 36, "bold": True, "color": "#FFFFFF", "align": "center", "width": 200, "height": 46}},
+    sym("LoadBar", name="loadbar", x=252, y=556)]}
+
+# ---------------------------------------------------------------- reward effects (play once, centred)
+
+
+def burst(file, ids, n, radius, start, mid, end, seed, spin=120):
+    rnd = random.Random(seed)
+    out = []
+    for i in range(n):
+        a = math.radians(i * 360 / n + rnd.uniform(-10, 10))
+        r = radius * rnd.uniform(0.8, 1.15)
+        s = rnd.uniform(0.7, 1.1)
+        out.append(svg(file, ids[i % len(ids)], scaleX=0.3, scaleY=0.3, span=[start, end], tween="quadOut", keys=[
+            {"frame": mid, "x": round(r * math.cos(a)), "y": round(r * math.sin(a)), "scaleX": s, "scaleY": s,
+             "rotation": spin, "tween": "quadIn"},
+            {"frame": end, "x": round(r * 1.15 * math.cos(a)), "y": round(r * 1.15 * math.sin(a) + 30),
+             "scaleX": s * 0.6, "scaleY": s * 0.6, "rotation": spin * 1.5, "alpha": 0}]))
+    return out
+
+
+def twinkles(n, rmin, rmax, start, seed):
+    rnd = random.Random(seed)
+    out = []
+    for i in range(n):
+        a = rnd.uniform(0, 2 * math.pi)
+        r = rnd.uniform(rmin, rmax)
+        f0 = start + i * 2
+        out.append(svg(P, "sparkle" if i % 2 else "sparkle_white", x=round(r * math.cos(a)), y=round(r * math.sin(a)),
+                       scaleX=0.01, scaleY=0.01, span=[f0, f0 + 12], tween="backOut",
+                       keys=[{"frame": f0 + 5, "scaleX": 1.2, "scaleY": 1.2, "rotation": 45, "tween": "quadIn"},
+                             {"frame": f0 + 12, "scaleX": 0.01, "scaleY": 0.01, "rotation": 90}]))
+    return out
+
+
+symbols["Padlock"] = {"frames": 30, "stop": [30], "children": [
+    svg(E, "lock_shackle", origin=[26, -28], x=26, y=-28, span=[1, 30], keys=[
+        {"frame": 7, "tween": "backOut"}, {"frame": 14, "y": -54, "rotation": 32}]),
+    svg(E, "lock_body")]}
+symbols["UnLock"] = {"frames": 30, "stop": [30], "children": [
+    svg(E, "glow", scaleX=0.2, scaleY=0.2, tween="backOut", keys=[
+        {"frame": 8, "scaleX": 1.4, "scaleY": 1.4, "tween": "quadIn"}, {"frame": 30, "scaleX": 1.8, "scaleY": 1.8, "alpha": 0}]),
+    svg(E, "rays", span=[6, 30], scaleX=0.4, scaleY=0.4, alpha=0.9, tween="quadOut", keys=[
+        {"frame": 30, "scaleX": 1.7, "scaleY": 1.7, "rotation": 80, "alpha": 0}]),
+    svg(E, "ring", span=[10, 24], scaleX=0.4, scaleY=0.4, tween="quadOut", keys=[
+        {"frame": 24, "scaleX": 2.8, "scaleY": 2.8, "alpha": 0}]),
+    sym("Padlock", scaleX=0.3, scaleY=0.3, tween="backOut", keys=[
+        {"frame": 7, "scaleX": 1.15, "scaleY": 1.15, "tween": "sineInOut"}, {"frame": 11, "scaleX": 1, "scaleY": 1},
+        {"frame": 22, "tween": "quadIn"}, {"frame": 30, "y": -30, "scaleX": 0.7, "scaleY": 0.7, "alpha": 0}]),
+    *burst(P, ["star", "star_pink", "star_aqua", "heart"], 10, 190, 12, 22, 30, 3),
+    *twinkles(6, 70, 170, 8, 5)]}
+symbols["goldEffect"] = {"frames": 30, "stop": [30], "children": [
+    svg(E, "rays", scaleX=0.4, scaleY=0.4, alpha=0.9, tween="quadOut", keys=[
+        {"frame": 30, "scaleX": 1.6, "scaleY": 1.6, "rotation": 60, "alpha": 0}]),
+    svg(E, "ring", span=[1, 16], scaleX=0.3, scaleY=0.3, tween="quadOut", keys=[
+        {"frame": 16, "scaleX": 3, "scaleY": 3, "alpha": 0}]),
+    svg(E, "ring", span=[8, 24], scaleX=0.3, scaleY=0.3, tween="quadOut", keys=[
+        {"frame": 24, "scaleX": 2.4, "scaleY": 2.4, "alpha": 0}]),
+    svg(E, "glow", scaleX=0.3, scaleY=0.3, tween="backOut", keys=[
+        {"frame": 8, "scaleX": 1.2, "scaleY": 1.2, "tween": "quadIn"}, {"frame": 30, "scaleX": 1.5, "scaleY": 1.5, "alpha": 0}]),
+    *burst(P, ["coin"], 12, 200, 3, 18, 30, 8, spin=0),
+    svg(E, "big_coin", scaleX=0.2, scaleY=0.2, tween="backOut", keys=[
+        {"frame": 7, "scaleX": 1.2, "scaleY": 1.2, "tween": "sineInOut"}, {"frame": 10, "scaleX": 1, "scaleY": 1, "tween": "sineInOut"},
+        {"frame": 14, "scaleX": 0.08, "tween": "sineInOut"}, {"frame": 18, "scaleX": 1, "tween": "quadIn"},
+        {"frame": 30, "y": -40, "scaleX": 0.5, "scaleY": 0.5, "alpha": 0}]),
+    *twinkles(7, 60, 180, 6, 12)]}
+
+# ---------------------------------------------------------------- the main clip: one frame per step
+NEXT = (916, 584)
+main = [
+    sym("BgTitle", span=1), sym("BgShowroom", span=2), sym("BgWashBay", span=3), sym("BgRinseBay", span=4),
+    sym("BgYard", span=5), sym("BgWashBay", span=6), sym("BgRinseBay", span=7), sym("BgGarage", span=8),
+    sym("BgRoad", span=9), sym("BgSparkle", span=10), sym("BgFinal", span=[11, 14]),
+    sym("TitleAnim", name="stepMC", span=1),
+    sym("CarStrip", name="stepMC", span=2, x=-288, y=330),
+    sym("CarSide", name="pet", span=[3, 5], x=512, y=560),
+    sym("CarHead", name="petHead", span=[6, 7], x=512, y=340),
+    sym("CarSide", name="pet", span=9, x=512, y=560),
+    sym("CarGroup", name="pet", span=[11, 14], x=512, y=540),
+    sym("BtnArrowLeft", name="btnLeft", span=2, x=84, y=340),
+    sym("BtnArrowRight", name="btnRight", span=2, x=940, y=340),
+    sym("MoreGamesButton", name="btnMoreGame", span=2, x=92, y=592),
+    sym("BtnReplay", name="btnReplay", span=[11, 14], x=918, y=230),
+    sym("BtnPrint", name="btnPrint", span=[11, 14], x=918, y=372),
+    sym("BtnMoreGame", name="btnMoreGame", span=[11, 14], x=918, y=514),
+    sym("GoldCounterBg", span=[2, 14], x=470, y=72),
+    {"name": "txtGold", "span": [2, 14], "x": 428, "y": 50,
+     "text": {"text": "0", "size": 34, "bold": True, "color": "#FFFFFF", "align": "center", "width": 140, "height": 44}},
+    sym("ProgressBar", name="progressBar", span=[3, 10], x=332, y=150),
+] + [sym("NextButton", name="btnNext", span=f_, x=NEXT[0], y=NEXT[1]) for f_ in range(2, 11)] + [
+    sym("Slider", name="slider", span=[1, 14], x=660, y=72),
+    sym("MusicButton", name="btnMusic", span=[1, 14], x=950, y=72),
+    sym("SkipStepPanel", name="skipPanel", span=[2, 10], x=512, y=-510),
+    sym("SkipBtn", name="skipBtn", span=[2, 10], x=74, y=72),
+]
+symbols["MainClip"] = {"frames": 14, "stop": True, "children": main}
+
+# ---------------------------------------------------------------- the root clip
+symbols["GameMain"] = {"class": "GameMain", "frames": 8, "labels": {"startFrame": 8}, "stop": [1, 8], "children": [
+    sym("BgTitle", span=[2, 7]),
+    sym("LoadingScreen", name="bar_content", span=[1, 7], keys=[
+        {"frame": 2, "tween": "quadIn"}, {"frame": 7, "y": -90, "alpha": 0}]),
+    sym("MainClip", name="main", span=8)]}
+
+open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "shell.json"), "w").write(manifest(symbols))
