@@ -10,13 +10,15 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 OUT = os.path.dirname(HERE)
 
+import detail  # noqa: E402
+import head  # noqa: E402
 import manifest  # noqa: E402
 import props  # noqa: E402
 import side  # noqa: E402
 from side_cars import CARS  # noqa: E402
 
 
-WITH_HEAD = False
+WITH_HEAD = True
 
 
 def write(name, text):
@@ -28,6 +30,10 @@ def main():
     for n, car in enumerate(CARS, 1):
         write(f"side{n}.svg", side.side_svg(car, n))
         write(f"paint{n}.svg", side.paint_svg(car, n))
+    for n, h in enumerate(head.HEADS, 1):
+        write(f"head{n}.svg", head.head_svg(h, n))
+    for n, car in enumerate(CARS, 1):
+        write(f"detail{n}.svg", detail.detail_svg(car, n))
     write("sticker.svg", props.sticker_svg())
     write("topper.svg", props.topper_svg())
     write("padlock.svg", props.padlock_svg())
@@ -38,7 +44,7 @@ def main():
         write(os.path.join("..", "cars.json"), manifest.dump(manifest.top_manifest(WITH_HEAD)))
         write("parts.json", manifest.dump(manifest.parts_manifest([c["sticker"] for c in CARS])))
         write("strip.json", manifest.dump(manifest.strip_manifest()))
-        write("detail.json", manifest.dump({"symbols": {}}))
+        write("detail.json", manifest.dump(manifest.detail_manifest()))
 
 
 if __name__ == "__main__":

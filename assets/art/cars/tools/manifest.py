@@ -83,6 +83,25 @@ def strip_manifest():
     return {"symbols": s}
 
 
+AREAS = (("wheel", "mc"), ("light", "mc1"), ("bumper", "mc2"))
+
+
+def detail_manifest():
+    s = {"CarDetailHand": {"children": [{"name": "hand", "svg": "hand.svg"}]}}
+    for n in CARS:
+        f = f"detail{n}.svg"
+        children = []
+        for k, (area, target) in enumerate(AREAS, 1):
+            s[f"CarDetailClean{n}_{k}"] = {"children": [{"name": "clean", "svg": f, "id": f"{area}_clean"}]}
+            children.append({"name": "area", "svg": f, "id": f"{area}_base", "span": k})
+            children.append({"name": target, "symbol": f"CarDetailClean{n}_{k}", "span": k})
+        children.append({"name": "hands", "symbol": "CarDetailHand", "x": 150, "y": 120})
+        s[f"CarDetailInner{n}"] = {"frames": 3, "stop": True, "children": children}
+    s["CarDetail"] = {"frames": 6, "stop": True, "children": [
+        {"name": "innerMC", "symbol": f"CarDetailInner{n}", "span": n} for n in CARS]}
+    return {"symbols": s}
+
+
 def dump(obj, indent=0):
     """JSON with every small object or list on one line, so a child is one line to edit."""
     flat = json.dumps(obj)

@@ -14,21 +14,31 @@ def paint_group(car, n):
         parts.append(path(d, car["color"]))
     shade = car["shade"]
     op = "0.28" if shade == NAVY else "1"
+    x0, y0, x1, y1 = body_box(car)
     parts.append(clipped(cid,
-        f'<rect x="{-half - 20}" y="{shade_y}" width="{2 * half + 40}" height="60" fill="{shade}" opacity="{op}"/>\n',
-        f'<rect x="{half - 22}" y="-300" width="60" height="300" fill="{shade}" opacity="{op}"/>\n'))
+        f'<rect x="{x0}" y="{shade_y}" width="{x1 - x0}" height="{y1 - shade_y}" fill="{shade}" opacity="{op}"/>\n',
+        f'<rect x="{x1 - 22}" y="{y0}" width="22" height="{y1 - y0}" fill="{shade}" opacity="{op}"/>\n'))
     for d in car["paint"]:
         parts.append(path(d, "none"))
     parts.append(highlight(*car["hl"][:4], rot=car["hl"][4], opacity=0.65))
     return group("paint", *parts)
 
 
+def body_box(car):
+    boxes = [path_box(d) for d in car["paint"]]
+    return (min(b[0] for b in boxes), min(b[1] for b in boxes),
+            max(b[2] for b in boxes), max(b[3] for b in boxes))
+
+
 def window(d, n, i):
+    """Glass with one shine stripe, kept inside the window's box (bounds ignore clips)."""
     cid = f"side{n}-win{i}"
-    return (clip_def(cid, [d]) + path(d, SKY)
-            + clipped(cid, '<path d="M-300,-150 L-250,-150 L-130,-300 L-180,-300 Z" fill="#FFFFFF" opacity="0.55"/>\n'
-                      '<path d="M-20,-150 L0,-150 L120,-300 L100,-300 Z" fill="#FFFFFF" opacity="0.55"/>\n')
-            + path(d, "none"))
+    x0, y0, x1, y1 = path_box(d)
+    sx = x0 + (x1 - x0) * (0.55 if i == 0 else 0.25)
+    h = y1 - y0
+    shine = (f'<path d="M{sx:.1f},{y1:g} L{sx + 22:.1f},{y1:g} L{min(sx + 22 + h * 0.7, x1):.1f},{y0:g} '
+             f'L{min(sx + h * 0.7, x1):.1f},{y0:g} Z" fill="#FFFFFF" opacity="0.5"/>\n')
+    return clip_def(cid, [d]) + path(d, SKY) + clipped(cid, shine) + path(d, "none")
 
 
 def details_group(car, n):
@@ -68,17 +78,15 @@ def side_svg(car, n):
 
 
 def _bbox(car):
-    half = car["length"] / 2
-    top = min(e[1] - e[3] for e in car["eyes"]) - 40
-    return -half, top, half, car["bottom"]
+    return body_box(car)
 
 
 def dots(car):
     x0, y0, x1, y1 = _bbox(car)
-    out, row, y = [], 0, y0 + 10
-    while y < y1 + 10:
-        x = x0 + (32 if row % 2 else 0)
-        while x < x1 + 20:
+    out, row, y = [], 0, y0 + 16
+    while y < y1 - 8:
+        x = x0 + 16 + (32 if row % 2 else 0)
+        while x < x1 - 14:
             out.append(circle(x, y, 14, WHITE, sw=3))
             x += 64
         y += 52
@@ -89,8 +97,8 @@ def dots(car):
 def stripes(car, color):
     x0, _, x1, _ = _bbox(car)
     yc = (car["belt"] + car["bottom"]) / 2
-    return (rrect(x0 - 20, yc - 28, x1 - x0 + 40, 20, 0, color, sw=3)
-            + rrect(x0 - 20, yc + 2, x1 - x0 + 40, 20, 0, color, sw=3))
+    return (rrect(x0, yc - 28, x1 - x0, 20, 0, color, sw=3)
+            + rrect(x0, yc + 2, x1 - x0, 20, 0, color, sw=3))
 
 
 def flames(car, outer, inner):
@@ -103,9 +111,9 @@ def flames(car, outer, inner):
             yc = top + frac_y * h
             hh = h * 0.34 * k
             ln = car["length"] * frac_len * k
-            d = (f"M{x0 - 30:.1f},{yc - hh:.1f} C{x0 + ln * 0.5:.1f},{yc - hh:.1f} {x0 + ln * 0.8:.1f},{yc - hh * 0.2:.1f} "
+            d = (f"M{x0:.1f},{yc - hh:.1f} C{x0 + ln * 0.5:.1f},{yc - hh:.1f} {x0 + ln * 0.8:.1f},{yc - hh * 0.2:.1f} "
                  f"{x0 + ln:.1f},{yc + hh * tip:.1f} C{x0 + ln * 0.78:.1f},{yc + hh * 0.5:.1f} {x0 + ln * 0.5:.1f},{yc + hh:.1f} "
-                 f"{x0 - 30:.1f},{yc + hh:.1f} Z")
+                 f"{x0:.1f},{yc + hh:.1f} Z")
             out.append(path(d, color, sw=sw) if sw else path(d, color, stroke=None))
     return "".join(out)
 

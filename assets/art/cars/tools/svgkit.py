@@ -1,5 +1,6 @@
 """Small helpers for writing the car drawings as plain SVG in the house style."""
 import math
+import re
 
 NAVY = "#2B3A67"
 BROWN = "#5A3A22"
@@ -24,8 +25,20 @@ MUD = "#8B5A3C"
 LINE = 'stroke-linejoin="round" stroke-linecap="round"'
 
 
+def _no_group_opacity(body):
+    # librsvg measures elements with `opacity` (and clip paths) off their true place, and
+    # the art's bounds and hit areas come from those measures: use fill/stroke opacity.
+    def fix(m):
+        tag = m.group(0)
+        kind = "stroke-opacity" if 'fill="none"' in tag else "fill-opacity"
+        return tag.replace(' opacity="', f' {kind}="')
+    return re.sub(r"<[a-z]+ [^>]*opacity=\"[^>]*>", fix, body)
+
+
 def doc(view, body, comment=""):
-    """A whole SVG file; view = (x, y, w, h) in user units, (0, 0) is the registration point."""
+    """A whole SVG file; view = (x, y, w, h) in user units, (0, 0) is the registration point.
+    Clipped content must stay inside the bounding box of its clip: bounds ignore clips."""
+    body = _no_group_opacity(body)
     x, y, w, h = view
     note = f"  <!-- {comment} -->\n" if comment else ""
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w:g}" height="{h:g}" '
@@ -73,6 +86,13 @@ def ground_shadow(cx, cy, rx, ry=12):
     return f'<ellipse cx="{cx:g}" cy="{cy:g}" rx="{rx:g}" ry="{ry:g}" fill="{NAVY}" opacity="0.25"/>\n'
 
 
+def path_box(d):
+    """The box of a path's points (control points included), absolute commands only."""
+    nums = [float(v) for v in re.findall(r"-?\d+(?:\.\d+)?", re.sub(r"A[^A-Za-z]*", "", d))]
+    xs, ys = nums[0::2], nums[1::2]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
 def clip_def(cid, shapes):
     """A clip path made of the union of the given path data."""
     inner = "".join(f'<path d="{d}"/>' for d in shapes)
@@ -111,7 +131,7 @@ def open_smile(x0, y0, x1, y1, depth, cid):
     d = f"M{x0:g},{y0:g} Q{cx:.1f},{cy:.1f} {x1:g},{y1:g} Z"
     tx, ty = mx - dy / n * depth * 1.05, my + dx / n * depth * 1.05
     return (clip_def(cid, [d]) + path(d, NAVY, sw=4)
-            + clipped(cid, ellipse(tx, ty + depth * 0.45, n * 0.34, depth * 0.75, PINK, stroke=None)))
+            + clipped(cid, ellipse(tx, ty + depth * 0.1, n * 0.34, depth * 0.6, PINK, stroke=None)))
 
 
 def cheek(cx, cy, r=11):

@@ -1,0 +1,188 @@
+// The car art as the steps find it: the real library from the source tree.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/steps/GameStep1.h"
+#include "runtime/clips/ClipLibrary.h"
+#include "runtime/display/MovieClip.h"
+#include "runtime/text/TextField.h"
+
+namespace {
+
+using runtime::ClipPtr;
+using runtime::MovieClip;
+
+class CarArt : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    lib = new runtime::ClipLibrary;
+    lib->load(CARWASH_TEST_DATA "/../../assets/art/library.json");
+  }
+  static void TearDownTestSuite() {
+    delete lib;
+    lib = nullptr;
+  }
+  static ClipPtr make(const std::string& name) {
+    auto clip = lib->createClip(name);
+    EXPECT_TRUE(clip) << name;
+    return clip;
+  }
+  static ClipPtr clipChild(const ClipPtr& parent, const std::string& name) {
+    return parent ? parent->child<MovieClip>(name) : nullptr;
+  }
+  static inline runtime::ClipLibrary* lib = nullptr;
+};
+
+TEST_F(CarArt, ManifestsOfTheCarsLoadWithoutFaults) {
+  for (const auto& e : lib->errors()) {
+    EXPECT_EQ(e.find("cars"), std::string::npos) << e;
+    EXPECT_EQ(e.find("Car"), std::string::npos) << e;
+  }
+}
+
+TEST_F(CarArt, EveryCarViewHasOneStoppedFramePerCar) {
+  for (const char* name : {"CarSide", "CarHead", "CarDetail"}) {
+    auto clip = make(name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->totalFrames(), game::GameStep1::kCars) << name;
+    EXPECT_FALSE(clip->isPlaying()) << name;
+    for (int car = 1; car <= game::GameStep1::kCars; ++car) {
+      clip->gotoAndStop(car);
+      clip->advanceTimeline();
+      EXPECT_EQ(clip->currentFrame(), car) << name;
+      EXPECT_FALSE(clip->getBounds(clip.get()).isEmpty()) << name << " frame " << car;
+    }
+  }
+}
+
+// Each car stands with its wheels on the ground line, its length centred on the
+// registration point, and carries its decoration and skin parts.
+TEST_F(CarArt, SideViewsStandOnTheGroundLineWithTheirParts) {
+  auto car = make("CarSide");
+  ASSERT_TRUE(car);
+  for (int n = 1; n <= 6; ++n) {
+    car->gotoAndStop(n);
+    SCOPED_TRACE("car " + std::to_string(n));
+    const auto b = car->getBounds(car.get());
+    auto drawn = car->getChildByName("details");  // the wheels; the ground shadow lies under them
+    ASSERT_TRUE(drawn);
+    EXPECT_NEAR(drawn->getBounds(car.get()).bottom(), 0, 3);
+    EXPECT_NEAR(b.left() + b.width / 2, 0, 20);
+    EXPECT_GE(b.width, 450);
+    EXPECT_LE(b.width, 560);
+    auto inner = clipChild(car, "innerMC");
+    ASSERT_TRUE(inner);
+    for (const char* part : {"item1", "item2"}) {
+      auto clip = clipChild(inner, part);
+      ASSERT_TRUE(clip) << part;
+      EXPECT_EQ(clip->totalFrames(), 4) << part;
+      // Frame 1 is the first look: nothing stuck on, the plain paint.
+      EXPECT_TRUE(clip->getBounds(clip.get()).isEmpty()) << part;
+      for (int f = 2; f <= 4; ++f) {
+        clip->gotoAndStop(f);
+        EXPECT_FALSE(clip->getBounds(clip.get()).isEmpty()) << part << " frame " << f;
+      }
+    }
+  }
+}
+
+// The chain the final step dresses: group "pet" -> "innerMC" -> parts, and the topper
+// holder "item3" -> its first child -> "item3", sitting on every car's roof.
+TEST_F(CarArt, CarGroupHoldsTheCarAndTheTopperChain) {
+  auto group = make("CarGroup");
+  ASSERT_TRUE(group);
+  auto car = clipChild(group, "pet");
+  ASSERT_TRUE(car);
+  auto holder = group->child<runtime::DisplayObjectContainer>("item3");
+  ASSERT_TRUE(holder);
+  ASSERT_GT(holder->numChildren(), 0);
+  auto first = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(holder->getChildAt(0));
+  ASSERT_TRUE(first);
+  auto topper = first->child<MovieClip>("item3");
+  ASSERT_TRUE(topper);
+  EXPECT_EQ(topper->totalFrames(), 4);
+  EXPECT_TRUE(topper->getBounds(topper.get()).isEmpty());
+  const auto base = holder->localToGlobal({0, 0});
+  for (int n = 1; n <= 6; ++n) {
+    car->gotoAndStop(n);
+    SCOPED_TRACE("car " + std::to_string(n));
+    EXPECT_TRUE(clipChild(car, "innerMC"));
+    // The roof lies under the topper's foot, and the topper does not float high above it.
+    EXPECT_FALSE(car->hitTestPoint(base.x, base.y - 10, true));
+    EXPECT_TRUE(car->hitTestPoint(base.x, base.y + 24, true));
+  }
+}
+
+TEST_F(CarArt, StripShowsCarNInViewAtItsBrowsePosition) {
+  using game::GameStep1;
+  auto strip = make("CarStrip");
+  ASSERT_TRUE(strip);
+  auto atX = [&](const std::string& name, double x) -> runtime::NodePtr {
+    for (auto& c : *strip->children())
+      if (c->name() == name && std::abs(c->x() - x) < 0.5) return c;
+    return nullptr;
+  };
+  for (int n = 1; n <= 6; ++n) {
+    SCOPED_TRACE("car " + std::to_string(n));
+    const double x = (n - 1) * GameStep1::kSpacing;
+    auto car = std::dynamic_pointer_cast<MovieClip>(atX("car" + std::to_string(n), x));
+    ASSERT_TRUE(car);
+    EXPECT_EQ(car->y(), 0);
+    // In view, the picture's middle stands at the middle of the stage.
+    const auto b = car->getBounds(strip.get());
+    EXPECT_NEAR(b.left() + b.width / 2 + GameStep1::stripPosition(n), GameStep1::kViewX, 30);
+    if (GameStep1::kPrice[static_cast<std::size_t>(n)] == 0) {
+      EXPECT_FALSE(strip->getChildByName("lock" + std::to_string(n)));
+      continue;
+    }
+    auto lock = std::dynamic_pointer_cast<MovieClip>(atX("lock" + std::to_string(n), x));
+    ASSERT_TRUE(lock);
+    const auto lb = lock->getBounds(lock.get());
+    EXPECT_GE(lb.width, 100);
+    EXPECT_GE(lb.height, 100);
+    auto show = std::dynamic_pointer_cast<MovieClip>(atX("show" + std::to_string(n), x));
+    ASSERT_TRUE(show);
+    bool priced = false;
+    for (auto& c : *show->children())
+      if (auto text = std::dynamic_pointer_cast<runtime::TextField>(c))
+        priced = text->text() == std::to_string(GameStep1::kPrice[static_cast<std::size_t>(n)]);
+    EXPECT_TRUE(priced);
+  }
+  // A wrap-around shift by the strip's width lands on the same car, padlock and price.
+  EXPECT_TRUE(atX("car6", -GameStep1::kSpacing));
+  EXPECT_TRUE(atX("lock6", -GameStep1::kSpacing));
+  EXPECT_TRUE(atX("show6", -GameStep1::kSpacing));
+  EXPECT_TRUE(atX("car1", GameStep1::kStripWidth));
+}
+
+// The hand-part step rubs "mc", "mc1" and "mc2" on frames 1 to 3 of the detail view's
+// "innerMC", with the hand "hands" in front on every frame.
+TEST_F(CarArt, DetailViewHasThreeAreasWithHandAndTarget) {
+  const char* targets[] = {"mc", "mc1", "mc2"};
+  auto detail = make("CarDetail");
+  ASSERT_TRUE(detail);
+  for (int n = 1; n <= 6; ++n) {
+    detail->gotoAndStop(n);
+    auto inner = clipChild(detail, "innerMC");
+    ASSERT_TRUE(inner) << "car " << n;
+    ASSERT_EQ(inner->totalFrames(), 3);
+    for (int k = 1; k <= 3; ++k) {
+      SCOPED_TRACE("car " + std::to_string(n) + " area " + std::to_string(k));
+      inner->gotoAndStop(k);
+      auto hands = clipChild(inner, "hands");
+      auto target = clipChild(inner, targets[k - 1]);
+      ASSERT_TRUE(hands);
+      ASSERT_TRUE(target);
+      EXPECT_FALSE(target->getBounds(target.get()).isEmpty());
+      EXPECT_GT(inner->getChildIndex(hands.get()), inner->getChildIndex(target.get()));
+      for (int other = 0; other < 3; ++other) {
+        if (other == k - 1) continue;
+        EXPECT_FALSE(inner->getChildByName(targets[other]));
+      }
+    }
+  }
+}
+
+}  // namespace
