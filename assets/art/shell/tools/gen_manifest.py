@@ -66,11 +66,12 @@ T = 60
 title = [rising_bubble(x, s, 30, sc) for x, s, sc in
          [(120, 1, 0.8), (420, 5, 0.5), (700, 3, 1.0), (900, 9, 0.6), (260, 13, 1.1), (560, 17, 0.7),
           (820, 21, 0.9), (340, 25, 0.6), (640, 29, 0.8)]]
-title.append(sym("CarSide", name="car", x=-340, y=612, scaleX=0.72, scaleY=0.72, tween="quadOut", keys=[
-    {"frame": 20, "x": 250, "scaleX": 0.78, "scaleY": 0.64, "tween": "quadOut"},
-    {"frame": 25, "y": 580, "scaleX": 0.69, "scaleY": 0.76, "tween": "quadIn"},
-    {"frame": 30, "y": 612, "scaleX": 0.76, "scaleY": 0.67, "tween": "quadOut"},
-    {"frame": 35, "scaleX": 0.72, "scaleY": 0.72}]))
+# The side car faces left: mirrored, it drives in from the left, eyes first.
+title.append(sym("CarSide", name="car", x=-340, y=612, scaleX=-0.72, scaleY=0.72, tween="quadOut", keys=[
+    {"frame": 20, "x": 232, "scaleX": -0.78, "scaleY": 0.64, "tween": "quadOut"},
+    {"frame": 25, "y": 580, "scaleX": -0.69, "scaleY": 0.76, "tween": "quadIn"},
+    {"frame": 30, "y": 612, "scaleX": -0.76, "scaleY": 0.67, "tween": "quadOut"},
+    {"frame": 35, "scaleX": -0.72, "scaleY": 0.72}]))
 title.append(sym("TitleLogo", name="logo", x=512, y=212, scaleX=0.05, scaleY=0.05, span=[12, T], tween="backOut", keys=[
     {"frame": 26, "scaleX": 1, "scaleY": 1, "tween": "sineInOut"},
     {"frame": 40, "scaleX": 1.04, "scaleY": 0.97, "tween": "sineInOut"},
@@ -132,8 +133,8 @@ def twinkles(n, rmin, rmax, start, seed):
 
 
 symbols["Padlock"] = {"frames": 30, "stop": [30], "children": [
-    svg(E, "lock_shackle", origin=[26, -28], x=26, y=-28, span=[1, 30], keys=[
-        {"frame": 7, "tween": "backOut"}, {"frame": 14, "y": -54, "rotation": 32}]),
+    svg(E, "lock_shackle", origin=[39, -42], x=39, y=-42, span=[1, 30], keys=[
+        {"frame": 7, "tween": "backOut"}, {"frame": 14, "y": -81, "rotation": 32}]),
     svg(E, "lock_body")]}
 symbols["UnLock"] = {"frames": 30, "stop": [30], "children": [
     svg(E, "glow", scaleX=0.2, scaleY=0.2, tween="backOut", keys=[
@@ -184,7 +185,7 @@ main = [
     sym("GoldCounterBg", span=[2, 14], x=470, y=72),
     {"name": "txtGold", "span": [2, 14], "x": 428, "y": 50,
      "text": {"text": "0", "size": 34, "bold": True, "color": "#FFFFFF", "align": "center", "width": 140, "height": 44}},
-    sym("ProgressBar", name="progressBar", span=[3, 10], x=332, y=150),
+    sym("ProgressBar", name="progressBar", span=[3, 10], x=332, y=142),
 ] + [sym("NextButton", name="btnNext", span=f_, x=NEXT[0], y=NEXT[1]) for f_ in range(2, 11)] + [
     sym("Slider", name="slider", span=[1, 14], x=660, y=72),
     sym("MusicButton", name="btnMusic", span=[1, 14], x=950, y=72),

@@ -138,7 +138,7 @@ def skip_panel():
                    path("M-36,-16 L36,-16", "none", line_attrs(6, WHITE)) + path("M-36,14 L36,14", "none", line_attrs(6, WHITE)) +
                    highlight(-18, -24, 10, 3, -5, 0.6))
     icons["p5"] = car_front(0, 10, 88, RED) + sponge(20, -26, 40, 20) + bubble(-30, -30, 9, 0.7)
-    icons["p6"] = car_front(0, 14, 84, OCEAN) + shower_head(20, -30, 0.7)
+    icons["p6"] = car_front(0, 16, 84, OCEAN) + shower_head(12, -26, 0.7)
     icons["p7"] = hand(-6, 8, 1.0) + sparkle(26, -28, 16, YELLOW, OL3) + sparkle(36, 2, 9, YELLOW, OL3)
     icons["p8"] = (path("M-46,44 L-10,-14 L10,-14 L46,44 Z", TYRE) + path("M0,-8 L0,4 M0,16 L0,34", "none", line_attrs(6, WHITE)) +
                    stroked_line([(18, -6), (18, -44)], 4, NAVY, NAVY, 0.5) +
@@ -153,14 +153,17 @@ def skip_panel():
 # --- reward effects --------------------------------------------------------------------------------
 
 def effects():
-    # padlock: body centred on the origin, shackle's right foot at (26, -28)
-    body = rect(-50, -32, 100, 82, 22, YELLOW, stroke="")
-    body += rect(-46, 20, 92, 26, 14, ORANGE, stroke="")
-    body += highlight(-24, -18, 16, 7, -15, 0.7)
-    body += rect(-50, -32, 100, 82, 22, "none")
-    body += circle(0, 2, 11, NAVY, stroke="") + rect(-5, 4, 10, 22, 5, NAVY, stroke="")
-    shackle = stroked_d("M-26,-28 L-26,-56 A26,26 0 0 1 26,-56 L26,-28", 14, STEEL)
-    shackle += path("M-30,-60 A30,30 0 0 1 -4,-84", "none", line_attrs(4, WHITE), 'opacity="0.7"')
+    # padlock: body centred on the origin, shackle's right foot at (39, -42)
+    k = 1.5
+    body = rect(-50 * k, -32 * k, 100 * k, 82 * k, 22 * k, YELLOW, stroke="")
+    body += rect(-46 * k, 20 * k, 92 * k, 26 * k, 14 * k, ORANGE, stroke="")
+    body += highlight(-24 * k, -18 * k, 16 * k, 7 * k, -15, 0.7)
+    body += rect(-50 * k, -32 * k, 100 * k, 82 * k, 22 * k, "none")
+    body += circle(0, 2 * k, 11 * k, NAVY, stroke="") + rect(-5 * k, 4 * k, 10 * k, 22 * k, 5 * k, NAVY, stroke="")
+    shackle = stroked_d(f"M{f(-26 * k)},{f(-28 * k)} L{f(-26 * k)},{f(-56 * k)} A{f(26 * k)},{f(26 * k)} 0 0 1 {f(26 * k)},{f(-56 * k)} "
+                        f"L{f(26 * k)},{f(-28 * k)}", 14 * k, STEEL)
+    shackle += path(f"M{f(-30 * k)},{f(-60 * k)} A{f(30 * k)},{f(30 * k)} 0 0 1 {f(-4 * k)},{f(-84 * k)}", "none",
+                    line_attrs(4, WHITE), 'opacity="0.7"')
     ring = circle(0, 0, 60, "none", stroke=line_attrs(14, YELLOW))
     ring += circle(0, 0, 60, "none", stroke=line_attrs(5, WHITE))
     rays = ""

@@ -156,10 +156,6 @@ def showroom():
     body += rect(-10, 440, W + 20, 260, 0, mix(CLOUD, STEEL, 0.25))
     for x in range(-40, W + 80, 128):
         body += path(f"M{x},440 L{f(512 + (x - 512) * 1.8)},690", "none", line_attrs(3, NAVY), 'opacity="0.15"')
-    body += ellipse(512, 460, 360, 54, PURPLE)
-    body += ellipse(512, 450, 352, 44, light(PURPLE, 0.35), stroke="")
-    body += highlight(400, 438, 120, 10, 0, 0.5)
-    body += ellipse(512, 450, 352, 44, "none", OL3)
     body += bunting(-20, W + 20, 8, 18, [RED, YELLOW, AQUA, GREEN, PINK, ORANGE], 16)
     write("bg_showroom.svg", doc(0, 0, W, H, g("showroom", body), "Car selection backdrop: a showroom."))
 
