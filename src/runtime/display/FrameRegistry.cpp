@@ -7,9 +7,11 @@
 namespace runtime::frameregistry {
 
 namespace {
+// Never destroyed: nodes held by other process-wide objects (the frame loop's stage) are
+// destroyed at exit, after a plain static here would already be gone.
 std::vector<DisplayObject*>& receivers() {
-  static std::vector<DisplayObject*> list;
-  return list;
+  static auto* list = new std::vector<DisplayObject*>();
+  return *list;
 }
 }  // namespace
 
