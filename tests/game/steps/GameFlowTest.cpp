@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/GameEntry.h"
+#include "game/shell/GameMain.h"
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/DataVo.h"
+#include "game/webgame/common/MusicController.h"
+#include "game/webgame/common/ShareObjectManager.h"
+#include "game/webgame/type/GameType.h"
+#include "platform/audio/AudioService.h"
+#include "platform/files/Paths.h"
+#include "platform/store/LocalStore.h"
+#include "runtime/clips/ClipLibrary.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
+#include "runtime/time/Clock.h"
+
+namespace game {
+namespace {
+
+// The whole game on the real art, on the virtual clock, driven through the stage.
+class GameFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() / ("flow-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    platform::setDataDir(dataDir.string());
+    platform::LocalStore::closeAllForTest();
+    API::eventListener().clear();
+    DataVo::reset();
+    platform::AudioOptions audio;
+    audio.dummyDriver = true;
+    platform::AudioService::instance().open(audio);
+    runtime::Clock::instance().reset();
+    ASSERT_TRUE(runtime::ClipLibrary::instance().load(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." /
+                                                      "assets" / "art" / "library.json"));
+    stage = std::make_shared<runtime::Stage>();
+    runtime::Runtime::instance().init(stage, true);
+    runtime::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+    root = std::dynamic_pointer_cast<GameMain>(createRoot(stage));
+    ASSERT_TRUE(root);
+  }
+  void TearDown() override {
+    runtime::setTraceSink(nullptr);
+    root.reset();
+    stage->removeChildren();
+    API::eventListener().clear();
+    GameMain::INS = nullptr;
+    platform::AudioService::instance().close();
+    platform::LocalStore::closeAllForTest();
+    std::filesystem::remove_all(dataDir);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) runtime::Runtime::instance().frame();
+  }
+  bool traced(const std::string& text) const {
+    for (auto& l : traces)
+      if (l.find(text) != std::string::npos) return true;
+    return false;
+  }
+  runtime::NodePtr find(const std::vector<std::string>& path) {
+    runtime::NodePtr n = root->mainClip();
+    for (auto& name : path) {
+      auto c = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(n);
+      n = c ? c->getChildByName(name) : nullptr;
+    }
+    return n;
+  }
+  void tap(const runtime::NodePtr& node) {
+    ASSERT_TRUE(node);
+    auto r = node->getBounds(stage.get());
+    runtime::Point p{r.x + r.width / 2, r.y + r.height / 2};
+    stage->pointerDown(0, p);
+    frames(1);
+    stage->pointerUp(0, p);
+  }
+  // Runs frames until the title's Play button is wired (the title animation has ended).
+  runtime::NodePtr waitForPlay() {
+    for (int i = 0; i < 400; ++i) {
+      frames(1);
+      auto title = std::dynamic_pointer_cast<runtime::MovieClip>(find({"stepMC"}));
+      if (title && title->currentFrame() == title->totalFrames()) return find({"stepMC", "btnPlay"});
+    }
+    return nullptr;
+  }
+
+  std::filesystem::path dataDir;
+  runtime::StagePtr stage;
+  std::shared_ptr<GameMain> root;
+  std::vector<std::string> traces;
+};
+
+TEST_F(GameFlowTest, LoadsForAboutSixSecondsThenTitleThenCarSelection) {
+  frames(121);
+  EXPECT_TRUE(root->preloaderActive == false);
+  EXPECT_FALSE(root->mainClip());
+  frames(40);
+  ASSERT_TRUE(root->mainClip());
+  EXPECT_TRUE(traced("[currentStep:] 0"));
+  EXPECT_EQ(root->mainClip()->currentFrame(), 1);
+  tap(waitForPlay());
+  frames(2);
+  EXPECT_TRUE(traced("nextGame"));
+  EXPECT_EQ(root->currentStep(), 1);
+  EXPECT_EQ(root->mainClip()->currentFrame(), 2);
+}
+
+TEST_F(GameFlowTest, ReplayFromTheFinalStepOpensTheTitleAgainWithPlayWired) {
+  frames(170);
+  ASSERT_TRUE(root->mainClip());
+  ShareObjectManager::getInstance().setShareData("SCROE", 730);
+  API::eventListener().send(GameType::NEXT_GAME, 10, std::string("stay"));
+  frames(40);  // the white fade is gone
+  EXPECT_EQ(root->mainClip()->currentFrame(), 11);
+  auto gold = std::dynamic_pointer_cast<runtime::TextField>(find({"txtGold"}));
+  ASSERT_TRUE(gold);
+  EXPECT_EQ(gold->text(), "730");
+  auto car = std::dynamic_pointer_cast<runtime::MovieClip>(find({"pet", "pet"}));
+  ASSERT_TRUE(car);
+  EXPECT_EQ(car->currentFrame(), DataVo::petNo);
+  tap(find({"btnReplay"}));
+  frames(2);
+  EXPECT_EQ(root->currentStep(), 0);
+  EXPECT_EQ(root->mainClip()->currentFrame(), 1);
+  auto title = std::dynamic_pointer_cast<runtime::MovieClip>(find({"stepMC"}));
+  ASSERT_TRUE(title);
+  EXPECT_LT(title->currentFrame(), title->totalFrames());  // the animation plays again
+  tap(waitForPlay());
+  frames(2);
+  EXPECT_EQ(root->currentStep(), 1);
+}
+
+TEST_F(GameFlowTest, TheMusicButtonStartsTheMusicAndTogglesIt) {
+  frames(170);
+  auto button = std::dynamic_pointer_cast<runtime::MovieClip>(find({"btnMusic"}));
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->currentFrame(), 1);
+  auto& music = MusicController::getInstance();
+  EXPECT_TRUE(music.hasBackgroundChannel());
+  frames(40);
+  tap(button);
+  EXPECT_EQ(button->currentFrame(), 2);
+  EXPECT_FALSE(music.isRunning());
+  EXPECT_EQ(music.backgroundVolume(), 0);
+  tap(button);
+  EXPECT_EQ(button->currentFrame(), 1);
+}
+
+}  // namespace
+}  // namespace game
