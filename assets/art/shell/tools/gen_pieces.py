@@ -133,13 +133,13 @@ def skip_panel():
     icons = {}
     icons["p1"] = car_glyph(0, -18, 50, YELLOW, False) + car_glyph(-24, 22, 50, RED, False) + car_glyph(24, 22, 50, OCEAN, False)
     icons["p2"] = sponge(-4, 6, 66, -12) + bubble(-26, -28, 12, 0.7) + bubble(26, -22, 9, 0.7) + bubble(30, 30, 13, 0.7)
-    icons["p3"] = shower_head(8, -8, 1.05)
+    icons["p3"] = shower_head(0, -2, 0.95)
     icons["p4"] = (rect(-36, -4, 72, 34, 10, light(AQUA, 0.2)) + rect(-36, -30, 72, 30, 10, PINK) +
                    path("M-36,-16 L36,-16", "none", line_attrs(6, WHITE)) + path("M-36,14 L36,14", "none", line_attrs(6, WHITE)) +
                    highlight(-18, -24, 10, 3, -5, 0.6))
     icons["p5"] = car_front(0, 10, 88, RED) + sponge(20, -26, 40, 20) + bubble(-30, -30, 9, 0.7)
     icons["p6"] = car_front(0, 16, 84, OCEAN) + shower_head(12, -26, 0.7)
-    icons["p7"] = hand(-6, 8, 1.0) + sparkle(26, -28, 16, YELLOW, OL3) + sparkle(36, 2, 9, YELLOW, OL3)
+    icons["p7"] = hand(2, 10, 0.95) + sparkle(30, -30, 15, YELLOW, OL3) + sparkle(38, -2, 8, YELLOW, OL3)
     icons["p8"] = (path("M-46,44 L-10,-14 L10,-14 L46,44 Z", TYRE) + path("M0,-8 L0,4 M0,16 L0,34", "none", line_attrs(6, WHITE)) +
                    stroked_line([(18, -6), (18, -44)], 4, NAVY, NAVY, 0.5) +
                    rect(20, -44, 28, 20, 4, WHITE) + rect(20, -44, 14, 10, 2, NAVY, stroke="") + rect(34, -34, 14, 10, 2, NAVY, stroke="") +
