@@ -36,6 +36,7 @@ class GameFlowTest : public ::testing::Test {
     platform::AudioOptions audio;
     audio.dummyDriver = true;
     platform::AudioService::instance().open(audio);
+    MusicController::getInstance().resetForTest();  // a new run's controller
     runtime::Clock::instance().reset();
     ASSERT_TRUE(runtime::ClipLibrary::instance().load(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." /
                                                       "assets" / "art" / "library.json"));
