@@ -50,28 +50,6 @@ void BaseGameStep::stopEnterFrame() {
   if (m_pet) m_pet->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::__enterFrameTick));
 }
 
-void BaseGameStep::showProgessBar() {
-  if (m_isShow || m_isShowProgressBar) return;
-  m_isShowProgressBar = true;
-  if (m_progressBar) {
-    m_progressBar->show();
-    m_progressBar->setValue(0);
-  }
-}
-
-void BaseGameStep::showNext() {
-  if (m_isShow) return;
-  m_isShow = m_runEnd = true;
-  runtime::Mouse::show();
-  if (m_progressBar) m_progressBar->hide();
-  if (m_nextBtn) {
-    m_nextBtn->setVisible(true);
-    if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(m_nextBtn)) clip->gotoAndPlay(1);
-  }
-  m_costTime = elapsedSeconds();
-  MusicController::getInstance().playSound(MusicNameDefined::BTN_show, 1);
-}
-
 void BaseGameStep::__nextClick(Event&) {
   int current = GameMain::INS ? GameMain::INS->currentStep() : -1;
   runtime::trace("current step in BaseGameStep : " + std::to_string(current));

@@ -27,6 +27,10 @@ class StepCommon {
   int elapsedSeconds() const;
   void showStoredGold();
   void findCommon(const runtime::ClipPtr& main);
+  // Shows the progress bar once per step, from value 0; nothing after the step's end.
+  void showProgessBar();
+  // Shows the end of the step once: pointer back, bar away, Next in, time measured.
+  void showNext();
 
   runtime::ClipPtr m_main;
   runtime::ClipPtr m_pet;
@@ -47,8 +51,6 @@ class BaseGameStep : public IGameStep, public StepCommon, public std::enable_sha
   void dispose() override;
 
  protected:
-  void showProgessBar();
-  void showNext();
   virtual void __mouseDown(runtime::Event& e);
   virtual void __enterFrame(runtime::Event& e) { (void)e; }
   virtual void __mouseUp(runtime::Event& e);

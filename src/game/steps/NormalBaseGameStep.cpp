@@ -24,26 +24,6 @@ void NormalBaseGameStep::play(const runtime::ClipPtr& main) {
   m_startTime = runtime::Clock::instance().now();
 }
 
-void NormalBaseGameStep::showProgessBar() {
-  if (m_isShow || m_isShowProgressBar || !m_progressBar) return;
-  m_isShowProgressBar = true;
-  m_progressBar->show();
-  m_progressBar->setValue(0);
-}
-
-void NormalBaseGameStep::showNext() {
-  if (m_isShow) return;
-  m_isShow = m_runEnd = true;
-  m_costTime = elapsedSeconds();
-  runtime::Mouse::show();
-  if (m_progressBar) m_progressBar->hide();
-  if (m_nextBtn) {
-    m_nextBtn->setVisible(true);
-    if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(m_nextBtn)) clip->gotoAndPlay(1);
-  }
-  MusicController::getInstance().playSound(MusicNameDefined::BTN_show, 1);
-}
-
 void NormalBaseGameStep::__nextClick(Event&) {
   if (m_disposed) return;
   if (m_nextBtn) m_eventMap.removeListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &NormalBaseGameStep::__nextClick));

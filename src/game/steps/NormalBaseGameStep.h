@@ -13,9 +13,6 @@ class NormalBaseGameStep : public IGameStep, public StepCommon {
   void dispose() override;
 
  protected:
-  void showProgessBar();
-  void showNext();
-
   EventMap m_eventMap;
 
  private:

@@ -6,6 +6,7 @@
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/type/GameType.h"
 #include "game/webgame/utils/TextUpUtis.h"
+#include "runtime/input/Application.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
 
@@ -26,6 +27,26 @@ int StepCommon::elapsedSeconds() const {
 void StepCommon::showStoredGold() {
   if (auto text = m_main->child<runtime::TextField>("txtGold"))
     text->setText(ShareObjectManager::getInstance().goldText());
+}
+
+void StepCommon::showProgessBar() {
+  if (m_isShow || m_isShowProgressBar || !m_progressBar) return;
+  m_isShowProgressBar = true;
+  m_progressBar->show();
+  m_progressBar->setValue(0);
+}
+
+void StepCommon::showNext() {
+  if (m_isShow) return;
+  m_isShow = m_runEnd = true;
+  m_costTime = elapsedSeconds();
+  runtime::Mouse::show();
+  if (m_progressBar) m_progressBar->hide();
+  if (m_nextBtn) {
+    m_nextBtn->setVisible(true);
+    if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(m_nextBtn)) clip->gotoAndPlay(1);
+  }
+  MusicController::getInstance().playSound(MusicNameDefined::BTN_show, 1);
 }
 
 void StepCommon::setScroe(int value, bool playSound) {

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/steps/NormalBaseGameStep.h"
+#include "game/webgame/common/MusicController.h"
+#include "game/webgame/common/ShareObjectManager.h"
+#include "game/webgame/utils/TextUpUtis.h"
+#include "platform/audio/AudioService.h"
+#include "platform/files/Paths.h"
+#include "platform/store/LocalStore.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+#include "runtime/text/TextField.h"
+#include "runtime/time/Clock.h"
+
+namespace game {
+namespace {
+
+// A step that lets the test call the shared end-of-step operations.
+struct OpenStep : NormalBaseGameStep {
+  using NormalBaseGameStep::costTime;
+  using NormalBaseGameStep::setScroe;
+  using NormalBaseGameStep::showNext;
+  using NormalBaseGameStep::showProgessBar;
+  bool barShown() const { return m_isShowProgressBar; }
+};
+
+class StepBaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() / ("stepbase-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    platform::setDataDir(dataDir.string());
+    platform::LocalStore::closeAllForTest();
+    platform::AudioOptions audio;
+    audio.dummyDriver = true;
+    platform::AudioService::instance().open(audio);
+    MusicController::getInstance().resetForTest();
+    runtime::Clock::instance().reset();
+    stage = std::make_shared<runtime::Stage>();
+    runtime::Runtime::instance().init(stage, true);
+    main = std::make_shared<runtime::MovieClip>(std::make_shared<runtime::Timeline>());
+    stage->addChild(main);
+    next = std::make_shared<runtime::Shape>();
+    next->setName("btnNext");
+    main->addChild(next);
+    gold = std::make_shared<runtime::TextField>();
+    gold->setName("txtGold");
+    main->addChild(gold);
+    TextUpUtis::initContainer(main);
+    runtime::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+  }
+  void TearDown() override {
+    runtime::setTraceSink(nullptr);
+    platform::AudioService::instance().close();
+    platform::LocalStore::closeAllForTest();
+    std::filesystem::remove_all(dataDir);
+  }
+  std::filesystem::path dataDir;
+  runtime::StagePtr stage;
+  runtime::ClipPtr main;
+  std::shared_ptr<runtime::Shape> next;
+  std::shared_ptr<runtime::TextField> gold;
+  std::vector<std::string> traces;
+};
+
+TEST_F(StepBaseTest, TheEndOfAStepShowsOnceAndMeasuresTheTimeOnce) {
+  OpenStep step;
+  step.play(main);
+  EXPECT_FALSE(next->visible());
+  for (int i = 0; i < 24 * 3; ++i) runtime::Runtime::instance().frame();
+  step.showNext();
+  EXPECT_TRUE(next->visible());
+  EXPECT_EQ(step.costTime(), 3);
+  EXPECT_TRUE(MusicController::getInstance().isActive("pop"));
+  MusicController::getInstance().stopSound("pop");
+  for (int i = 0; i < 24 * 2; ++i) runtime::Runtime::instance().frame();
+  step.showNext();
+  EXPECT_EQ(step.costTime(), 3);
+  EXPECT_FALSE(MusicController::getInstance().isActive("pop"));  // no second pop
+  step.showProgessBar();
+  EXPECT_FALSE(step.barShown());
+  step.dispose();
+  step.dispose();
+}
+
+TEST_F(StepBaseTest, GoldIsAddedToTheStoreAndShown) {
+  OpenStep step;
+  step.play(main);
+  EXPECT_EQ(gold->text(), "0");
+  step.setScroe(200);
+  EXPECT_EQ(ShareObjectManager::getInstance().getShareData("SCROE"), 200);
+  EXPECT_EQ(gold->text(), "200");
+  step.setScroe(80, false);
+  EXPECT_EQ(gold->text(), "280");
+  EXPECT_EQ(traces, std::vector<std::string>{});  // the gold sound exists
+}
+
+}  // namespace
+}  // namespace game
