@@ -11,6 +11,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/filters/ColorMatrixFilter.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/render/SvgShape.h"
 
 using namespace runtime;
 using rendertest::channel;
@@ -52,6 +53,24 @@ class FillEmptyFilter : public Filter {
 
 std::vector<Scene> scenes() {
   return {
+      {"a node scaled to nothing leaves the rest drawn",
+       [] {
+         auto root = std::make_shared<Sprite>();
+         auto gone = rect(0, 0, 50, 50, 0x0000FF);
+         gone->setScaleX(0);
+         root->addChild(gone);
+         auto star = SvgShape::fromFile(CARWASH_TEST_DATA "/../../assets/art/demo/star.svg", "", {0, 0});
+         auto holder = std::make_shared<Sprite>();
+         holder->addChild(star);
+         holder->setScaleX(0);
+         holder->setScaleY(0);
+         holder->setRotation(30);
+         root->addChild(holder);
+         auto after = rect(100, 40, 20, 20, 0xFF0000);
+         root->addChild(after);
+         return root;
+       },
+       {{110, 50, 0xFF0000}, {10, 10, 0xFFFFFF}}},
       {"translate and scale",
        [] {
          auto root = std::make_shared<Sprite>();
