@@ -1,5 +1,9 @@
 #include "runtime/render/SvgDocument.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include <cairo.h>
 #include <gio/gio.h>
 #include <librsvg/rsvg.h>
@@ -183,16 +187,59 @@ void SvgDocument::renderElement(cairo_t* cr, const std::string& id) const {
   if (err) g_error_free(err);
 }
 
+namespace {
+
+// The box of the pixels with any ink in an image that shows `area` at `scale`.
+Rect inkOfImage(cairo_surface_t* img, const Rect& area, double scale) {
+  cairo_surface_flush(img);
+  const unsigned char* data = cairo_image_surface_get_data(img);
+  int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+  int stride = cairo_image_surface_get_stride(img);
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    for (int x = 0; x < w; ++x)
+      if (row[x] >> 24) {
+        x0 = std::min(x0, x); x1 = std::max(x1, x);
+        y0 = std::min(y0, y); y1 = std::max(y1, y);
+      }
+  }
+  if (x1 < 0) return {};
+  return {area.x + x0 / scale, area.y + y0 / scale, (x1 - x0 + 1) / scale, (y1 - y0 + 1) / scale};
+}
+
+}  // namespace
+
+// Measured from the drawing itself: librsvg's own geometry misplaces elements with
+// group opacity and ignores clip paths. A recording gives exact vector extents, except
+// where the drawing paints an intermediate group (opacity, masks), which the recording
+// counts whole; then the ink is found in a raster of that area.
 Rect SvgDocument::inkBounds(const std::string& id) const {
-  RsvgRectangle vp = toRsvg(m_viewBox);
-  RsvgRectangle ink{}, logical{};
-  GError* err = nullptr;
-  std::string sub = id.empty() ? std::string() : "#" + id;
-  gboolean ok = rsvg_handle_get_geometry_for_layer(m_handle, id.empty() ? nullptr : sub.c_str(), &vp, &ink,
-                                                   &logical, &err);
-  if (err) g_error_free(err);
-  if (!ok) return {};
-  return {ink.x, ink.y, ink.width, ink.height};
+  cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
+  cairo_t* cr = cairo_create(rec);
+  renderElement(cr, id);
+  cairo_destroy(cr);
+  double x = 0, y = 0, w = 0, h = 0;
+  cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
+  Rect extents{x, y, w, h};
+  bool grouped = w >= m_viewBox.width && h >= m_viewBox.height;
+  if (!grouped || extents.isEmpty()) {
+    cairo_surface_destroy(rec);
+    return extents;
+  }
+  constexpr double kMaxSide = 2048;
+  double scale = std::min({2.0, kMaxSide / w, kMaxSide / h});
+  int iw = std::max(1, static_cast<int>(std::ceil(w * scale))), ih = std::max(1, static_cast<int>(std::ceil(h * scale)));
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
+  cairo_t* ic = cairo_create(img);
+  cairo_scale(ic, scale, scale);
+  cairo_set_source_surface(ic, rec, -x, -y);
+  cairo_paint(ic);
+  cairo_destroy(ic);
+  Rect ink = inkOfImage(img, extents, scale);
+  cairo_surface_destroy(img);
+  cairo_surface_destroy(rec);
+  return ink;
 }
 
 }  // namespace runtime

@@ -105,3 +105,26 @@ TEST_F(SvgShapeTest, DocumentsAreSharedAndReloadedWhenTheFileChanges) {
   // A drawing made before keeps the art it was made with.
   EXPECT_NEAR(first->art("disc")->bounds().x, 10, 0.01);
 }
+
+// Bounds follow what is drawn: an element with group opacity in a document whose view
+// box does not start at 0, and a clipped element, measure as they are drawn.
+TEST_F(SvgShapeTest, BoundsOfTranslucentAndClippedElementsAreWhereTheyAreDrawn) {
+  auto file = dir.write("offset.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200"
+      viewBox="-100 -100 200 200">
+    <defs><clipPath id="half"><rect x="-60" y="-60" width="60" height="120"/></clipPath></defs>
+    <circle id="ghost" cx="20" cy="30" r="10" fill="#00ff00" opacity="0.5"/>
+    <circle id="cut" cx="0" cy="0" r="50" fill="#ff0000" clip-path="url(#half)"/>
+  </svg>)svg");
+  auto ghost = SvgShape::fromFile(file, "ghost");
+  ASSERT_TRUE(ghost);
+  Rect g = ghost->contentBounds();
+  EXPECT_NEAR(g.x, 10, 1.0);
+  EXPECT_NEAR(g.y, 20, 1.0);
+  EXPECT_NEAR(g.width, 20, 1.0);
+  auto cut = SvgShape::fromFile(file, "cut");
+  ASSERT_TRUE(cut);
+  Rect c = cut->contentBounds();
+  EXPECT_NEAR(c.x, -50, 1.0);
+  EXPECT_NEAR(c.right(), 0, 1.0);
+  EXPECT_NEAR(c.height, 100, 1.0);
+}
