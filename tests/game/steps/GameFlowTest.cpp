@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "game/webgame/type/GameType.h"
 #include "platform/audio/AudioService.h"
 #include "platform/files/Paths.h"
+#include "platform/print/Printing.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Runtime.h"
@@ -134,6 +137,27 @@ TEST_F(GameFlowTest, ReplayFromTheFinalStepOpensTheTitleAgainWithPlayWired) {
   tap(waitForPlay());
   frames(2);
   EXPECT_EQ(root->currentStep(), 1);
+}
+
+TEST_F(GameFlowTest, PrintWritesOnePageOfTheDressedCarWithTheButtonsHidden) {
+  auto folder = dataDir / "prints";
+  platform::Printing::config() = {platform::PrintConfig::Backend::Folder, folder.string()};
+  frames(170);
+  API::eventListener().send(GameType::NEXT_GAME, 10, std::string("stay"));
+  frames(40);
+  tap(find({"btnPrint"}));
+  for (int i = 0; i < 200 && !std::filesystem::exists(folder / "print-001.pdf"); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    frames(1);
+  }
+  EXPECT_TRUE(std::filesystem::exists(folder / "print-001.pdf"));
+  EXPECT_TRUE(find({"btnReplay"})->visible());  // shown again after the capture
+
+  platform::Printing::config() = {platform::PrintConfig::Backend::Off, ""};
+  tap(find({"btnPrint"}));
+  frames(5);
+  EXPECT_FALSE(std::filesystem::exists(folder / "print-002.pdf"));  // refused: nothing more
+  platform::Printing::resetForTest();
 }
 
 TEST_F(GameFlowTest, TheMusicButtonStartsTheMusicAndTogglesIt) {
