@@ -28,6 +28,11 @@ class MusicController {
   // -1 when the key is not in the table.
   double getSoundVolume(const std::string& key) const;
   bool isActive(const std::string& key) const { return m_channels.count(key) > 0; }
+  // The channel stored under the key (its number, or -1 when the key is not in the table).
+  int getSoundChannel(const std::string& key) const {
+    auto it = m_channels.find(key);
+    return it == m_channels.end() ? -1 : it->second.first;
+  }
   void stopAllSound();
   // 0 mutes (remembering the switch), 1 unmutes when the remembered switch was on.
   void muteSound(int value);
