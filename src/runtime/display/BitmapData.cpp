@@ -76,7 +76,7 @@ void BitmapData::fillRect(const Rect& r, std::uint32_t argb) {
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   cairo_set_source_rgba(cr, ((argb >> 16) & 0xFF) / 255.0, ((argb >> 8) & 0xFF) / 255.0, (argb & 0xFF) / 255.0,
                         (argb >> 24) / 255.0);
-  // Whole pixels only, as Flash fills them.
+  // Whole pixels only.
   double x0 = std::floor(r.x), y0 = std::floor(r.y);
   cairo_rectangle(cr, x0, y0, std::ceil(r.right()) - x0, std::ceil(r.bottom()) - y0);
   cairo_fill(cr);

@@ -79,7 +79,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool onStage() const { return stage() != nullptr; }
   void removeFromParent();
 
-  // Pointer input (what Flash calls InteractiveObject; every node here can be a target).
+  // Pointer input (every node here can be a target).
   bool mouseEnabled() const { return m_mouseEnabled; }
   void setMouseEnabled(bool v) { m_mouseEnabled = v; }
 

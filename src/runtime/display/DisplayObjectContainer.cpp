@@ -61,7 +61,7 @@ NodePtr DisplayObjectContainer::removeChild(DisplayObject* child) {
 NodePtr DisplayObjectContainer::removeChildAt(int index) {
   if (index < 0 || index >= numChildren()) throw std::out_of_range("removeChildAt: index out of range");
   NodePtr child = (*m_children)[static_cast<std::size_t>(index)];
-  // Like the notices of Flash, these go out while the node is still in place.
+  // These notices go out while the node is still in place.
   Event removed(Event::REMOVED, true);
   child->dispatchEvent(removed);
   if (Stage* s = stage(); s && child->parent() == this) tellStage(child, s, false);

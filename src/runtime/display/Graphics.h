@@ -15,7 +15,7 @@ struct GradientStop {
   double ratio;  // 0..255
 };
 
-// Vector drawing in the style of Flash: fills and strokes of paths built from commands.
+// Vector drawing: fills and strokes of paths built from commands.
 // Kept as a command list; drawn, measured and hit-tested from it.
 class Graphics {
  public:

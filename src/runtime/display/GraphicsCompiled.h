@@ -7,7 +7,7 @@ typedef struct _cairo cairo_t;
 
 namespace runtime {
 
-// The drawing commands resolved the way Flash paints them: each fill (from beginFill to
+// The drawing commands resolved the way they are painted: each fill (from beginFill to
 // endFill or the next fill) is one even-odd area of all its subpaths; each run of
 // segments drawn under one line style is one stroke.
 struct Graphics::Compiled {

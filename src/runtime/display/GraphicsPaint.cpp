@@ -31,7 +31,7 @@ void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
 
 void setPaint(cairo_t* cr, const Graphics::Compiled::Paint& p) {
   if (!p.gradient) { setColor(cr, p.color, p.alpha); return; }
-  // Flash's gradient square spans -819.2..819.2; the matrix maps it into local units.
+  // The gradient square spans -819.2..819.2; the matrix maps it into local units.
   cairo_pattern_t* pat = p.radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
                                   : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
   for (auto& s : p.stops) {

@@ -19,7 +19,7 @@ namespace runtime {
 //
 // Arrivals: every move onto a frame is one (a tick, a goto, wrapping round), and its
 // script and hooks run each time. A goto to the frame the clip already shows is none (as
-// in Flash): it only sets playing or stopped. A clip whose arrival has not run its actions
+// in editor clips): it only sets playing or stopped. A clip whose arrival has not run its actions
 // yet (a new clip on frame 1) holds that frame for the tick, so frame 1's script runs
 // before the clip moves on. Only clips on a stage advance with the ticks. A goto inside a
 // frame's action ends the remaining actions of the frame that was left. An unknown label

@@ -46,8 +46,8 @@ void Stage::advanceFrame() {
   walkChildren(*this, [](const NodePtr& n) {
     if (auto* clip = dynamic_cast<MovieClip*>(n.get())) clip->advanceTimeline();
   });
-  // Every live node with an ENTER_FRAME listener hears it, on the stage or off any stage
-  // (as in Flash); nodes on another stage hear it from that stage.
+  // Every live node with an ENTER_FRAME listener hears it, on the stage or off any stage;
+  // nodes on another stage hear it from that stage.
   for (auto& weak : frameregistry::snapshot()) {
     NodePtr node = weak.lock();
     if (!node || !node->hasEventListener(Event::ENTER_FRAME)) continue;
@@ -143,7 +143,7 @@ NodePtr Stage::hitTarget(Point p) {
 
 bool Stage::wantsHandCursor() const {
   NodePtr target = const_cast<Stage*>(this)->hitTarget(m_pointer);
-  // The nearest sprite in button mode decides, as with Flash's buttons.
+  // The nearest sprite in button mode decides.
   for (DisplayObject* n = target.get(); n; n = n->parent())
     if (auto* s = dynamic_cast<Sprite*>(n); s && s->buttonMode()) return s->useHandCursor();
   return false;

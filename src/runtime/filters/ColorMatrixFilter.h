@@ -8,8 +8,8 @@ namespace runtime {
 
 // A 4 x 5 colour matrix, row by row for the red, green, blue and alpha results. Each row
 // holds the factors for the input's red, green, blue and alpha, then an offset; all on
-// the 0..255 scale, results held in 0..255. Works on unpremultiplied colour, as Flash
-// does, so a half-transparent pixel is recoloured like an opaque one of its colour.
+// the 0..255 scale, results held in 0..255. Works on unpremultiplied colour,
+// so a half-transparent pixel is recoloured like an opaque one of its colour.
 class ColorMatrixFilter : public Filter {
  public:
   using Matrix = std::array<double, 20>;

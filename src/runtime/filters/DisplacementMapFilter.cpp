@@ -13,7 +13,7 @@ using namespace filters_detail;
 
 namespace {
 
-// The unpremultiplied value of one channel (Flash's numbering) of a premultiplied pixel.
+// The unpremultiplied value of one channel (numbered as below) of a premultiplied pixel.
 std::uint32_t channelValue(std::uint32_t p, unsigned component) {
   const std::uint32_t a = p >> 24;
   const auto& unpre = Unpremultiply::table();

@@ -7,7 +7,7 @@
 
 namespace runtime {
 
-// Moves each pixel by a map, as Flash's displacement filter: the result at (x, y) is the
+// Moves each pixel by a map: the result at (x, y) is the
 // source at (x + (X - 128) * scaleX / 256, y + (Y - 128) * scaleY / 256), where X and Y are
 // the map's `componentX` and `componentY` channels at (x, y) - mapPoint. Pixels the map
 // does not cover stay in place. Source points outside the image follow `mode`.
@@ -17,7 +17,7 @@ namespace runtime {
 // top-left corner. Units are image pixels.
 class DisplacementMapFilter : public Filter {
  public:
-  // Channels, as Flash numbers them.
+  // Channels, numbered as the art tools number them.
   enum Channel : unsigned { RED = 1, GREEN = 2, BLUE = 4, ALPHA = 8 };
   enum class Mode { Wrap, Clamp, Ignore, Color };
 
@@ -47,7 +47,7 @@ class DisplacementMapFilter : public Filter {
   double alpha() const { return m_alpha; }
   void setAlpha(double a) { m_alpha = a; }
 
-  // Flash's mode names ("wrap", "clamp", "ignore", "color"); anything else is wrap.
+  // Mode names ("wrap", "clamp", "ignore", "color"); anything else is wrap.
   static Mode modeNamed(const char* name);
 
   double margin() const override;

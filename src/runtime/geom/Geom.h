@@ -31,7 +31,7 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// A 2D affine transform as Flash writes it: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
+// A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Matrix {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 

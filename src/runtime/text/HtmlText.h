@@ -7,10 +7,10 @@
 namespace runtime {
 
 struct HtmlTextOptions {
-  // Single-line fields ignore <p> and <br> breaks, as in Flash.
+  // Single-line fields ignore <p> and <br> breaks.
   bool multiline = true;
   // Collapse runs of white space (line ends included) to one space, as browsers do; off,
-  // a line end in the source is a line break (Flash's default).
+  // a line end in the source is a line break (the default).
   bool condenseWhite = false;
   const StyleSheet* styleSheet = nullptr;
 };

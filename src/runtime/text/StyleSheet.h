@@ -7,9 +7,9 @@
 
 namespace runtime {
 
-// Styles for htmlText, as Flash's StyleSheet: selectors are element names ("a", "p"),
+// Styles for htmlText, as a style sheet: selectors are element names ("a", "p"),
 // classes (".note") and the pseudo-class "a:hover"; properties are written in CSS
-// ("font-weight") or Flash ("fontWeight") spelling. Understood: color, font-family,
+// ("font-weight") or camel-case ("fontWeight") spelling. Understood: color, font-family,
 // font-size, font-weight, font-style, text-decoration, text-align, leading.
 class StyleSheet {
  public:

@@ -210,7 +210,7 @@ int TextField::getLineOffset(int line) const { return layout().lineRange(line).f
 int TextField::getLineLength(int line) const {
   const auto [b, e] = layout().lineRange(line);
   if (b < 0) return -1;
-  // As in Flash, a line's length counts its closing break.
+  // A line's length counts its closing break.
   const bool hasBreak = e < m_rich.length() && m_rich.text()[m_rich.byteOffset(e)] == '\n';
   return e - b + (hasBreak ? 1 : 0);
 }

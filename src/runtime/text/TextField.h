@@ -18,7 +18,7 @@ class MouseEvent;
 
 enum class TextFieldAutoSize { None, Left, Center, Right };
 
-// A box of text, as Flash's TextField: plain or HTML text in formats, drawn with pango in
+// A box of text: plain or HTML text in formats, drawn with pango in
 // the game's fonts (Fonts.h) 2 units inside its box. The box's top-left corner is the
 // field's origin. Character indices count Unicode code points; '\n' separates paragraphs.
 //

@@ -11,7 +11,7 @@ enum class TextAlign { Left, Center, Right, Justify };
 TextAlign parseTextAlign(const std::string& name);
 const char* textAlignName(TextAlign a);
 
-// The character format of a field, as Flash's TextFormat: a field left empty means "keep
+// The character format of a field: a field left empty means "keep
 // what is there" in setTextFormat and "mixed" in getTextFormat. Sizes are in local units
 // (pixels at scale 1); colours are 0xRRGGBB.
 struct TextFormat {

@@ -10,7 +10,7 @@
 
 namespace runtime {
 
-// Flash's gap between the field box and its text, on every side.
+// The gap between the field box and its text, on every side.
 inline constexpr double kTextGutter = 2;
 
 // The width a field wraps its lines at (boxWidth - 4), or -1 when it does not wrap.

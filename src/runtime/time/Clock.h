@@ -22,7 +22,7 @@ class Clock {
   bool m_virtual = true;
 };
 
-// Whole milliseconds since start, as Flash's getTimer.
+// Whole milliseconds since start.
 inline std::int64_t getTimer() { return static_cast<std::int64_t>(Clock::instance().now()); }
 
 }  // namespace runtime

@@ -6,7 +6,7 @@
 
 namespace runtime {
 
-// Flash-style timer: TimerEvent::TIMER every `delay` ms, TIMER_COMPLETE after
+// A timer: TimerEvent::TIMER every `delay` ms, TIMER_COMPLETE after
 // `repeatCount` ticks (0 = forever). Ticks are due by the clock and fire when the frame
 // loop reaches their time, in time order (ties in order of starting).
 //

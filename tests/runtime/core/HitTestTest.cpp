@@ -8,7 +8,7 @@ using namespace runtime;
 
 namespace {
 
-// A ring: two circles in one fill leave the middle empty (even-odd, as Flash fills).
+// A ring: two circles in one fill leave the middle empty (even-odd filling).
 std::shared_ptr<Shape> ring() {
   auto s = std::make_shared<Shape>();
   s->graphics().beginFill(0x00FF00);
