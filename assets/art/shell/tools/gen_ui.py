@@ -17,7 +17,8 @@ def pill(x, y, w, h, fill, shade_op=0.2):
 
 
 def gold_counter():
-    body = g("pill", pill(-92, -30, 190, 60, PURPLE))
+    # A deeper purple than the palette's: the white digits need the contrast.
+    body = g("pill", pill(-92, -30, 190, 60, mix(PURPLE, NAVY, 0.25)))
     body += g("coin", coin(-88, 0, 28))
     write("gold_counter.svg", doc(-122, -36, 226, 72, body,
                                   "The gold counter behind txtGold: a pill with a coin; registration at the centre."))
