@@ -10,7 +10,10 @@ SPACING = 800
 PICTURE_SCALE = 1.15
 PICTURE_GROUND = 130     # the ground line inside CarPicture N, so the car's middle is near (0, 0)
 STAND_Y = 150            # the turntable's top in the strip: PICTURE_GROUND x PICTURE_SCALE
-LOCK_Y = -20
+# The padlock stands behind the car's face, over the door and bed: the eyes stay in view.
+LOCK_Y = {3: -10, 4: -10, 5: -60, 6: -10}
+LOCK_SHIFT = 80
+LOCK_SCALE = 0.9
 PRICE_Y = 196
 
 
@@ -68,7 +71,8 @@ def strip_manifest():
             {"name": "txtPrice", "x": -40, "y": -22,
              "text": {"text": str(price), "size": 34, "bold": True, "color": "#2B3A67", "align": "center",
                       "width": 130, "height": 44}}]}
-    s["CarPadlock"] = {"children": [{"name": "padlock", "svg": "padlock.svg"}]}
+    s["CarPadlock"] = {"children": [{"name": "padlock", "svg": "padlock.svg", "x": LOCK_SHIFT,
+                                     "scaleX": LOCK_SCALE, "scaleY": LOCK_SCALE}]}
     s["CarTurntable"] = {"kind": "graphic", "svg": "pedestal.svg"}
     slots = [(6, -SPACING)] + [(n, (n - 1) * SPACING) for n in CARS] + [(1, 6 * SPACING)]
     stands, cars, locks, prices = [], [], [], []
@@ -77,7 +81,7 @@ def strip_manifest():
         cars.append({"name": f"car{n}", "symbol": f"CarPicture{n}", "x": x, "y": 0,
                      "scaleX": PICTURE_SCALE, "scaleY": PICTURE_SCALE})
         if n in PRICES:
-            locks.append({"name": f"lock{n}", "symbol": "CarPadlock", "x": x, "y": LOCK_Y})
+            locks.append({"name": f"lock{n}", "symbol": "CarPadlock", "x": x, "y": LOCK_Y[n]})
             prices.append({"name": f"show{n}", "symbol": f"CarPrice{n}", "x": x, "y": PRICE_Y})
     s["CarStrip"] = {"children": stands + cars + locks + prices}
     return {"symbols": s}
