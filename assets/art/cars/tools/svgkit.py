@@ -135,7 +135,8 @@ def open_smile(x0, y0, x1, y1, depth, cid):
 
 
 def cheek(cx, cy, r=11):
-    return circle(cx, cy, r, PINK, stroke=None, extra='opacity="0.55"')
+    # Strong enough to stay pink on green, blue and purple paint (faint, it reads as mud).
+    return circle(cx, cy, r, PINK, stroke=None, extra='opacity="0.85"')
 
 
 def arc_pt(cx, cy, r, deg):
