@@ -173,7 +173,8 @@ main = [
     sym("TitleAnim", name="stepMC", span=1),
     sym("CarStrip", name="stepMC", span=2, x=-288, y=330),
     sym("CarSide", name="pet", span=[3, 5], x=512, y=560),
-    sym("CarHead", name="petHead", span=[6, 7], x=512, y=340),
+    # A little smaller and lower than its drawing: its roof (and beacon) stay under the progress bar.
+    sym("CarHead", name="petHead", span=[6, 7], x=512, y=384, scaleX=0.9, scaleY=0.9),
     sym("CarSide", name="pet", span=9, x=512, y=560),
     sym("CarGroup", name="pet", span=[11, 14], x=512, y=540),
     sym("BtnArrowLeft", name="btnLeft", span=2, x=84, y=340),
