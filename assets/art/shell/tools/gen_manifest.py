@@ -68,19 +68,23 @@ title = [rising_bubble(x, s, 30, sc) for x, s, sc in
           (820, 21, 0.9), (340, 25, 0.6), (640, 29, 0.8)]]
 # The side car faces left: mirrored, it drives in from the left, eyes first.
 title.append(sym("CarSide", name="car", x=-340, y=612, scaleX=-0.72, scaleY=0.72, tween="quadOut", keys=[
-    {"frame": 20, "x": 232, "scaleX": -0.78, "scaleY": 0.64, "tween": "quadOut"},
+    {"frame": 20, "x": 205, "scaleX": -0.78, "scaleY": 0.64, "tween": "quadOut"},
     {"frame": 25, "y": 580, "scaleX": -0.69, "scaleY": 0.76, "tween": "quadIn"},
     {"frame": 30, "y": 612, "scaleX": -0.76, "scaleY": 0.67, "tween": "quadOut"},
     {"frame": 35, "scaleX": -0.72, "scaleY": 0.72}]))
-title.append(sym("TitleLogo", name="logo", x=512, y=212, scaleX=0.05, scaleY=0.05, span=[12, T], tween="backOut", keys=[
-    {"frame": 26, "scaleX": 1, "scaleY": 1, "tween": "sineInOut"},
-    {"frame": 40, "scaleX": 1.04, "scaleY": 0.97, "tween": "sineInOut"},
-    {"frame": 52, "scaleX": 1, "scaleY": 1}]))
-for i, (x, y, s) in enumerate([(262, 90, 1.1), (770, 78, 1.3), (790, 300, 0.9), (236, 300, 1.0), (512, 40, 0.8)]):
+# The logo stands left of the car wash's sign, clear of its roof; sparkles keep off the slider.
+title.append(sym("TitleLogo", name="logo", x=470, y=204, scaleX=0.05, scaleY=0.05, span=[12, T], tween="backOut", keys=[
+    {"frame": 26, "scaleX": 0.92, "scaleY": 0.92, "tween": "sineInOut"},
+    {"frame": 40, "scaleX": 0.96, "scaleY": 0.89, "tween": "sineInOut"},
+    {"frame": 52, "scaleX": 0.92, "scaleY": 0.92}]))
+for i, (x, y, s) in enumerate([(250, 96, 1.1), (735, 150, 1.1), (650, 400, 0.9), (214, 330, 1.0), (470, 30, 0.8)]):
     a = 24 + i * 4
     title.append(svg(P, "sparkle", x=x, y=y, scaleX=0.01, scaleY=0.01, span=[a, T], tween="backOut", keys=[
         {"frame": a + 7, "scaleX": s * 1.3, "scaleY": s * 1.3, "rotation": 45, "tween": "sineInOut"},
         {"frame": a + 14, "scaleX": s, "scaleY": s, "rotation": 90}]))
+# A white halo lifts the green Play button off the green grass.
+title.append(svg(E, "halo", x=512, y=560, scaleX=0.01, scaleY=0.01, span=[44, T], tween="backOut", keys=[
+    {"frame": 54, "scaleX": 1.12, "scaleY": 1.12, "tween": "sineInOut"}, {"frame": T - 1, "scaleX": 1, "scaleY": 1}]))
 title.append(svg(S + "btn_play.svg", "up", x=512, y=560, scaleX=0.01, scaleY=0.01, span=[44, T - 1], tween="backOut", keys=[
     {"frame": 54, "scaleX": 1.12, "scaleY": 1.12, "tween": "sineInOut"}, {"frame": T - 1, "scaleX": 1, "scaleY": 1}]))
 title.append(sym("BtnPlay", name="btnPlay", x=512, y=560, span=T))

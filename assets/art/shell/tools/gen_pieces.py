@@ -174,8 +174,9 @@ def effects():
                      YELLOW, stroke="", extra='fill-opacity="0.55"')
     glow = circle(0, 0, 70, WHITE, stroke="", extra='opacity="0.6"') + circle(0, 0, 46, light(YELLOW, 0.5), stroke="")
     big_coin = coin(0, 0, 48)
+    halo = circle(0, 0, 100, WHITE, stroke="", extra='opacity="0.7"') + circle(0, 0, 93, "none", stroke=line_attrs(6, YELLOW))
     body_ = (g("lock_body", body) + g("lock_shackle", shackle) + g("ring", ring) + g("rays", rays) + g("glow", glow) +
-             g("big_coin", big_coin))
+             g("big_coin", big_coin) + g("halo", halo))
     write("effects.svg", doc(-150, -150, 300, 300, body_, "Reward effect parts, each at the origin (shackle: see manifest origin)."))
 
 

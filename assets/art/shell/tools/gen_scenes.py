@@ -105,8 +105,8 @@ def car_wash_building(ox, oy):
     out += path(arch, "none")
     out += rect(ox - 150, oy - 300, 300, 300, 18, "none")
     # roof and sign: a big bubble with a water drop
-    out += rect(ox - 172, oy - 330, 344, 52, 26, RED)
-    out += rect(ox - 150, oy - 322, 300, 10, 5, WHITE, stroke="", extra='opacity="0.5"')
+    out += rect(ox - 162, oy - 330, 324, 52, 26, RED)
+    out += rect(ox - 140, oy - 322, 280, 10, 5, WHITE, stroke="", extra='opacity="0.5"')
     out += circle(ox, oy - 380, 58, SKY)
     out += highlight(ox - 22, oy - 405, 20, 10, -35, 0.8)
     drop = (f"M{f(ox)},{f(oy - 418)} Q{f(ox + 28)},{f(oy - 382)} {f(ox + 24)},{f(oy - 366)} "
@@ -130,7 +130,7 @@ def title():
     body += grass(520)
     body += path("M-30,575 L760,575 L760,660 L-30,660 Z", CLOUD)
     body += path("M40,618 L120,618 M220,618 L300,618 M400,618 L480,618", "none", line_attrs(8, WHITE))
-    body += car_wash_building(820, 600)
+    body += car_wash_building(846, 600)
     # the drive, light and wide, leading into the wash
     body += flower(60, 545, PINK) + flower(470, 550, PURPLE) + flower(990, 640, YELLOW)
     body += scattered_bubbles([(600, 430, 18), (660, 370, 12), (980, 330, 14)])
