@@ -180,7 +180,7 @@ main = [
     # A little smaller and lower than its drawing: its roof (and beacon) stay under the progress bar.
     sym("CarHead", name="petHead", span=[6, 7], x=512, y=384, scaleX=0.9, scaleY=0.9),
     sym("CarSide", name="pet", span=9, x=512, y=560),
-    sym("CarGroup", name="pet", span=[11, 14], x=512, y=540),
+    sym("CarGroup", name="pet", span=[11, 14], x=450, y=556),
     sym("BtnArrowLeft", name="btnLeft", span=2, x=84, y=340),
     sym("BtnArrowRight", name="btnRight", span=2, x=940, y=340),
     sym("MoreGamesButton", name="btnMoreGame", span=2, x=92, y=592),
