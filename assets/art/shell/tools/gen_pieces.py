@@ -111,6 +111,25 @@ def common():
     write("pieces.svg", doc(-40, -40, 80, 80, body, "Small pieces, each group drawn at the origin."))
 
 
+def drop(x, y, r, fill=AQUA):
+    """A water drop, point up, its round bottom centred at (x, y)."""
+    return path(f"M{f(x)},{f(y - 2.2 * r)} Q{f(x + r * 1.1)},{f(y - r * 0.6)} {f(x + r)},{f(y)} "
+                f"A{f(r)},{f(r)} 0 0 1 {f(x - r)},{f(y)} Q{f(x - r * 1.1)},{f(y - r * 0.6)} {f(x)},{f(y - 2.2 * r)} Z", fill, OL3)
+
+
+def towel(cx, cy):
+    """A towel hanging over a rail."""
+    out = stroked_line([(cx - 44, cy - 30), (cx + 44, cy - 30)], 6, STEEL)
+    out += circle(cx - 44, cy - 30, 6, STEEL, OL3) + circle(cx + 44, cy - 30, 6, STEEL, OL3)
+    out += rect(cx - 30, cy - 40, 60, 16, 7, mix(PINK, RED_SH, 0.3))
+    out += rect(cx - 32, cy - 30, 64, 74, 12, PINK)
+    out += path(f"M{f(cx - 32)},{f(cy + 22)} L{f(cx + 32)},{f(cy + 22)}", "none", line_attrs(7, WHITE))
+    out += path(f"M{f(cx - 32)},{f(cy + 32)} L{f(cx + 32)},{f(cy + 32)}", "none", line_attrs(5, AQUA))
+    out += rect(cx - 32, cy - 30, 64, 74, 12, "none")
+    out += highlight(cx - 14, cy - 14, 10, 4, -10, 0.6)
+    return out
+
+
 # --- skip panel: board and nine step pictograms ---------------------------------------------------
 
 def skip_panel():
@@ -133,12 +152,13 @@ def skip_panel():
     icons = {}
     icons["p1"] = car_glyph(0, -18, 50, YELLOW, False) + car_glyph(-24, 22, 50, RED, False) + car_glyph(24, 22, 50, OCEAN, False)
     icons["p2"] = sponge(-4, 6, 66, -12) + bubble(-26, -28, 12, 0.7) + bubble(26, -22, 9, 0.7) + bubble(30, 30, 13, 0.7)
-    icons["p3"] = shower_head(0, -2, 0.95)
-    icons["p4"] = (rect(-36, -4, 72, 34, 10, light(AQUA, 0.2)) + rect(-36, -30, 72, 30, 10, PINK) +
-                   path("M-36,-16 L36,-16", "none", line_attrs(6, WHITE)) + path("M-36,14 L36,14", "none", line_attrs(6, WHITE)) +
-                   highlight(-18, -24, 10, 3, -5, 0.6))
+    icons["p3"] = (shower_head(8, -12, 1.0, drops=False) +
+                   "".join(drop(x, y, r) for x, y, r in ((-14, 16, 6.5), (2, 26, 6), (-30, 6, 6), (-24, 38, 6.5), (-6, 46, 5.5),
+                                                         (-40, 30, 5.5))))
+    icons["p4"] = towel(0, 0) + sparkle(36, -8, 10, YELLOW, OL3)
     icons["p5"] = car_front(0, 10, 88, RED) + sponge(20, -26, 40, 20) + bubble(-30, -30, 9, 0.7)
-    icons["p6"] = car_front(0, 16, 84, OCEAN) + shower_head(12, -26, 0.7)
+    icons["p6"] = (car_front(-4, 22, 74, OCEAN) + shower_head(22, -30, 0.62, drops=False) +
+                   drop(-4, -16, 4.5) + drop(10, -8, 4) + drop(-16, -4, 4))
     icons["p7"] = hand(2, 10, 0.95) + sparkle(30, -30, 15, YELLOW, OL3) + sparkle(38, -2, 8, YELLOW, OL3)
     icons["p8"] = (path("M-46,44 L-10,-14 L10,-14 L46,44 Z", TYRE) + path("M0,-8 L0,4 M0,16 L0,34", "none", line_attrs(6, WHITE)) +
                    stroked_line([(18, -6), (18, -44)], 4, NAVY, NAVY, 0.5) +
