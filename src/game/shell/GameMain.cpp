@@ -69,6 +69,7 @@ void GameMain::firstFrame() {
     s->setScaleMode("exactFit");
     s->setDisplayState("fullScreenInteractive");
   }
+  m_hooks->hidePrivacyViewer(*this);
   stop();
   auto self = std::static_pointer_cast<runtime::MovieClip>(shared_from_this());
   m_loadingBar.start(self, [this](bool on) { preloaderActive = on; }, [this] { play(); });

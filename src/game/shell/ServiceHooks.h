@@ -14,8 +14,10 @@ class ServiceHooks {
  public:
   virtual ~ServiceHooks() = default;
   // First-frame items that start services (ads, promotion, their click listeners,
-  // rating, interstitial network, privacy viewer), in that order.
+  // rating, interstitial network), in that order.
   virtual void startServices(GameMain& root) { (void)root; }
+  // The first-frame item after the stage settings: hiding the privacy policy viewer.
+  virtual void hidePrivacyViewer(GameMain& root) { (void)root; }
   // The last first-frame item: the exit dialog.
   virtual void startExitDialog(GameMain& root) { (void)root; }
   // Each arrival of the main clip at the title frame (rating check, consent check).

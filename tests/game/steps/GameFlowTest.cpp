@@ -26,6 +26,21 @@
 namespace game {
 namespace {
 
+// Outside services that only note, in the trace, when the flow reaches them. Its Play
+// hook lets the flow go on `goOnCalls` times, as a careless ad glue might.
+struct RecordingHooks : ServiceHooks {
+  explicit RecordingHooks(int goOnCalls = 1) : calls(goOnCalls) {}
+  void startServices(GameMain& root) override { runtime::trace("hook:services " + root.stage()->displayState()); }
+  void hidePrivacyViewer(GameMain& root) override { runtime::trace("hook:privacy " + root.stage()->displayState()); }
+  void startExitDialog(GameMain&) override { runtime::trace("hook:exitDialog"); }
+  void onTitleFrame(GameMain&) override { runtime::trace("hook:title"); }
+  void onFinalFrame(GameMain&) override { runtime::trace("hook:final"); }
+  void beforePlay(std::function<void()> goOn) override {
+    for (int i = 0; i < calls; ++i) goOn();
+  }
+  int calls;
+};
+
 // The whole game on the real art, on the virtual clock, driven through the stage.
 class GameFlowTest : public ::testing::Test {
  protected:
@@ -66,6 +81,17 @@ class GameFlowTest : public ::testing::Test {
     for (auto& l : traces)
       if (l.find(text) != std::string::npos) return true;
     return false;
+  }
+  // The trace lines that begin with one of the prefixes, in order.
+  std::vector<std::string> tracedWith(const std::vector<std::string>& prefixes) const {
+    std::vector<std::string> out;
+    for (auto& l : traces)
+      for (auto& p : prefixes)
+        if (l.rfind(p, 0) == 0) {
+          out.push_back(l);
+          break;
+        }
+    return out;
   }
   runtime::NodePtr find(const std::vector<std::string>& path) {
     runtime::NodePtr n = root->mainClip();
@@ -174,6 +200,13 @@ TEST_F(GameFlowTest, TheMusicButtonStartsTheMusicAndTogglesIt) {
   EXPECT_EQ(music.backgroundVolume(), 0);
   tap(button);
   EXPECT_EQ(button->currentFrame(), 1);
+}
+
+TEST_F(GameFlowTest, FirstFrameStartsTheServicesThenSetsTheStageThenHidesThePrivacyViewer) {
+  root->setServiceHooks(std::make_unique<RecordingHooks>());
+  frames(2);
+  EXPECT_EQ(tracedWith({"hook:"}),
+            (std::vector<std::string>{"hook:services normal", "hook:privacy fullScreenInteractive", "hook:exitDialog"}));
 }
 
 }  // namespace
