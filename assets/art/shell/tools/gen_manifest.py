@@ -107,13 +107,13 @@ symbols["LoadingScreen"] = {"children": [
 # ---------------------------------------------------------------- reward effects (play once, centred)
 
 
-def burst(file, ids, n, radius, start, mid, end, seed, spin=120):
+def burst(file, ids, n, radius, start, mid, end, seed, spin=120, size=1.0):
     rnd = random.Random(seed)
     out = []
     for i in range(n):
         a = math.radians(i * 360 / n + rnd.uniform(-10, 10))
         r = radius * rnd.uniform(0.8, 1.15)
-        s = rnd.uniform(0.7, 1.1)
+        s = rnd.uniform(0.7, 1.1) * size
         out.append(svg(file, ids[i % len(ids)], scaleX=0.3, scaleY=0.3, span=[start, end], tween="quadOut", keys=[
             {"frame": mid, "x": round(r * math.cos(a)), "y": round(r * math.sin(a)), "scaleX": s, "scaleY": s,
              "rotation": spin, "tween": "quadIn"},
@@ -150,7 +150,7 @@ symbols["UnLock"] = {"frames": 30, "stop": [30], "children": [
     sym("Padlock", scaleX=0.3, scaleY=0.3, tween="backOut", keys=[
         {"frame": 7, "scaleX": 1.15, "scaleY": 1.15, "tween": "sineInOut"}, {"frame": 11, "scaleX": 1, "scaleY": 1},
         {"frame": 22, "tween": "quadIn"}, {"frame": 30, "y": -30, "scaleX": 0.7, "scaleY": 0.7, "alpha": 0}]),
-    *burst(P, ["star", "star_pink", "star_aqua", "heart"], 10, 190, 12, 22, 30, 3),
+    *burst(P, ["star", "star_pink", "star_aqua", "heart"], 14, 230, 12, 22, 30, 3, size=1.4),
     *twinkles(6, 70, 170, 8, 5)]}
 symbols["goldEffect"] = {"frames": 30, "stop": [30], "children": [
     svg(E, "rays", scaleX=0.4, scaleY=0.4, alpha=0.9, tween="quadOut", keys=[
@@ -161,7 +161,7 @@ symbols["goldEffect"] = {"frames": 30, "stop": [30], "children": [
         {"frame": 24, "scaleX": 2.4, "scaleY": 2.4, "alpha": 0}]),
     svg(E, "glow", scaleX=0.3, scaleY=0.3, tween="backOut", keys=[
         {"frame": 8, "scaleX": 1.2, "scaleY": 1.2, "tween": "quadIn"}, {"frame": 30, "scaleX": 1.5, "scaleY": 1.5, "alpha": 0}]),
-    *burst(P, ["coin"], 12, 200, 3, 18, 30, 8, spin=0),
+    *burst(P, ["coin"], 12, 220, 3, 18, 30, 8, spin=0, size=1.25),
     svg(E, "big_coin", scaleX=0.2, scaleY=0.2, tween="backOut", keys=[
         {"frame": 7, "scaleX": 1.2, "scaleY": 1.2, "tween": "sineInOut"}, {"frame": 10, "scaleX": 1, "scaleY": 1, "tween": "sineInOut"},
         {"frame": 14, "scaleX": 0.08, "tween": "sineInOut"}, {"frame": 18, "scaleX": 1, "tween": "quadIn"},

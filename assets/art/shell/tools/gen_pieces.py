@@ -190,8 +190,9 @@ def effects():
     for i in range(12):
         a0 = math.radians(i * 30 - 6)
         a1 = math.radians(i * 30 + 6)
-        rays += path(poly([(0, 0), (140 * math.cos(a0), 140 * math.sin(a0)), (140 * math.cos(a1), 140 * math.sin(a1))]),
-                     YELLOW, stroke="", extra='fill-opacity="0.55"')
+        # strong, warm rays: on the light backdrops pale ones vanish
+        rays += path(poly([(0, 0), (148 * math.cos(a0), 148 * math.sin(a0)), (148 * math.cos(a1), 148 * math.sin(a1))]),
+                     YELLOW if i % 2 else light(ORANGE, 0.3), stroke="", extra='fill-opacity="0.85"')
     glow = circle(0, 0, 70, WHITE, stroke="", extra='opacity="0.6"') + circle(0, 0, 46, light(YELLOW, 0.5), stroke="")
     big_coin = coin(0, 0, 48)
     halo = circle(0, 0, 100, WHITE, stroke="", extra='opacity="0.7"') + circle(0, 0, 93, "none", stroke=line_attrs(6, YELLOW))
