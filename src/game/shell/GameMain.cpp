@@ -79,7 +79,19 @@ void GameMain::firstFrame() {
 void GameMain::startFrame(const runtime::ClipPtr& given) {
   runtime::ClipPtr clip = given ? given : std::static_pointer_cast<runtime::MovieClip>(shared_from_this());
   clip->stop();
-  m_sequencer.setMain(clip->child<runtime::MovieClip>("main"));
+  auto main = clip->child<runtime::MovieClip>("main");
+  m_sequencer.setMain(main);
+  if (main) {
+    // The main clip's own frame scripts: they run on each arrival at the title and the
+    // final frame, before the sequencer fades and opens the step there.
+    std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
+    main->onFrame(1, [weak] {
+      if (auto self = weak.lock()) self->m_hooks->onTitleFrame(*self);
+    });
+    main->onFrame(11, [weak] {
+      if (auto self = weak.lock()) self->m_hooks->onFinalFrame(*self);
+    });
+  }
   m_sequencer.setCurrentStep(m_sequencer.currentStep() - 1);
   runStepChange(nullptr);
 
@@ -102,12 +114,7 @@ void GameMain::startFrame(const runtime::ClipPtr& given) {
   if (auto music = findControl("btnMusic")) CursorManager::getInstance().addStatic(music);
 }
 
-void GameMain::runStepChange(const BusEvent* event) {
-  m_sequencer.change(event);
-  int frame = m_sequencer.currentStep() + 1;
-  if (frame == 1) m_hooks->onTitleFrame(*this);
-  if (frame == 11) m_hooks->onFinalFrame(*this);
-}
+void GameMain::runStepChange(const BusEvent* event) { m_sequencer.change(event); }
 
 void GameMain::activateSound(bool on) {
   if (preloaderActive) return;

@@ -209,5 +209,17 @@ TEST_F(GameFlowTest, FirstFrameStartsTheServicesThenSetsTheStageThenHidesThePriv
             (std::vector<std::string>{"hook:services normal", "hook:privacy fullScreenInteractive", "hook:exitDialog"}));
 }
 
+TEST_F(GameFlowTest, TheTitleAndFinalFrameHooksRunOnArrivalBeforeTheStepOpens) {
+  root->setServiceHooks(std::make_unique<RecordingHooks>());
+  frames(170);
+  ASSERT_TRUE(root->mainClip());
+  EXPECT_EQ(tracedWith({"hook:title"}).size(), 1u);
+  traces.clear();
+  API::eventListener().send(GameType::NEXT_GAME, 10, std::string("stay"));
+  API::eventListener().send(GameType::NEXT_GAME, 0, std::string("stay"));
+  EXPECT_EQ(tracedWith({"hook:", "[currentStep:]"}),
+            (std::vector<std::string>{"hook:final", "[currentStep:] 10", "hook:title", "[currentStep:] 0"}));
+}
+
 }  // namespace
 }  // namespace game
