@@ -41,12 +41,16 @@ void HomeGameStep::__playClick(runtime::Event&) {
 }
 
 void HomeGameStep::goOn() {
+  // The hook may let the flow go on more than once, or after the step has gone.
+  if (m_gone) return;
+  m_gone = true;
   runtime::trace("nextGame");
   API::eventListener().send(GameType::NEXT_GAME);
   MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
 }
 
 void HomeGameStep::dispose() {
+  m_gone = true;
   if (m_btnPlay) m_btnPlay->removeEventListener(MouseEvent::CLICK, Listener::method(this, &HomeGameStep::__playClick));
   m_btnPlay.reset();
   if (m_stepMC && m_hook) m_stepMC->removeHook(m_hook);

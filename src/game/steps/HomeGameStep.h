@@ -19,6 +19,7 @@ class HomeGameStep : public IGameStep, public std::enable_shared_from_this<HomeG
   runtime::NodePtr m_btnPlay;
   runtime::MovieClip::HookId m_hook = 0;
   bool m_leaving = false;
+  bool m_gone = false;  // NEXT_GAME sent, or disposed
 };
 
 }  // namespace game

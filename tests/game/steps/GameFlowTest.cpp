@@ -221,5 +221,14 @@ TEST_F(GameFlowTest, TheTitleAndFinalFrameHooksRunOnArrivalBeforeTheStepOpens) {
             (std::vector<std::string>{"hook:final", "[currentStep:] 10", "hook:title", "[currentStep:] 0"}));
 }
 
+TEST_F(GameFlowTest, PlayGoesOnOnceEvenWhenTheHookLetsItGoOnTwice) {
+  root->setServiceHooks(std::make_unique<RecordingHooks>(2));
+  frames(170);
+  tap(waitForPlay());
+  frames(2);
+  EXPECT_EQ(root->currentStep(), 1);
+  EXPECT_EQ(tracedWith({"nextGame"}).size(), 1u);
+}
+
 }  // namespace
 }  // namespace game
