@@ -47,11 +47,19 @@ void GameMain::stageSetup() {
   if (m_setUp) return;
   m_setUp = true;
   if (!INS) INS = this;
-  auto& bus = API::eventListener();
-  bus.add(GameType::NEXT_GAME, [this](const BusEvent& e) { runStepChange(&e); });
-  bus.add(GameType::SKIP, [this](const BusEvent& e) { m_sequencer.skip(e.data.toInt()); });
-  bus.add(GameType::MORE_GAME, [this](const BusEvent&) { m_hooks->moreGames(*this, nullptr); });
   auto self = std::static_pointer_cast<GameMain>(shared_from_this());
+  // The bus lives for the whole process: the handlers of a root that is gone do nothing.
+  std::weak_ptr<GameMain> weak = self;
+  auto& bus = API::eventListener();
+  bus.add(GameType::NEXT_GAME, [weak](const BusEvent& e) {
+    if (auto root = weak.lock()) root->runStepChange(&e);
+  });
+  bus.add(GameType::SKIP, [weak](const BusEvent& e) {
+    if (auto root = weak.lock()) root->m_sequencer.skip(e.data.toInt());
+  });
+  bus.add(GameType::MORE_GAME, [weak](const BusEvent&) {
+    if (auto root = weak.lock()) root->m_hooks->moreGames(*root, nullptr);
+  });
   EffectManager::init(self);
   TextUpUtis::initContainer(self);
   fillStepList();

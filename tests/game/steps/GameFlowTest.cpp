@@ -206,7 +206,8 @@ TEST_F(GameFlowTest, FirstFrameStartsTheServicesThenSetsTheStageThenHidesThePriv
   root->setServiceHooks(std::make_unique<RecordingHooks>());
   frames(2);
   EXPECT_EQ(tracedWith({"hook:"}),
-            (std::vector<std::string>{"hook:services normal", "hook:privacy fullScreenInteractive", "hook:exitDialog"}));
+            (std::vector<std::string>{"hook:services normal", "hook:privacy fullScreenInteractive",
+                                      "hook:exitDialog"}));
 }
 
 TEST_F(GameFlowTest, TheTitleAndFinalFrameHooksRunOnArrivalBeforeTheStepOpens) {
@@ -228,6 +229,33 @@ TEST_F(GameFlowTest, PlayGoesOnOnceEvenWhenTheHookLetsItGoOnTwice) {
   frames(2);
   EXPECT_EQ(root->currentStep(), 1);
   EXPECT_EQ(tracedWith({"nextGame"}).size(), 1u);
+}
+
+TEST_F(GameFlowTest, ASecondRootAfterTheFirstIsGoneRunsAlone) {
+  frames(170);
+  ASSERT_TRUE(root->mainClip());
+  // The bus lives for the whole process and keeps the first root's registrations.
+  root.reset();
+  stage->removeChildren();
+  frames(2);
+  root = std::dynamic_pointer_cast<GameMain>(createRoot(stage));
+  ASSERT_TRUE(root);
+  frames(170);
+  ASSERT_TRUE(root->mainClip());
+  auto effects = [&] {  // clips on the root besides the main clip
+    int n = 0;
+    for (int i = 0; i < root->numChildren(); ++i) {
+      auto child = root->getChildAt(i);
+      if (std::dynamic_pointer_cast<runtime::MovieClip>(child) && child != root->mainClip()) ++n;
+    }
+    return n;
+  };
+  int before = effects();
+  API::eventListener().send(GameType::EFFECT, EffectType::UNLOCK);
+  EXPECT_EQ(effects(), before + 1);  // one effect player
+  tap(waitForPlay());
+  frames(2);
+  EXPECT_EQ(root->currentStep(), 1);
 }
 
 }  // namespace
