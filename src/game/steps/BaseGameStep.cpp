@@ -20,7 +20,7 @@ using runtime::MouseEvent;
 
 void BaseGameStep::play(const runtime::ClipPtr& main) {
   findCommon(main);
-  if (m_nextBtn) m_nextBtn->addEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::__nextClick));
+  if (m_nextBtn) m_nextBtn->addEventListener(MouseEvent::CLICK, held(&BaseGameStep::__nextClick));
   if (m_progressBar) {
     m_progressBar->setVisible(false);
     m_progressBar->init();
@@ -30,15 +30,23 @@ void BaseGameStep::play(const runtime::ClipPtr& main) {
     CursorManager::getInstance().addDynamic(m_nextBtn);
   }
   m_stage = main->stage();
-  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &BaseGameStep::__mouseDown));
+  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_DOWN, held(&BaseGameStep::__mouseDown));
   showStoredGold();
   m_startTime = runtime::Clock::instance().now();
 }
 
+// The stage and the car outlive the step: their listeners hold it weakly, so that a step
+// left open when the run ends leaves only lapsed listeners. They compare equal to
+// Listener::method(this, m), which removes them.
+Listener BaseGameStep::held(void (BaseGameStep::*m)(Event&)) {
+  if (auto self = weak_from_this().lock()) return Listener::weakMethod(self, m);
+  return Listener::method(this, m);
+}
+
 void BaseGameStep::__mouseDown(Event&) {
   if (!m_hasComplete && m_pet)
-    m_pet->addEventListener(Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::__enterFrameTick));
-  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::__mouseUp));
+    m_pet->addEventListener(Event::ENTER_FRAME, held(&BaseGameStep::__enterFrameTick));
+  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_UP, held(&BaseGameStep::__mouseUp));
 }
 
 void BaseGameStep::__mouseUp(Event&) {

@@ -62,6 +62,7 @@ class BaseGameStep : public IGameStep, public StepCommon, public std::enable_sha
   void __nextClick(runtime::Event& e);
   void leave();
   void __enterFrameTick(runtime::Event& e) { __enterFrame(e); }
+  runtime::Listener held(void (BaseGameStep::*m)(runtime::Event&));
   runtime::Stage* m_stage = nullptr;
   bool m_disposed = false;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/steps/NormalBaseGameStep.h"
+#include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/utils/TextUpUtis.h"
@@ -27,6 +28,15 @@ struct OpenStep : NormalBaseGameStep {
   using NormalBaseGameStep::showNext;
   using NormalBaseGameStep::showProgessBar;
   bool barShown() const { return m_isShowProgressBar; }
+};
+
+// A press-driven step that counts the presses it hears.
+struct PressStep : BaseGameStep {
+  void __mouseDown(runtime::Event& e) override {
+    BaseGameStep::__mouseDown(e);
+    ++presses;
+  }
+  int presses = 0;
 };
 
 class StepBaseTest : public ::testing::Test {
@@ -98,6 +108,24 @@ TEST_F(StepBaseTest, GoldIsAddedToTheStoreAndShown) {
   step.setScroe(80, false);
   EXPECT_EQ(gold->text(), "280");
   EXPECT_EQ(traces, std::vector<std::string>{});  // the gold sound exists
+}
+
+TEST_F(StepBaseTest, APressStepThatGoesUndisposedLeavesNoLiveListenerOnTheStage) {
+  auto step = std::make_shared<PressStep>();
+  step->play(main);
+  stage->pointerDown(0, {10, 10});
+  stage->pointerUp(0, {10, 10});
+  EXPECT_EQ(step->presses, 1);
+  step.reset();  // as when the run ends with the step still open
+  stage->pointerDown(0, {10, 10});
+  stage->pointerUp(0, {10, 10});
+  auto other = std::make_shared<PressStep>();
+  other->play(main);
+  other->dispose();  // takes the weakly held listeners off again
+  stage->pointerDown(0, {10, 10});
+  stage->pointerUp(0, {10, 10});
+  EXPECT_EQ(other->presses, 0);
+  CursorManager::getInstance().clearAllDynamic();
 }
 
 }  // namespace
