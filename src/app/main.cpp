@@ -29,28 +29,10 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr unsigned kReloadArtKey = 116;  // F5
 
-// The build-setting overrides platform::Settings takes, for --help and for a clear
-// error when one is given without its value.
-struct SettingOption {
-  const char* name;
-  const char* help;
-};
-constexpr SettingOption kSettingOptions[] = {
-    {"--admob-android-banner", "AdMob banner unit, Android"},
-    {"--admob-android-interstitial", "AdMob interstitial unit, Android"},
-    {"--admob-ios-banner", "AdMob banner unit, iOS"},
-    {"--admob-ios-interstitial", "AdMob interstitial unit, iOS"},
-    {"--promo-game-key", "promotion service game key"},
-    {"--promo-api-url", "promotion server API address"},
-    {"--promo-image-url", "promotion server image address"},
-    {"--chartboost-app-id", "interstitial network app id"},
-    {"--chartboost-app-signature", "interstitial network app signature"},
-    {"--privacy-policy-url", "privacy policy page"},
-    {"--privacy-euzone-url", "EU-zone query address"},
-    {"--privacy-learn-more-url", "consent learn-more report address"},
-};
-
-// Device facts and printing, overridable for tests and for trying other devices.
+// Options taken before the program's own: the build settings (platform::Settings) and
+// the device and print overrides, for --help and for a clear error when one is given
+// without its value.
+using SettingOption = platform::Settings::Option;
 constexpr SettingOption kDeviceOptions[] = {
     {"--language", "the device language code (en, de, zh-CN, ...)"},
     {"--manufacturer", "the device manufacturer text"},
@@ -60,12 +42,17 @@ constexpr SettingOption kDeviceOptions[] = {
     {"--print-to", "write printed pages as PDF files into this folder"},
 };
 
+std::vector<SettingOption> valueOptions() {
+  std::vector<SettingOption> all = platform::Settings::options();
+  all.insert(all.end(), std::begin(kDeviceOptions), std::end(kDeviceOptions));
+  return all;
+}
+
 std::string settingsHelp() {
   std::string out;
-  std::vector<SettingOption> all(std::begin(kSettingOptions), std::end(kSettingOptions));
-  all.insert(all.end(), std::begin(kDeviceOptions), std::end(kDeviceOptions));
   out += "  --no-print                            refuse every print job (as a cancelled print dialog)\n";
-  for (const auto& o : all) {
+  for (const auto& o : valueOptions()) {
+    if (std::string(o.name) == "--asset-dir") continue;  // listed with the program's own options
     std::string left = std::string("  ") + o.name + " VALUE";
     left.resize(std::max<std::size_t>(left.size() + 2, 40), ' ');
     out += left + o.help + "\n";
@@ -75,10 +62,8 @@ std::string settingsHelp() {
 
 // Settings leave an option of theirs in the arguments only when its value is missing.
 int settingWithoutValue(const std::vector<std::string>& args, std::size_t i, std::string& error) {
-  std::vector<SettingOption> all(std::begin(kSettingOptions), std::end(kSettingOptions));
-  all.insert(all.end(), std::begin(kDeviceOptions), std::end(kDeviceOptions));
-  for (const auto& o : all) {
-    if (args[i] == o.name || args[i] == "--asset-dir") {
+  for (const auto& o : valueOptions()) {
+    if (args[i] == o.name) {
       error = "option " + args[i] + " needs a value";
       return -1;
     }

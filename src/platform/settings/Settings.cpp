@@ -7,22 +7,28 @@
 namespace platform {
 namespace {
 
+struct Entry {
+  const char* name;
+  std::string Settings::*field;
+  const char* help;
+};
+
 // Option name to field, one table so the two can never drift apart.
-const std::vector<std::pair<const char*, std::string Settings::*>>& optionTable() {
-  static const std::vector<std::pair<const char*, std::string Settings::*>> table = {
-      {"--admob-android-banner", &Settings::admobAndroidBanner},
-      {"--admob-android-interstitial", &Settings::admobAndroidInterstitial},
-      {"--admob-ios-banner", &Settings::admobIosBanner},
-      {"--admob-ios-interstitial", &Settings::admobIosInterstitial},
-      {"--promo-game-key", &Settings::promoGameKey},
-      {"--promo-api-url", &Settings::promoApiUrl},
-      {"--promo-image-url", &Settings::promoImageUrl},
-      {"--chartboost-app-id", &Settings::chartboostAppId},
-      {"--chartboost-app-signature", &Settings::chartboostAppSignature},
-      {"--privacy-policy-url", &Settings::privacyPolicyUrl},
-      {"--privacy-euzone-url", &Settings::privacyEuzoneUrl},
-      {"--privacy-learn-more-url", &Settings::privacyLearnMoreUrl},
-      {"--asset-dir", &Settings::assetDir},
+const std::vector<Entry>& optionTable() {
+  static const std::vector<Entry> table = {
+      {"--admob-android-banner", &Settings::admobAndroidBanner, "AdMob banner unit, Android"},
+      {"--admob-android-interstitial", &Settings::admobAndroidInterstitial, "AdMob interstitial unit, Android"},
+      {"--admob-ios-banner", &Settings::admobIosBanner, "AdMob banner unit, iOS"},
+      {"--admob-ios-interstitial", &Settings::admobIosInterstitial, "AdMob interstitial unit, iOS"},
+      {"--promo-game-key", &Settings::promoGameKey, "promotion service game key"},
+      {"--promo-api-url", &Settings::promoApiUrl, "promotion server API address"},
+      {"--promo-image-url", &Settings::promoImageUrl, "promotion server image address"},
+      {"--chartboost-app-id", &Settings::chartboostAppId, "interstitial network app id"},
+      {"--chartboost-app-signature", &Settings::chartboostAppSignature, "interstitial network app signature"},
+      {"--privacy-policy-url", &Settings::privacyPolicyUrl, "privacy policy page"},
+      {"--privacy-euzone-url", &Settings::privacyEuzoneUrl, "EU-zone query address"},
+      {"--privacy-learn-more-url", &Settings::privacyLearnMoreUrl, "consent learn-more report address"},
+      {"--asset-dir", &Settings::assetDir, "where the art is (DIR/art/library.json)"},
   };
   return table;
 }
@@ -47,6 +53,12 @@ Settings Settings::fromBuild() {
   return s;
 }
 
+std::vector<Settings::Option> Settings::options() {
+  std::vector<Option> out;
+  for (const auto& e : optionTable()) out.push_back({e.name, e.help});
+  return out;
+}
+
 Settings& Settings::instance() {
   static Settings s = fromBuild();
   return s;
@@ -57,7 +69,7 @@ std::vector<std::string> Settings::applyCommandLine(const std::vector<std::strin
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool taken = false;
-    for (const auto& [option, field] : optionTable()) {
+    for (const auto& [option, field, help] : optionTable()) {
       std::string name = option;
       if (a == name && i + 1 < args.size()) {
         this->*field = args[++i];

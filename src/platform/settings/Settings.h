@@ -26,6 +26,13 @@ struct Settings {
   // The build's values alone.
   static Settings fromBuild();
 
+  // The options it knows, with what each sets (for --help and usage errors).
+  struct Option {
+    const char* name;
+    const char* help;
+  };
+  static std::vector<Option> options();
+
   // Takes the options it knows ("--name value" or "--name=value") and returns the other
   // arguments in their order. An option it knows without a value is left in the rest.
   std::vector<std::string> applyCommandLine(const std::vector<std::string>& args);
