@@ -49,9 +49,11 @@ std::vector<int> GameStep1::bought() const {
   return list;
 }
 
-bool GameStep1::available(int car) const {
+bool GameStep1::available(int car) const { return available(car, bought()); }
+
+bool GameStep1::available(int car, const std::vector<int>& boughtCars) {
   if (car < 1 || car > kCars) return false;
-  return kPrice[static_cast<std::size_t>(car)] == 0 || ArrayUtils::container(bought(), car) >= 0;
+  return kPrice[static_cast<std::size_t>(car)] == 0 || ArrayUtils::container(boughtCars, car) >= 0;
 }
 
 void GameStep1::play(const runtime::ClipPtr& main) {
@@ -100,8 +102,9 @@ void GameStep1::refreshLooks() {
   if (store.getShareData(SaveType::SCROE).is_null()) store.setShareData(SaveType::SCROE, 0);
   int gold = store.gold();
   if (!m_strip) return;
+  std::vector<int> boughtCars = bought();
   for (auto& child : *m_strip->children()) {
-    if (int car = carNumber(child->name(), "car")) setGrey(child, !available(car));
+    if (int car = carNumber(child->name(), "car")) setGrey(child, !available(car, boughtCars));
     else if (int padlock = carNumber(child->name(), "lock"))
       setGrey(child, gold < kPrice[static_cast<std::size_t>(padlock)]);
   }

@@ -30,6 +30,7 @@ class GameStep1 : public IGameStep {
 
  private:
   bool available(int car) const;
+  static bool available(int car, const std::vector<int>& boughtCars);
   std::vector<int> bought() const;
   void refreshLooks();
   void refreshNext();
