@@ -26,8 +26,8 @@ LINE = 'stroke-linejoin="round" stroke-linecap="round"'
 
 
 def _no_group_opacity(body):
-    # librsvg measures elements with `opacity` (and clip paths) off their true place, and
-    # the art's bounds and hit areas come from those measures: use fill/stroke opacity.
+    # Element `opacity` makes librsvg draw through an offscreen group, which fails when the
+    # drawing is turned far round; one shape says the same with fill/stroke opacity.
     def fix(m):
         tag = m.group(0)
         kind = "stroke-opacity" if 'fill="none"' in tag else "fill-opacity"
