@@ -35,11 +35,11 @@ void GameMain::setServiceHooks(std::unique_ptr<ServiceHooks> hooks) {
 void GameMain::constructed() {
   addFrameScript(1, [this] { firstFrame(); });
   if (onStage()) stageSetup();
-  else addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::__addedToStage));
+  else addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::onAddedToStage));
 }
 
-void GameMain::__addedToStage(Event&) {
-  removeEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::__addedToStage));
+void GameMain::onAddedToStage(Event&) {
+  removeEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::onAddedToStage));
   stageSetup();
 }
 

@@ -46,7 +46,7 @@ class GameMain : public runtime::MovieClip {
   void startFrame(const runtime::ClipPtr& clip);
   void fillStepList();
   void runStepChange(const BusEvent* event);
-  void __addedToStage(runtime::Event& e);
+  void onAddedToStage(runtime::Event& e);
 
   StepSequencer m_sequencer;
   LoadingBar m_loadingBar;

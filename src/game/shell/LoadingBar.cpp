@@ -14,7 +14,7 @@ using runtime::Listener;
 LoadingBar::~LoadingBar() {
   if (intervalWaitLoadGame) runtime::clearInterval(intervalWaitLoadGame);
   if (timerPreloader) timerPreloader->stop();
-  if (auto root = m_root.lock()) root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::__enterFrame));
+  if (auto root = m_root.lock()) root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
 }
 
 void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> setPreloaderActive,
@@ -30,9 +30,9 @@ void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> s
     if (auto text = content->child<runtime::TextField>("Loader_txt")) text->setText("");
   m_setPreloaderActive(true);
   timerPreloader = std::make_shared<runtime::Timer>(delaycount * 1000.0, 1);
-  timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE, Listener::method(this, &LoadingBar::__timerDone));
+  timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE, Listener::method(this, &LoadingBar::onTimerDone));
   timerPreloader->start();
-  root->addEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::__enterFrame));
+  root->addEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
 }
 
 void LoadingBar::showProgress() {
@@ -46,7 +46,7 @@ void LoadingBar::showProgress() {
     if (auto bar = loadbar->getChildByName("bar")) bar->setScaleX(m_percentage);
 }
 
-void LoadingBar::__enterFrame(Event&) {
+void LoadingBar::onEnterFrame(Event&) {
   auto root = m_root.lock();
   if (!root) return;
   try {
@@ -56,20 +56,20 @@ void LoadingBar::__enterFrame(Event&) {
     m_percentage = static_cast<double>(frameLoaded) / totalFrameToLoad;
     showProgress();
     if (std::floor(m_percentage * 100) >= 100) {
-      root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::__enterFrame));
-      intervalWaitLoadGame = runtime::setInterval([this] { __intervalTick(); }, 1000);
+      root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
+      intervalWaitLoadGame = runtime::setInterval([this] { onIntervalTick(); }, 1000);
     }
   } catch (...) {
     // A failed update loses only this frame; the next frame tries again.
   }
 }
 
-void LoadingBar::__timerDone(Event&) {
+void LoadingBar::onTimerDone(Event&) {
   m_setPreloaderActive(false);
   m_interstitialSkip = true;
 }
 
-void LoadingBar::__intervalTick() {
+void LoadingBar::onIntervalTick() {
   if (!m_interstitialSkip) return;
   m_setPreloaderActive(false);
   runtime::clearInterval(intervalWaitLoadGame);

@@ -24,9 +24,9 @@ class LoadingBar {
   bool interstitialSkip() const { return m_interstitialSkip; }
 
  private:
-  void __enterFrame(runtime::Event& e);
-  void __timerDone(runtime::Event& e);
-  void __intervalTick();
+  void onEnterFrame(runtime::Event& e);
+  void onTimerDone(runtime::Event& e);
+  void onIntervalTick();
   void showProgress();
 
   std::weak_ptr<runtime::MovieClip> m_root;

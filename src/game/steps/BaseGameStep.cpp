@@ -20,7 +20,7 @@ using runtime::MouseEvent;
 
 void BaseGameStep::play(const runtime::ClipPtr& main) {
   findCommon(main);
-  if (m_nextBtn) m_nextBtn->addEventListener(MouseEvent::CLICK, held(&BaseGameStep::__nextClick));
+  if (m_nextBtn) m_nextBtn->addEventListener(MouseEvent::CLICK, held(&BaseGameStep::onNextClick));
   if (m_progressBar) {
     m_progressBar->setVisible(false);
     m_progressBar->init();
@@ -30,7 +30,7 @@ void BaseGameStep::play(const runtime::ClipPtr& main) {
     CursorManager::getInstance().addDynamic(m_nextBtn);
   }
   m_stage = main->stage();
-  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_DOWN, held(&BaseGameStep::__mouseDown));
+  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_DOWN, held(&BaseGameStep::onMouseDown));
   showStoredGold();
   m_startTime = runtime::Clock::instance().now();
 }
@@ -43,22 +43,22 @@ Listener BaseGameStep::held(void (BaseGameStep::*m)(Event&)) {
   return Listener::method(this, m);
 }
 
-void BaseGameStep::__mouseDown(Event&) {
+void BaseGameStep::onMouseDown(Event&) {
   if (!m_hasComplete && m_pet)
-    m_pet->addEventListener(Event::ENTER_FRAME, held(&BaseGameStep::__enterFrameTick));
-  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_UP, held(&BaseGameStep::__mouseUp));
+    m_pet->addEventListener(Event::ENTER_FRAME, held(&BaseGameStep::onEnterFrameTick));
+  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_UP, held(&BaseGameStep::onMouseUp));
 }
 
-void BaseGameStep::__mouseUp(Event&) {
-  if (m_stage) m_stage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::__mouseUp));
+void BaseGameStep::onMouseUp(Event&) {
+  if (m_stage) m_stage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::onMouseUp));
   stopEnterFrame();
 }
 
 void BaseGameStep::stopEnterFrame() {
-  if (m_pet) m_pet->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::__enterFrameTick));
+  if (m_pet) m_pet->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::onEnterFrameTick));
 }
 
-void BaseGameStep::__nextClick(Event&) {
+void BaseGameStep::onNextClick(Event&) {
   int current = GameMain::INS ? GameMain::INS->currentStep() : -1;
   runtime::trace("current step in BaseGameStep : " + std::to_string(current));
   if (current == 6 && GameMain::INS) {
@@ -73,7 +73,7 @@ void BaseGameStep::__nextClick(Event&) {
 
 void BaseGameStep::leave() {
   if (m_disposed) return;
-  if (m_nextBtn) m_nextBtn->removeEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::__nextClick));
+  if (m_nextBtn) m_nextBtn->removeEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::onNextClick));
   MusicController::getInstance().playSound(MusicNameDefined::btn_hide, 1);
   dispose();
   API::eventListener().send(GameType::NEXT_GAME);
@@ -83,10 +83,10 @@ void BaseGameStep::dispose() {
   if (m_disposed) return;
   m_disposed = true;
   if (m_stage) {
-    m_stage->removeEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &BaseGameStep::__mouseDown));
-    m_stage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::__mouseUp));
+    m_stage->removeEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &BaseGameStep::onMouseDown));
+    m_stage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::onMouseUp));
   }
-  if (m_nextBtn) m_nextBtn->removeEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::__nextClick));
+  if (m_nextBtn) m_nextBtn->removeEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::onNextClick));
   // Every subclass stops the per-frame work in its dispose; stopping it here too keeps
   // a listener from outliving the step.
   stopEnterFrame();

@@ -44,24 +44,24 @@ class StepCommon {
 };
 
 // The base of the steps the player drives by pressing and dragging anywhere: a press
-// starts __enterFrame on every frame until the release.
+// starts onEnterFrame on every frame until the release.
 class BaseGameStep : public IGameStep, public StepCommon, public std::enable_shared_from_this<BaseGameStep> {
  public:
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;
 
  protected:
-  virtual void __mouseDown(runtime::Event& e);
-  virtual void __enterFrame(runtime::Event& e) { (void)e; }
-  virtual void __mouseUp(runtime::Event& e);
+  virtual void onMouseDown(runtime::Event& e);
+  virtual void onEnterFrame(runtime::Event& e) { (void)e; }
+  virtual void onMouseUp(runtime::Event& e);
   void stopEnterFrame();
 
   bool m_hasComplete = false;
 
  private:
-  void __nextClick(runtime::Event& e);
+  void onNextClick(runtime::Event& e);
   void leave();
-  void __enterFrameTick(runtime::Event& e) { __enterFrame(e); }
+  void onEnterFrameTick(runtime::Event& e) { onEnterFrame(e); }
   runtime::Listener held(void (BaseGameStep::*m)(runtime::Event&));
   runtime::Stage* m_stage = nullptr;
   bool m_disposed = false;

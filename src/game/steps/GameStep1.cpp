@@ -65,10 +65,10 @@ void GameStep1::play(const runtime::ClipPtr& main) {
   m_btnMoreGame = main->getChildByName("btnMoreGame");
   for (auto& b : {m_btnLeft, m_btnRight})
     if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(b)) clip->setButtonMode(true);
-  if (m_btnLeft) m_btnLeft->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::__left));
-  if (m_btnRight) m_btnRight->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::__right));
-  if (m_btnNext) m_btnNext->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::__next));
-  if (m_btnMoreGame) m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::__more));
+  if (m_btnLeft) m_btnLeft->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onLeft));
+  if (m_btnRight) m_btnRight->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onRight));
+  if (m_btnNext) m_btnNext->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onNext));
+  if (m_btnMoreGame) m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onMore));
 
   auto& store = ShareObjectManager::getInstance();
   if (auto text = main->child<runtime::TextField>("txtGold")) text->setText(store.goldText());
@@ -80,7 +80,7 @@ void GameStep1::play(const runtime::ClipPtr& main) {
   if (m_strip)
     for (auto& child : *m_strip->children()) {
       if (carNumber(child->name(), "lock") == 0) continue;
-      m_eventMap.addListener(child, MouseEvent::CLICK, Listener::method(this, &GameStep1::__lockTap));
+      m_eventMap.addListener(child, MouseEvent::CLICK, Listener::method(this, &GameStep1::onLockTap));
       if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(child)) {
         clip->setButtonMode(true);
         clip->setMouseChildren(false);
@@ -137,19 +137,19 @@ void GameStep1::browse(int delta) {
   refreshNext();
 }
 
-void GameStep1::__left(Event&) { browse(-1); }
-void GameStep1::__right(Event&) { browse(+1); }
+void GameStep1::onLeft(Event&) { browse(-1); }
+void GameStep1::onRight(Event&) { browse(+1); }
 
-void GameStep1::__next(Event&) {
+void GameStep1::onNext(Event&) {
   if (!available(m_index)) return;
   DataVo::petNo = m_index;
   API::eventListener().send(GameType::NEXT_GAME);
   MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
 }
 
-void GameStep1::__more(Event&) { API::eventListener().send(GameType::MORE_GAME); }
+void GameStep1::onMore(Event&) { API::eventListener().send(GameType::MORE_GAME); }
 
-void GameStep1::__lockTap(Event& e) {
+void GameStep1::onLockTap(Event& e) {
   auto* node = dynamic_cast<runtime::DisplayObject*>(e.currentTarget());
   int car = node ? carNumber(node->name(), "lock") : 0;
   auto& store = ShareObjectManager::getInstance();
@@ -170,10 +170,10 @@ void GameStep1::__lockTap(Event& e) {
 
 void GameStep1::dispose() {
   m_eventMap.removeAllListener();
-  if (m_btnLeft) m_btnLeft->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::__left));
-  if (m_btnRight) m_btnRight->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::__right));
-  if (m_btnNext) m_btnNext->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::__next));
-  if (m_btnMoreGame) m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::__more));
+  if (m_btnLeft) m_btnLeft->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onLeft));
+  if (m_btnRight) m_btnRight->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onRight));
+  if (m_btnNext) m_btnNext->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onNext));
+  if (m_btnMoreGame) m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onMore));
   CursorManager::getInstance().clearAllDynamic();
   CursorManager::getInstance().addHandsItem(nullptr);
 }

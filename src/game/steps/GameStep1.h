@@ -36,11 +36,11 @@ class GameStep1 : public IGameStep {
   void refreshNext();
   void browse(int delta);
   void hideLockOf(int car);
-  void __left(runtime::Event& e);
-  void __right(runtime::Event& e);
-  void __next(runtime::Event& e);
-  void __more(runtime::Event& e);
-  void __lockTap(runtime::Event& e);
+  void onLeft(runtime::Event& e);
+  void onRight(runtime::Event& e);
+  void onNext(runtime::Event& e);
+  void onMore(runtime::Event& e);
+  void onLockTap(runtime::Event& e);
 
   int m_index = 2;
   runtime::ClipPtr m_main;

@@ -27,25 +27,25 @@ void GameStep10::play(const runtime::ClipPtr& main) {
   m_btnReplay = main->getChildByName("btnReplay");
   m_btnPreinter = main->getChildByName("btnPrint");
   m_btnMoreGame = main->getChildByName("btnMoreGame");
-  if (m_btnReplay) m_btnReplay->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__replay));
-  if (m_btnPreinter) m_btnPreinter->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__print));
-  if (m_btnMoreGame) m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__moreGame));
+  if (m_btnReplay) m_btnReplay->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onReplay));
+  if (m_btnPreinter) m_btnPreinter->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onPrint));
+  if (m_btnMoreGame) m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
   if (auto text = main->child<runtime::TextField>("txtGold")) text->setText(ShareObjectManager::getInstance().goldText());
   FreshDressUtils::fresh(main);
 }
 
-void GameStep10::__replay(Event&) {
+void GameStep10::onReplay(Event&) {
   API::eventListener().send(GameType::NEXT_GAME, 0, std::string("stay"));
   MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
 }
 
-void GameStep10::__moreGame(Event&) {
+void GameStep10::onMoreGame(Event&) {
   if (std::dynamic_pointer_cast<BtnMoreGame>(m_btnMoreGame)) return;  // it sends the request itself
   API::eventListener().send(GameType::MORE_GAME);
   MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
 }
 
-void GameStep10::__print(Event&) {
+void GameStep10::onPrint(Event&) {
   MusicController::getInstance().playSound(MusicNameDefined::music_print, 1);
   printPicture();
 }
@@ -81,9 +81,9 @@ void GameStep10::printPicture() {
 }
 
 void GameStep10::dispose() {
-  if (m_btnReplay) m_btnReplay->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__replay));
-  if (m_btnPreinter) m_btnPreinter->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__print));
-  if (m_btnMoreGame) m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::__moreGame));
+  if (m_btnReplay) m_btnReplay->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onReplay));
+  if (m_btnPreinter) m_btnPreinter->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onPrint));
+  if (m_btnMoreGame) m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
 }
 
 }  // namespace game

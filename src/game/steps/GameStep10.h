@@ -17,9 +17,9 @@ class GameStep10 : public IGameStep {
   void dispose() override;
 
  private:
-  void __replay(runtime::Event& e);
-  void __print(runtime::Event& e);
-  void __moreGame(runtime::Event& e);
+  void onReplay(runtime::Event& e);
+  void onPrint(runtime::Event& e);
+  void onMoreGame(runtime::Event& e);
   void printPicture();
 
   runtime::ClipPtr m_main;

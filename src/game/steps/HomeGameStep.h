@@ -12,7 +12,7 @@ class HomeGameStep : public IGameStep, public std::enable_shared_from_this<HomeG
 
  private:
   void wirePlay();
-  void __playClick(runtime::Event& e);
+  void onPlayClick(runtime::Event& e);
   void goOn();
 
   runtime::ClipPtr m_stepMC;

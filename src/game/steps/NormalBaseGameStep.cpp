@@ -14,7 +14,7 @@ using runtime::MouseEvent;
 
 void NormalBaseGameStep::play(const runtime::ClipPtr& main) {
   findCommon(main);
-  if (m_nextBtn) m_eventMap.addListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &NormalBaseGameStep::__nextClick));
+  if (m_nextBtn) m_eventMap.addListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &NormalBaseGameStep::onNextClick));
   if (m_progressBar) {
     m_progressBar->setVisible(false);
     m_progressBar->init();
@@ -24,9 +24,9 @@ void NormalBaseGameStep::play(const runtime::ClipPtr& main) {
   m_startTime = runtime::Clock::instance().now();
 }
 
-void NormalBaseGameStep::__nextClick(Event&) {
+void NormalBaseGameStep::onNextClick(Event&) {
   if (m_disposed) return;
-  if (m_nextBtn) m_eventMap.removeListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &NormalBaseGameStep::__nextClick));
+  if (m_nextBtn) m_eventMap.removeListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &NormalBaseGameStep::onNextClick));
   MusicController::getInstance().playSound(MusicNameDefined::btn_hide, 1);
   dispose();
   API::eventListener().send(GameType::NEXT_GAME);

@@ -16,7 +16,7 @@ class NormalBaseGameStep : public IGameStep, public StepCommon {
   EventMap m_eventMap;
 
  private:
-  void __nextClick(runtime::Event& e);
+  void onNextClick(runtime::Event& e);
   bool m_disposed = false;
 };
 

@@ -254,8 +254,8 @@ void DisplayObject::tellStageChange(bool joining) {
   m_stageNotified = joining;
   Event e(joining ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE);
   dispatchEvent(e);
-  if (joining) onAddedToStage();
-  else onRemovedFromStage();
+  if (joining) joinedStage();
+  else leftStage();
 }
 
 void DisplayObject::listenersChanged(const std::string& type) {

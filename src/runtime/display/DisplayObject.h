@@ -117,8 +117,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::shared_ptr<EventDispatcher> keepAlive() override { return weak_from_this().lock(); }
   void listenersChanged(const std::string& type) override;
   // Called by containers as the node joins or leaves a parent / the stage.
-  virtual void onAddedToStage() {}
-  virtual void onRemovedFromStage() {}
+  virtual void joinedStage() {}
+  virtual void leftStage() {}
 
  private:
   friend class DisplayObjectContainer;

@@ -133,8 +133,8 @@ bool DisplayObjectContainer::contains(const DisplayObject* node) const {
 }
 
 // The walk in tellStage does the notices; nothing more to do per container.
-void DisplayObjectContainer::onAddedToStage() {}
-void DisplayObjectContainer::onRemovedFromStage() {}
+void DisplayObjectContainer::joinedStage() {}
+void DisplayObjectContainer::leftStage() {}
 
 // Stage notices go parent first; a node is told once per joining (a listener that moves
 // nodes around while the walk runs cannot make it tell a node twice).

@@ -48,8 +48,8 @@ class DisplayObjectContainer : public DisplayObject {
   void setMouseChildren(bool v) { m_mouseChildren = v; }
 
  protected:
-  void onAddedToStage() override;
-  void onRemovedFromStage() override;
+  void joinedStage() override;
+  void leftStage() override;
 
  private:
   void mutableChildren();

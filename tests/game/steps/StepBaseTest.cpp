@@ -32,8 +32,8 @@ struct OpenStep : NormalBaseGameStep {
 
 // A press-driven step that counts the presses it hears.
 struct PressStep : BaseGameStep {
-  void __mouseDown(runtime::Event& e) override {
-    BaseGameStep::__mouseDown(e);
+  void onMouseDown(runtime::Event& e) override {
+    BaseGameStep::onMouseDown(e);
     ++presses;
   }
   int presses = 0;

@@ -22,15 +22,15 @@ void CursorManager::add(Set& set, const runtime::NodePtr& control) {
   set.erase(std::remove_if(set.begin(), set.end(), [](auto& w) { return w.expired(); }), set.end());
   bool known = std::any_of(set.begin(), set.end(), [&](auto& w) { return w.lock() == control; });
   if (!known) set.push_back(control);
-  control->addEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::__rollOver));
-  control->addEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::__rollOut));
-  control->addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::__removed));
+  control->addEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::onRollOver));
+  control->addEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::onRollOut));
+  control->addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::onRemoved));
 }
 
 void CursorManager::unlisten(runtime::DisplayObject& control) {
-  control.removeEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::__rollOver));
-  control.removeEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::__rollOut));
-  control.removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::__removed));
+  control.removeEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::onRollOver));
+  control.removeEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::onRollOut));
+  control.removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::onRemoved));
 }
 
 void CursorManager::remove(Set& set, const runtime::DisplayObject* control) {
@@ -65,24 +65,24 @@ void CursorManager::addHandsItem(const runtime::NodePtr& item) {
   if (!item) runtime::Mouse::show();
 }
 
-void CursorManager::__rollOver(Event&) {
+void CursorManager::onRollOver(Event&) {
   auto hands = m_hands.lock();
   if (!hands) return;
   hands->setVisible(false);
   runtime::Mouse::show();
 }
 
-void CursorManager::__rollOut(Event&) {
+void CursorManager::onRollOut(Event&) {
   auto hands = m_hands.lock();
   if (!hands) return;
   hands->setVisible(true);
   runtime::Mouse::hide();
 }
 
-void CursorManager::__removed(Event& e) {
+void CursorManager::onRemoved(Event& e) {
   auto* control = dynamic_cast<runtime::DisplayObject*>(e.currentTarget());
   if (!control) return;
-  control->removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::__removed));
+  control->removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::onRemoved));
   removeStatic(control);
   removeDynamic(control);
 }

@@ -28,9 +28,9 @@ class CursorManager {
   void add(Set& set, const runtime::NodePtr& control);
   void remove(Set& set, const runtime::DisplayObject* control);
   void unlisten(runtime::DisplayObject& control);
-  void __rollOver(runtime::Event& e);
-  void __rollOut(runtime::Event& e);
-  void __removed(runtime::Event& e);
+  void onRollOver(runtime::Event& e);
+  void onRollOut(runtime::Event& e);
+  void onRemoved(runtime::Event& e);
 
   std::weak_ptr<runtime::DisplayObject> m_hands;
   Set m_static;

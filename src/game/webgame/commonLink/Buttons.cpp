@@ -14,7 +14,7 @@ void MusicButton::constructed() {
   auto self = std::static_pointer_cast<MusicButton>(shared_from_this());
   setButtonMode(true);
   setMouseChildren(false);
-  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &MusicButton::__click));
+  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &MusicButton::onClick));
   auto& music = MusicController::getInstance();
   if (!music.hasBackgroundChannel()) music.setIsRunning(music.isRunning());
   refresh();
@@ -22,7 +22,7 @@ void MusicButton::constructed() {
 
 void MusicButton::refresh() { gotoAndStop(MusicController::getInstance().isRunning() ? 1 : 2); }
 
-void MusicButton::__click(runtime::Event&) {
+void MusicButton::onClick(runtime::Event&) {
   auto& music = MusicController::getInstance();
   music.setIsRunning(!music.isRunning());
   refresh();
@@ -32,10 +32,10 @@ void BtnMoreGame::constructed() {
   auto self = std::static_pointer_cast<BtnMoreGame>(shared_from_this());
   setButtonMode(true);
   setMouseChildren(false);
-  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &BtnMoreGame::__click));
+  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &BtnMoreGame::onClick));
 }
 
-void BtnMoreGame::__click(runtime::Event&) { API::eventListener().send(GameType::MORE_GAME); }
+void BtnMoreGame::onClick(runtime::Event&) { API::eventListener().send(GameType::MORE_GAME); }
 
 void SelectedCarClip::constructed() { gotoAndStop(DataVo::petNo); }
 

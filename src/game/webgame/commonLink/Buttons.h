@@ -14,7 +14,7 @@ class MusicButton : public runtime::MovieClip {
   void constructed() override;
 
  private:
-  void __click(runtime::Event& e);
+  void onClick(runtime::Event& e);
 };
 
 // Asks for the more-games catalogue wherever it is placed; plays no sound.
@@ -23,7 +23,7 @@ class BtnMoreGame : public runtime::MovieClip {
   void constructed() override;
 
  private:
-  void __click(runtime::Event& e);
+  void onClick(runtime::Event& e);
 };
 
 // A picture of the car that moves itself to the chosen car's frame.

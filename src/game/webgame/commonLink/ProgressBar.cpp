@@ -12,7 +12,7 @@ using runtime::Tweens;
 void ProgressBar::constructed() {
   if (auto f = fill()) f->setScaleX(0);
   auto self = std::static_pointer_cast<ProgressBar>(shared_from_this());
-  addEventListener(runtime::Event::ENTER_FRAME, runtime::Listener::weakMethod(self, &ProgressBar::__enterFrame));
+  addEventListener(runtime::Event::ENTER_FRAME, runtime::Listener::weakMethod(self, &ProgressBar::onEnterFrame));
 }
 
 runtime::NodePtr ProgressBar::fill() const { return getChildByName("mcMask"); }
@@ -33,7 +33,7 @@ void ProgressBar::setValue(int v) {
     if (auto f = fill()) f->setScaleX(0);
 }
 
-void ProgressBar::__enterFrame(runtime::Event&) { update(); }
+void ProgressBar::onEnterFrame(runtime::Event&) { update(); }
 
 void ProgressBar::update() {
   auto f = fill();

@@ -31,7 +31,7 @@ class ProgressBar : public runtime::MovieClip {
   void constructed() override;
 
  private:
-  void __enterFrame(runtime::Event& e);
+  void onEnterFrame(runtime::Event& e);
   runtime::NodePtr fill() const;
 
   int m_total = 0;

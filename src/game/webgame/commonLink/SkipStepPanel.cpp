@@ -24,16 +24,16 @@ void SkipStepPanel::constructed() {
     if (!item || item->name().rfind("p", 0) != 0) continue;
     item->setButtonMode(true);
     item->setMouseChildren(false);
-    item->addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &SkipStepPanel::__itemClick));
+    item->addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &SkipStepPanel::onItemClick));
     auto elastic = std::make_unique<ElasticBtnHelps>();
     elastic->setData(item);
     m_list.push_back(std::move(elastic));
   }
-  addEventListener(Event::REMOVED_FROM_STAGE, Listener::weakMethod(self, &SkipStepPanel::__removedFromStage));
+  addEventListener(Event::REMOVED_FROM_STAGE, Listener::weakMethod(self, &SkipStepPanel::onRemovedFromStage));
   CursorManager::getInstance().addStatic(self);
 }
 
-void SkipStepPanel::__itemClick(Event& e) {
+void SkipStepPanel::onItemClick(Event& e) {
   auto* item = dynamic_cast<runtime::DisplayObject*>(e.currentTarget());
   if (!item) return;
   std::string rest = item->name().substr(1);
@@ -67,9 +67,9 @@ void SkipStepPanel::hide() {
   AdSupport::setBannerVisible(true);
 }
 
-void SkipStepPanel::__removedFromStage(Event&) {
+void SkipStepPanel::onRemovedFromStage(Event&) {
   auto self = std::static_pointer_cast<SkipStepPanel>(shared_from_this());
-  removeEventListener(Event::REMOVED_FROM_STAGE, Listener::weakMethod(self, &SkipStepPanel::__removedFromStage));
+  removeEventListener(Event::REMOVED_FROM_STAGE, Listener::weakMethod(self, &SkipStepPanel::onRemovedFromStage));
   while (!m_list.empty()) {
     m_list.front()->dispose();
     m_list.erase(m_list.begin());
@@ -78,13 +78,13 @@ void SkipStepPanel::__removedFromStage(Event&) {
 
 void SkipBtn::constructed() {
   auto self = std::static_pointer_cast<SkipBtn>(shared_from_this());
-  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &SkipBtn::__click));
+  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &SkipBtn::onClick));
   setButtonMode(true);
   setMouseChildren(false);
   CursorManager::getInstance().addStatic(self);
 }
 
-void SkipBtn::__click(Event&) {
+void SkipBtn::onClick(Event&) {
   if (!parent() || !onStage()) return;
   auto panel = std::dynamic_pointer_cast<SkipStepPanel>(parent()->getChildByName("skipPanel"));
   if (!panel) return;

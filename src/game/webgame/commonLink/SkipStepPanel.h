@@ -25,8 +25,8 @@ class SkipStepPanel : public runtime::MovieClip {
   void constructed() override;
 
  private:
-  void __itemClick(runtime::Event& e);
-  void __removedFromStage(runtime::Event& e);
+  void onItemClick(runtime::Event& e);
+  void onRemovedFromStage(runtime::Event& e);
   std::vector<std::unique_ptr<IDispose>> m_list;
 };
 
@@ -36,7 +36,7 @@ class SkipBtn : public runtime::MovieClip {
   void constructed() override;
 
  private:
-  void __click(runtime::Event& e);
+  void onClick(runtime::Event& e);
 };
 
 }  // namespace game

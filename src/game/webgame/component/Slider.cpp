@@ -46,7 +46,7 @@ std::string SliderEvent::toString() const {
 
 void Slider::constructed() {
   if (onStage()) startListening();
-  addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &Slider::__addedToStage));
+  addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &Slider::onAddedToStage));
   if (auto thumb = child<runtime::Sprite>("thumb")) thumb->setButtonMode(true);
   m_maximum = 100;
   m_minimum = 0;
@@ -105,38 +105,38 @@ void Slider::startListening() {
   if (m_listening) return;
   m_listening = true;
   if (auto thumb = getChildByName("thumb"))
-    thumb->addEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &Slider::__thumbDown));
-  addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &Slider::__removedFromStage));
+    thumb->addEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &Slider::onThumbDown));
+  addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &Slider::onRemovedFromStage));
 }
 
-void Slider::__addedToStage(Event&) { startListening(); }
+void Slider::onAddedToStage(Event&) { startListening(); }
 
-void Slider::__removedFromStage(Event&) { dispose(); }
+void Slider::onRemovedFromStage(Event&) { dispose(); }
 
 void Slider::dispose() {
   m_listening = false;
   if (auto thumb = getChildByName("thumb"))
-    thumb->removeEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &Slider::__thumbDown));
-  removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &Slider::__removedFromStage));
+    thumb->removeEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &Slider::onThumbDown));
+  removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &Slider::onRemovedFromStage));
   stopDragListening();
 }
 
-void Slider::__thumbDown(Event&) {
+void Slider::onThumbDown(Event&) {
   auto* s = stage();
   if (!s || m_dragStage) return;
   m_dragStage = s;
-  s->addEventListener(MouseEvent::MOUSE_MOVE, Listener::method(this, &Slider::__stageMove));
-  s->addEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &Slider::__stageUp));
+  s->addEventListener(MouseEvent::MOUSE_MOVE, Listener::method(this, &Slider::onStageMove));
+  s->addEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &Slider::onStageUp));
 }
 
 void Slider::stopDragListening() {
   if (!m_dragStage) return;
-  m_dragStage->removeEventListener(MouseEvent::MOUSE_MOVE, Listener::method(this, &Slider::__stageMove));
-  m_dragStage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &Slider::__stageUp));
+  m_dragStage->removeEventListener(MouseEvent::MOUSE_MOVE, Listener::method(this, &Slider::onStageMove));
+  m_dragStage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &Slider::onStageUp));
   m_dragStage = nullptr;
 }
 
-void Slider::__stageMove(Event& e) {
+void Slider::onStageMove(Event& e) {
   auto track = getChildByName("track");
   auto* me = e.as<MouseEvent>();
   if (!track || !me) return;
@@ -147,7 +147,7 @@ void Slider::__stageMove(Event& e) {
   send(SliderEvent::THUMB_DRAG, SliderEventClickTarget::THUMB, InteractionInputType::MOUSE);
 }
 
-void Slider::__stageUp(Event&) {
+void Slider::onStageUp(Event&) {
   stopDragListening();
   send(SliderEvent::THUMB_RELEASE, SliderEventClickTarget::THUMB, InteractionInputType::MOUSE);
   send(SliderEvent::CHANGE, SliderEventClickTarget::THUMB, InteractionInputType::MOUSE);

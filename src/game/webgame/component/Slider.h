@@ -34,11 +34,11 @@ class Slider : public runtime::MovieClip, public IDispose {
   void placeKnob();
   void startListening();
   void send(const char* type, const std::string& target, const std::string& trigger, unsigned keyCode = 0);
-  void __addedToStage(runtime::Event& e);
-  void __removedFromStage(runtime::Event& e);
-  void __thumbDown(runtime::Event& e);
-  void __stageMove(runtime::Event& e);
-  void __stageUp(runtime::Event& e);
+  void onAddedToStage(runtime::Event& e);
+  void onRemovedFromStage(runtime::Event& e);
+  void onThumbDown(runtime::Event& e);
+  void onStageMove(runtime::Event& e);
+  void onStageUp(runtime::Event& e);
   void stopDragListening();
 
   double m_minimum = 0;

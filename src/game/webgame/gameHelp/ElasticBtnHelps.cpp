@@ -13,14 +13,14 @@ void ElasticBtnHelps::setData(const runtime::NodePtr& button) {
   m_button = button;
   m_scaleX = button->scaleX();
   m_scaleY = button->scaleY();
-  button->addEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::__over));
-  button->addEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::__out));
+  button->addEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::onOver));
+  button->addEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::onOut));
 }
 
 void ElasticBtnHelps::dispose() {
   if (auto b = m_button.lock()) {
-    b->removeEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::__over));
-    b->removeEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::__out));
+    b->removeEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::onOver));
+    b->removeEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::onOut));
   }
   m_button.reset();
 }
@@ -33,7 +33,7 @@ void ElasticBtnHelps::springTo(double sx, double sy) {
   runtime::Tweens::to(b, kSeconds, {{runtime::TweenProp::ScaleX, sx}, {runtime::TweenProp::ScaleY, sy}}, opts);
 }
 
-void ElasticBtnHelps::__over(runtime::Event&) { springTo(m_scaleX * kGrow, m_scaleY * kGrow); }
-void ElasticBtnHelps::__out(runtime::Event&) { springTo(m_scaleX, m_scaleY); }
+void ElasticBtnHelps::onOver(runtime::Event&) { springTo(m_scaleX * kGrow, m_scaleY * kGrow); }
+void ElasticBtnHelps::onOut(runtime::Event&) { springTo(m_scaleX, m_scaleY); }
 
 }  // namespace game

@@ -18,8 +18,8 @@ class ElasticBtnHelps : public IDispose {
   void dispose() override;
 
  private:
-  void __over(runtime::Event& e);
-  void __out(runtime::Event& e);
+  void onOver(runtime::Event& e);
+  void onOut(runtime::Event& e);
   void springTo(double sx, double sy);
 
   std::weak_ptr<runtime::DisplayObject> m_button;
