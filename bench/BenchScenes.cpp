@@ -91,7 +91,13 @@ void keep(int value) { g_sink = value; }
 
 Scene foamScene(int count) {
   Foam f = buildFoam(count);
-  Scene s{"foam " + std::to_string(count) + ", all fading, cover fading", f.stage, nullptr, nullptr, true, f.bubbles, nullptr};
+  Scene s{"foam " + std::to_string(count) + ", all fading, cover fading",
+          f.stage,
+          nullptr,
+          nullptr,
+          true,
+          f.bubbles,
+          nullptr};
   auto bubbles = f.bubbles;
   auto cover = f.cover;
   s.update = [bubbles, cover](int frame) {
@@ -118,7 +124,12 @@ Scene quietFoamScene(int count) {
 Scene hitTestScene(int count) {
   Foam f = buildFoam(count);
   f.cover->setVisible(false);
-  Scene s{"300 shape hit tests on " + std::to_string(count) + " bubbles", f.stage, nullptr, nullptr, false, f.bubbles,
+  Scene s{"300 shape hit tests on " + std::to_string(count) + " bubbles",
+          f.stage,
+          nullptr,
+          nullptr,
+          false,
+          f.bubbles,
           nullptr};
   auto bubbles = f.bubbles;
   s.update = [](int) {};

@@ -29,7 +29,9 @@ struct Figures {
 
 Figures summarise(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+  auto at = [&](double q) {
+    return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))];
+  };
   return {at(0.5), at(0.99)};
 }
 
@@ -56,8 +58,10 @@ long stalePixels(cairo_surface_t* kept, const runtime::DisplayObject& root, doub
   int w = cairo_image_surface_get_width(fresh), h = cairo_image_surface_get_height(fresh);
   long bad = 0;
   for (int y = 0; y < h; ++y) {
-    auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) + y * cairo_image_surface_get_stride(kept));
-    auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh) + y * cairo_image_surface_get_stride(fresh));
+    auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) +
+                                                     y * cairo_image_surface_get_stride(kept));
+    auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh) +
+                                                     y * cairo_image_surface_get_stride(fresh));
     for (int x = 0; x < w; ++x) {
       for (int sh : {0, 8, 16}) {
         if (std::abs(static_cast<int>((a[x] >> sh) & 0xFF) - static_cast<int>((b[x] >> sh) & 0xFF)) > 2) {
@@ -124,16 +128,11 @@ int main(int argc, char** argv) {
     }
   }
   std::vector<std::pair<std::string, std::function<bench::Scene()>>> scenes = {
-      {"a300", [] { return bench::foamScene(300); }},
-      {"a1000", [] { return bench::foamScene(1000); }},
-      {"a2000", [] { return bench::foamScene(2000); }},
-      {"b300", [] { return bench::quietFoamScene(300); }},
-      {"b1000", [] { return bench::quietFoamScene(1000); }},
-      {"b2000", [] { return bench::quietFoamScene(2000); }},
-      {"c300", [] { return bench::hitTestScene(300); }},
-      {"c2000", [] { return bench::hitTestScene(2000); }},
-      {"d", [] { return bench::scrollingListScene(); }},
-      {"e", [] { return bench::textFitScene(); }},
+      {"a300", [] { return bench::foamScene(300); }},        {"a1000", [] { return bench::foamScene(1000); }},
+      {"a2000", [] { return bench::foamScene(2000); }},      {"b300", [] { return bench::quietFoamScene(300); }},
+      {"b1000", [] { return bench::quietFoamScene(1000); }}, {"b2000", [] { return bench::quietFoamScene(2000); }},
+      {"c300", [] { return bench::hitTestScene(300); }},     {"c2000", [] { return bench::hitTestScene(2000); }},
+      {"d", [] { return bench::scrollingListScene(); }},     {"e", [] { return bench::textFitScene(); }},
   };
   std::printf("%d frames per row; ms per frame; baseline: raw pixman composites of the same pre-scaled pictures\n",
               frames);

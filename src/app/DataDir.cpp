@@ -21,8 +21,8 @@ bool prepareDataDir(const std::string& dir, bool fresh, std::string& error) {
     ours = empty || fs::exists(marker, ec);
     if (fresh && !empty) {
       if (!fs::exists(marker, ec)) {
-        error = "refusing to empty " + dir + ": it holds files but was not made by this program (no " +
-                kDataDirMarker + ")";
+        error = "refusing to empty " + dir + ": it holds files but was not made by this program (no " + kDataDirMarker +
+                ")";
         return false;
       }
       for (const auto& entry : fs::directory_iterator(root, ec)) {

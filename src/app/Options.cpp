@@ -16,8 +16,7 @@ bool toDouble(const std::string& s, double& out) {
 
 }  // namespace
 
-bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error,
-                  const ExtraOptions& extra) {
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error, const ExtraOptions& extra) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     std::string name = args[i];
     std::optional<std::string> inlineValue;
@@ -67,8 +66,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!value(v)) return false;
       char x = 0;
       std::istringstream in(v);
-      if (!(in >> out.windowWidth >> x >> out.windowHeight) || x != 'x' || in.peek() != EOF ||
-          out.windowWidth < 64 || out.windowHeight < 64 || out.windowWidth > 8192 || out.windowHeight > 8192) {
+      if (!(in >> out.windowWidth >> x >> out.windowHeight) || x != 'x' || in.peek() != EOF || out.windowWidth < 64 ||
+          out.windowHeight < 64 || out.windowWidth > 8192 || out.windowHeight > 8192) {
         error = "--window-size needs WIDTHxHEIGHT from 64x64 to 8192x8192, got '" + v + "'";
         return false;
       }

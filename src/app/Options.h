@@ -29,8 +29,7 @@ struct Options {
 // offered to `extra`: it gets the arguments and the index of the option and returns how many
 // arguments it took, 0 when it does not know the option, or -1 with `error` set when the
 // option is its but malformed.
-using ExtraOptions = std::function<int(const std::vector<std::string>& args, std::size_t index,
-                                       std::string& error)>;
+using ExtraOptions = std::function<int(const std::vector<std::string>& args, std::size_t index, std::string& error)>;
 
 // False with `error` set on an unknown option or a bad value. Options take their value
 // as the next argument or after '=' (--fps=30).

@@ -14,10 +14,10 @@
 #include "game/GameEntry.h"
 #include "platform/audio/AudioService.h"
 #include "platform/device/Device.h"
-#include "platform/print/Printing.h"
-#include "platform/url/UrlOpener.h"
 #include "platform/files/Paths.h"
+#include "platform/print/Printing.h"
 #include "platform/settings/Settings.h"
+#include "platform/url/UrlOpener.h"
 #include "platform/window/WindowLoop.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Random.h"
@@ -151,7 +151,9 @@ int main(int argc, char** argv) {
   runtime::Runtime::instance().init(stage, options.headless);
   // The driver listens to trace output from before the root is built.
   std::optional<app::driver::HeadlessDriver> driver;
-  if (options.headless) driver.emplace(stage, app::driver::HeadlessDriver::Config{options.script, options.dataDir, options.shotScale, options.fps});
+  if (options.headless)
+    driver.emplace(
+        stage, app::driver::HeadlessDriver::Config{options.script, options.dataDir, options.shotScale, options.fps});
   runtime::NodePtr root = options.demo ? app::createDemoScene(stage) : game::createRoot(stage);
   if (!root) {
     std::cerr << "carwash: the game could not build its root clip (see the trace above)\n";

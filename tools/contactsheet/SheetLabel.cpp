@@ -2,7 +2,6 @@
 
 #include <pango/pangocairo.h>
 
-
 namespace contactsheet {
 
 void drawLabel(cairo_t* cr, const std::string& text, double x, double y, double maxWidth, double size) {

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr double kCell = 180;     // drawing area of one cell
-constexpr double kLabel = 34;     // two label lines under it
+constexpr double kCell = 180;  // drawing area of one cell
+constexpr double kLabel = 34;  // two label lines under it
 constexpr double kGap = 8;
 constexpr int kColumns = 8;
-constexpr double kMaxScale = 2;   // small symbols are shown up to twice their size
+constexpr double kMaxScale = 2;  // small symbols are shown up to twice their size
 
 struct Entry {
   std::string symbol;
@@ -51,7 +51,10 @@ runtime::Rect symbolBounds(const runtime::ClipLibrary& lib, const std::string& n
     clip->gotoAndStop(f);
     const runtime::Rect b = clip->getBounds(clip.get());
     if (b.isEmpty()) continue;
-    if (all.isEmpty()) { all = b; continue; }
+    if (all.isEmpty()) {
+      all = b;
+      continue;
+    }
     const double l = std::min(all.left(), b.left()), t = std::min(all.top(), b.top());
     const double r = std::max(all.right(), b.right()), btm = std::max(all.bottom(), b.bottom());
     all = {l, t, r - l, btm - t};

@@ -131,7 +131,8 @@ Buffer makeFlyer() {
     const double u = t / 0.8;
     band.tune(400.0 + 1400.0 * std::sin(kPi * u), 2.0);
     const double whoosh = 1.5 * band.step(noise.white());
-    const double hz = (600.0 + 600.0 * std::sin(kPi * std::min(1.0, u * 1.4))) * (1.0 + 0.01 * std::sin(2 * kPi * 6 * t));
+    const double hz =
+        (600.0 + 600.0 * std::sin(kPi * std::min(1.0, u * 1.4))) * (1.0 + 0.01 * std::sin(2 * kPi * 6 * t));
     const double whistle = 0.5 * std::sin(ph.advance(hz));
     b[i] = static_cast<float>(hump(t, 0.8, 0.5) * (whoosh + whistle));
   }

@@ -22,19 +22,36 @@ void Biquad::tune(double hz, double q) {
   const double c = std::cos(w);
   double b0 = 0, b1 = 0, b2 = 0;
   switch (m_kind) {
-    case Kind::LowPass: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; break;
-    case Kind::HighPass: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; break;
-    case Kind::BandPass: b0 = alpha; b1 = 0; b2 = -alpha; break;
+    case Kind::LowPass:
+      b0 = (1 - c) / 2;
+      b1 = 1 - c;
+      b2 = (1 - c) / 2;
+      break;
+    case Kind::HighPass:
+      b0 = (1 + c) / 2;
+      b1 = -(1 + c);
+      b2 = (1 + c) / 2;
+      break;
+    case Kind::BandPass:
+      b0 = alpha;
+      b1 = 0;
+      b2 = -alpha;
+      break;
   }
   const double a0 = 1 + alpha;
-  m_b0 = b0 / a0; m_b1 = b1 / a0; m_b2 = b2 / a0;
-  m_a1 = -2 * c / a0; m_a2 = (1 - alpha) / a0;
+  m_b0 = b0 / a0;
+  m_b1 = b1 / a0;
+  m_b2 = b2 / a0;
+  m_a1 = -2 * c / a0;
+  m_a2 = (1 - alpha) / a0;
 }
 
 double Biquad::step(double x) {
   const double y = m_b0 * x + m_b1 * m_x1 + m_b2 * m_x2 - m_a1 * m_y1 - m_a2 * m_y2;
-  m_x2 = m_x1; m_x1 = x;
-  m_y2 = m_y1; m_y1 = y;
+  m_x2 = m_x1;
+  m_x1 = x;
+  m_y2 = m_y1;
+  m_y1 = y;
   return y;
 }
 

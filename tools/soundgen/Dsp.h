@@ -19,8 +19,8 @@ double midiHz(double note);
 class Noise {
  public:
   explicit Noise(std::uint32_t seed) : m_state(seed ? seed : 1u) {}
-  double white();                          // uniform in [-1, 1)
-  double range(double lo, double hi);      // uniform in [lo, hi)
+  double white();                      // uniform in [-1, 1)
+  double range(double lo, double hi);  // uniform in [lo, hi)
  private:
   std::uint32_t m_state;
 };
@@ -32,6 +32,7 @@ class Biquad {
   Biquad(Kind kind, double hz, double q) : m_kind(kind) { tune(hz, q); }
   void tune(double hz, double q);
   double step(double x);
+
  private:
   Kind m_kind;
   double m_b0 = 0, m_b1 = 0, m_b2 = 0, m_a1 = 0, m_a2 = 0;

@@ -51,8 +51,7 @@ Buffer makeCamera() {
 Buffer makeAddGold() {
   Buffer b(samples(0.9));
   const double notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7
-  for (int k = 0; k < 4; ++k)
-    mixInto(b, bell(midiHz(notes[k]), 0.6, 2.0, 1.1, 0.05, 0.16), samples(0.07 * k), 0.6);
+  for (int k = 0; k < 4; ++k) mixInto(b, bell(midiHz(notes[k]), 0.6, 2.0, 1.1, 0.05, 0.16), samples(0.07 * k), 0.6);
   mixInto(b, bell(2637.0, 0.3, 1.0, 0.4, 0.03, 0.07), samples(0.33), 0.18);
   mixInto(b, bell(3136.0, 0.3, 1.0, 0.4, 0.03, 0.06), samples(0.41), 0.14);
   filter(b, Biquad::Kind::LowPass, 7000, 0.7);
@@ -65,8 +64,7 @@ Buffer makeAddGold() {
 Buffer makeHyfx() {
   Buffer b(samples(1.5));
   const double run[] = {72, 74, 76, 79, 81, 84, 86, 88, 91, 93};
-  for (int k = 0; k < 10; ++k)
-    mixInto(b, bell(midiHz(run[k]), 0.5, 2.0, 0.8, 0.05, 0.12), samples(0.055 * k), 0.32);
+  for (int k = 0; k < 10; ++k) mixInto(b, bell(midiHz(run[k]), 0.5, 2.0, 0.8, 0.05, 0.12), samples(0.055 * k), 0.32);
   const double chord[] = {84, 88, 91};  // C6 E6 G6
   const std::size_t start = samples(0.56);
   for (double n : chord) {
@@ -143,8 +141,8 @@ Buffer makePet() {
     const bool second = t >= 0.2;
     const double u = second ? t - 0.2 : t;
     const double len = second ? 0.32 : 0.17;
-    const double contour = second ? 620.0 + 260.0 * std::sin(kPi * std::min(1.0, u / len)) - 120.0 * u / len
-                                  : 560.0 + 200.0 * u / len;
+    const double contour =
+        second ? 620.0 + 260.0 * std::sin(kPi * std::min(1.0, u / len)) - 120.0 * u / len : 560.0 + 200.0 * u / len;
     const double hz = contour * (1.0 + 0.02 * std::sin(2 * kPi * 7.0 * t));
     const double p = ph.advance(hz);
     const double env = hump(u, len, second ? 0.3 : 0.4) * (second ? 1.0 : 0.7);

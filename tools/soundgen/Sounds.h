@@ -8,9 +8,9 @@
 namespace soundgen {
 
 struct SoundDef {
-  const char* name;     // the file is NAME.wav; the game plays it by this name
+  const char* name;  // the file is NAME.wav; the game plays it by this name
   const char* purpose;
-  bool loop;            // loops sample-exactly: its end runs on into its start
+  bool loop;  // loops sample-exactly: its end runs on into its start
   Buffer (*make)();
 };
 
@@ -47,6 +47,7 @@ class Phase {
     if (m_phase > 2.0 * kPi) m_phase -= 2.0 * kPi;
     return p;
   }
+
  private:
   double m_phase = 0;
 };

@@ -23,8 +23,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     const double seconds = static_cast<double>(b.size()) / soundgen::kRate;
-    list << s.name << '\t' << b.size() << '\t' << seconds << '\t' << (s.loop ? "loop" : "once") << '\t'
-         << s.purpose << '\n';
+    list << s.name << '\t' << b.size() << '\t' << seconds << '\t' << (s.loop ? "loop" : "once") << '\t' << s.purpose
+         << '\n';
   }
   return list ? 0 : 1;
 }

@@ -66,8 +66,8 @@ NodePtr findNode(const runtime::Stage& stage, const std::string& path) {
   if (stage.numChildren() > 0) {
     if (auto found = walk(stage.getChildAt(0), path)) return found;
   }
-  auto self = std::const_pointer_cast<runtime::Stage>(
-      std::static_pointer_cast<const runtime::Stage>(stage.shared_from_this()));
+  auto self =
+      std::const_pointer_cast<runtime::Stage>(std::static_pointer_cast<const runtime::Stage>(stage.shared_from_this()));
   auto found = walk(self, path);
   return found == self ? nullptr : found;
 }

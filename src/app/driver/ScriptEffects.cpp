@@ -31,8 +31,7 @@ bool readStoreValue(const std::string& store, const std::string& key, std::strin
   return true;
 }
 
-bool writeStoreValue(const std::string& store, const std::string& key, const std::string& json,
-                     std::string& reason) {
+bool writeStoreValue(const std::string& store, const std::string& key, const std::string& json, std::string& reason) {
   auto s = platform::LocalStore::open(store);
   if (!s) {
     reason = "cannot open store " + store;
@@ -51,8 +50,7 @@ bool writeStoreValue(const std::string& store, const std::string& key, const std
   return true;
 }
 
-std::optional<std::string> resolveShotPath(const std::string& dataDir, const std::string& file,
-                                           std::string& reason) {
+std::optional<std::string> resolveShotPath(const std::string& dataDir, const std::string& file, std::string& reason) {
   fs::path p(file);
   if (p.is_absolute()) return p.lexically_normal().string();
   for (const auto& part : p) {

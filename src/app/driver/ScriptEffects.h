@@ -14,13 +14,11 @@ bool textOf(const runtime::DisplayObject& node, std::string& text, std::string& 
 
 // A store value as compact JSON ("null" when the key is absent).
 bool readStoreValue(const std::string& store, const std::string& key, std::string& json, std::string& reason);
-bool writeStoreValue(const std::string& store, const std::string& key, const std::string& json,
-                     std::string& reason);
+bool writeStoreValue(const std::string& store, const std::string& key, const std::string& json, std::string& reason);
 
 // Where a shot goes: an absolute path as given; a relative one under `dataDir` (the
 // current folder when that is empty). Relative paths may not climb out with "..".
-std::optional<std::string> resolveShotPath(const std::string& dataDir, const std::string& file,
-                                           std::string& reason);
+std::optional<std::string> resolveShotPath(const std::string& dataDir, const std::string& file, std::string& reason);
 
 // Draws the stage at `scale` pixels per stage unit and writes it as PNG, making the
 // file's folder when missing.

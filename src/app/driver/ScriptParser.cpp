@@ -21,8 +21,7 @@ struct Word {
 
 // The tokenizer behind splitWords; also reports where each word starts and where the
 // line's content ends (before any comment), so store-set can take its JSON raw.
-bool tokenize(const std::string& line, std::vector<Word>& words, std::size_t& contentEnd,
-              std::string& error) {
+bool tokenize(const std::string& line, std::vector<Word>& words, std::size_t& contentEnd, std::string& error) {
   words.clear();
   contentEnd = line.size();
   std::size_t i = 0;
@@ -167,8 +166,8 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
   };
   auto frames = [&](std::size_t i, bool allowZero) {
     if (!toInt(arg(i), out.count) || out.count < (allowZero ? 0 : 1)) {
-      error = std::string("frame count must be a whole number ") + (allowZero ? ">= 0" : ">= 1") +
-              ", got '" + arg(i) + "'";
+      error =
+          std::string("frame count must be a whole number ") + (allowZero ? ">= 0" : ">= 1") + ", got '" + arg(i) + "'";
       return false;
     }
     return true;

@@ -6,41 +6,41 @@ namespace app::driver {
 
 // One line of a headless script, parsed. Which fields are used depends on the kind.
 enum class CommandKind {
-  Wait,         // wait N
-  PressAt,      // press X Y
-  MoveTo,       // move X Y
-  Release,      // release
-  Drag,         // drag X1 Y1 X2 Y2 N
-  Tap,          // tap PATH
-  PressNode,    // press PATH
-  Key,          // key back|menu|search|other|CODE
-  Deactivate,   // deactivate
-  Activate,     // activate
-  Exiting,      // exiting
-  WaitFor,      // wait-for "TEXT" N
-  WaitNode,     // wait-node PATH N
-  ExpectNode,   // expect-node PATH
-  ExpectNoNode, // expect-no-node PATH
-  ExpectText,   // expect-text PATH "TEXT"
-  ExpectFrame,  // expect-frame PATH N
-  StoreGet,     // store-get STORE KEY
-  StoreSet,     // store-set STORE KEY JSON
-  Shot,         // shot FILE
-  DumpTree,     // dump-tree
-  Quit,         // quit
-  Scene,        // scene demo|game: which root to build; only as the first command
+  Wait,          // wait N
+  PressAt,       // press X Y
+  MoveTo,        // move X Y
+  Release,       // release
+  Drag,          // drag X1 Y1 X2 Y2 N
+  Tap,           // tap PATH
+  PressNode,     // press PATH
+  Key,           // key back|menu|search|other|CODE
+  Deactivate,    // deactivate
+  Activate,      // activate
+  Exiting,       // exiting
+  WaitFor,       // wait-for "TEXT" N
+  WaitNode,      // wait-node PATH N
+  ExpectNode,    // expect-node PATH
+  ExpectNoNode,  // expect-no-node PATH
+  ExpectText,    // expect-text PATH "TEXT"
+  ExpectFrame,   // expect-frame PATH N
+  StoreGet,      // store-get STORE KEY
+  StoreSet,      // store-set STORE KEY JSON
+  Shot,          // shot FILE
+  DumpTree,      // dump-tree
+  Quit,          // quit
+  Scene,         // scene demo|game: which root to build; only as the first command
 };
 
 struct Command {
   CommandKind kind = CommandKind::Quit;
-  int line = 0;             // 1-based line in the script
-  std::string source;       // the line as written, without comment
-  std::vector<double> xy;   // press/move: x y; drag: x1 y1 x2 y2
-  int count = 0;            // frames (wait, drag, wait-for, wait-node), frame number, key code
-  std::string path;         // node path, or the shot file
-  std::string text;         // wait-for / expect-text; the key or scene name
-  std::string store, key;   // store-get / store-set
-  std::string json;         // store-set value, as written
+  int line = 0;            // 1-based line in the script
+  std::string source;      // the line as written, without comment
+  std::vector<double> xy;  // press/move: x y; drag: x1 y1 x2 y2
+  int count = 0;           // frames (wait, drag, wait-for, wait-node), frame number, key code
+  std::string path;        // node path, or the shot file
+  std::string text;        // wait-for / expect-text; the key or scene name
+  std::string store, key;  // store-get / store-set
+  std::string json;        // store-set value, as written
 };
 
 struct ParseError {

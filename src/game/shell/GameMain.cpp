@@ -80,7 +80,8 @@ void GameMain::firstFrame() {
   m_hooks->hidePrivacyViewer(*this);
   stop();
   auto self = std::static_pointer_cast<runtime::MovieClip>(shared_from_this());
-  m_loadingBar.start(self, [this](bool on) { preloaderActive = on; }, [this] { play(); });
+  m_loadingBar.start(
+      self, [this](bool on) { preloaderActive = on; }, [this] { play(); });
   m_hooks->startExitDialog(*this);
 }
 
@@ -111,8 +112,9 @@ void GameMain::startFrame(const runtime::ClipPtr& given) {
   };
   if (auto slider = std::dynamic_pointer_cast<Slider>(findControl("slider"))) {
     slider->addEventListener(SliderEvent::CHANGE, Listener([](Event& e) {
-      if (auto* se = e.as<SliderEvent>()) MusicController::getInstance().setBgSoundVolume(se->value());
-    }));
+                               if (auto* se = e.as<SliderEvent>())
+                                 MusicController::getInstance().setBgSoundVolume(se->value());
+                             }));
     slider->setMaximum(1);
     slider->setMinimum(0);
     slider->setSnapInterval(0.05);

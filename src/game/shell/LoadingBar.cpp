@@ -14,7 +14,8 @@ using runtime::Listener;
 LoadingBar::~LoadingBar() {
   if (intervalWaitLoadGame) runtime::clearInterval(intervalWaitLoadGame);
   if (timerPreloader) timerPreloader->stop();
-  if (auto root = m_root.lock()) root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
+  if (auto root = m_root.lock())
+    root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
 }
 
 void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> setPreloaderActive,
@@ -30,7 +31,8 @@ void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> s
     if (auto text = content->child<runtime::TextField>("Loader_txt")) text->setText("");
   m_setPreloaderActive(true);
   timerPreloader = std::make_shared<runtime::Timer>(delaycount * 1000.0, 1);
-  timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE, Listener::method(this, &LoadingBar::onTimerDone));
+  timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE,
+                                   Listener::method(this, &LoadingBar::onTimerDone));
   timerPreloader->start();
   root->addEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
 }

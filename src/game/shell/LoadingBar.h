@@ -18,8 +18,7 @@ class LoadingBar {
   ~LoadingBar();
   // `root` shows the bar (child "bar_content"); `onActive` sets the root's
   // preloaderActive flag; `passOn` plays the root on from frame 1.
-  void start(const runtime::ClipPtr& root, std::function<void(bool)> setPreloaderActive,
-             std::function<void()> passOn);
+  void start(const runtime::ClipPtr& root, std::function<void(bool)> setPreloaderActive, std::function<void()> passOn);
   double percentage() const { return m_percentage; }
   bool interstitialSkip() const { return m_interstitialSkip; }
 

@@ -12,7 +12,8 @@ namespace game {
 StepSequencer::StepSequencer() : m_clzList(kStepCount) {}
 
 void StepSequencer::setStep(int index, StepFactory factory) {
-  if (index >= 0 && index < static_cast<int>(m_clzList.size())) m_clzList[static_cast<std::size_t>(index)] = std::move(factory);
+  if (index >= 0 && index < static_cast<int>(m_clzList.size()))
+    m_clzList[static_cast<std::size_t>(index)] = std::move(factory);
 }
 
 int StepSequencer::nextIndex(const BusEvent* event) const {

@@ -44,8 +44,7 @@ Listener BaseGameStep::held(void (BaseGameStep::*m)(Event&)) {
 }
 
 void BaseGameStep::onMouseDown(Event&) {
-  if (!m_hasComplete && m_pet)
-    m_pet->addEventListener(Event::ENTER_FRAME, held(&BaseGameStep::onEnterFrameTick));
+  if (!m_hasComplete && m_pet) m_pet->addEventListener(Event::ENTER_FRAME, held(&BaseGameStep::onEnterFrameTick));
   if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_UP, held(&BaseGameStep::onMouseUp));
 }
 

@@ -29,8 +29,10 @@ void GameStep10::play(const runtime::ClipPtr& main) {
   m_btnMoreGame = main->getChildByName("btnMoreGame");
   if (m_btnReplay) m_btnReplay->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onReplay));
   if (m_btnPreinter) m_btnPreinter->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onPrint));
-  if (m_btnMoreGame) m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
-  if (auto text = main->child<runtime::TextField>("txtGold")) text->setText(ShareObjectManager::getInstance().goldText());
+  if (m_btnMoreGame)
+    m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
+  if (auto text = main->child<runtime::TextField>("txtGold"))
+    text->setText(ShareObjectManager::getInstance().goldText());
   FreshDressUtils::fresh(main);
 }
 
@@ -82,8 +84,10 @@ void GameStep10::printPicture() {
 
 void GameStep10::dispose() {
   if (m_btnReplay) m_btnReplay->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onReplay));
-  if (m_btnPreinter) m_btnPreinter->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onPrint));
-  if (m_btnMoreGame) m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
+  if (m_btnPreinter)
+    m_btnPreinter->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onPrint));
+  if (m_btnMoreGame)
+    m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
 }
 
 }  // namespace game

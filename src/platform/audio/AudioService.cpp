@@ -217,7 +217,7 @@ void AudioService::mixerFinished(int channel, std::uint32_t generation) {
   if (channel < 0 || channel >= static_cast<int>(m_voices.size())) return;
   const Voice& v = m_voices[static_cast<std::size_t>(channel)];
   if (!v.active || v.generation != generation) return;  // stopped, or the channel was reused
-  if (v.clockTimed) return;  // the clock decides; the channel stays this sound's until then
+  if (v.clockTimed) return;                             // the clock decides; the channel stays this sound's until then
   finish(channel);
 }
 

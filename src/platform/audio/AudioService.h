@@ -127,7 +127,7 @@ class AudioService {
   std::vector<Voice> m_voices;
   // Per channel, the generation the mixer callback reports; written before each start.
   std::unique_ptr<std::atomic<std::uint32_t>[]> m_started;
-  int m_startedCount = 0;  // fixed while the device is open, read by the callback
+  int m_startedCount = 0;              // fixed while the device is open, read by the callback
   std::uint32_t m_nextGeneration = 1;  // never reset: notices from before a reopen stay stale
   std::uint64_t m_nextOrder = 0;
   int m_frequency = 44100;

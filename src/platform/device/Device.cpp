@@ -164,10 +164,8 @@ std::vector<std::string> Device::applyCommandLine(const std::vector<std::string>
     } else if (a == "--screen-inches" && hasValue) {
       char* end = nullptr;
       double v = std::strtod(args[++i].c_str(), &end);
-      if (end && *end == '\0' && v > 0)
-        o.screenInches = v;
-      else
-        runtime::trace("[device] ignored --screen-inches " + args[i]);
+      if (end && *end == '\0' && v > 0) o.screenInches = v;
+      else runtime::trace("[device] ignored --screen-inches " + args[i]);
     } else if (a == "--app-descriptor" && hasValue) {
       gchar* text = nullptr;
       gsize len = 0;

@@ -31,9 +31,9 @@ Status readBytes(const std::string& path, std::string& out) {
 Status writeBytesAtomic(const std::string& path, const std::string& bytes) {
   GError* err = nullptr;
   // Temp file, fsync, rename (and fsync of a replaced file's data first).
-  if (!g_file_set_contents_full(path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
-                                static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-                                0644, &err))
+  if (!g_file_set_contents_full(
+          path.c_str(), bytes.data(), static_cast<gssize>(bytes.size()),
+          static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE), 0644, &err))
     return fromGError(err, "write " + path);
   return Status::success();
 }
@@ -65,8 +65,7 @@ Status removeFile(const std::string& path) {
 }
 
 Status renameFile(const std::string& from, const std::string& to) {
-  if (g_rename(from.c_str(), to.c_str()) != 0)
-    return Status::failure("rename " + from + ": " + std::strerror(errno));
+  if (g_rename(from.c_str(), to.c_str()) != 0) return Status::failure("rename " + from + ": " + std::strerror(errno));
   return Status::success();
 }
 

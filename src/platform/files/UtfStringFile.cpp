@@ -20,8 +20,8 @@ Status encodeUtfString(const std::string& text, std::string& out) {
 
 Status decodeUtfString(const std::string& bytes, std::string& out) {
   if (bytes.size() < 2) return Status::failure("UTF string: missing length");
-  std::size_t n = (static_cast<std::size_t>(static_cast<unsigned char>(bytes[0])) << 8) |
-                  static_cast<unsigned char>(bytes[1]);
+  std::size_t n =
+      (static_cast<std::size_t>(static_cast<unsigned char>(bytes[0])) << 8) | static_cast<unsigned char>(bytes[1]);
   if (bytes.size() - 2 < n)
     return Status::failure("UTF string: " + std::to_string(n) + " bytes announced, " +
                            std::to_string(bytes.size() - 2) + " present");

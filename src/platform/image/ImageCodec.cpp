@@ -17,8 +17,7 @@ void initImageLoaders() {
 }
 
 std::string limitError(int w, int h, const ImageLimits& limits) {
-  if (w > limits.maxWidth || h > limits.maxHeight ||
-      static_cast<std::int64_t>(w) * h > limits.maxPixels)
+  if (w > limits.maxWidth || h > limits.maxHeight || static_cast<std::int64_t>(w) * h > limits.maxPixels)
     return "image of " + std::to_string(w) + "x" + std::to_string(h) + " pixels is over the size limit";
   return {};
 }
@@ -123,7 +122,8 @@ Status encodePng(const runtime::BitmapData& bitmap, std::string& out) {
   if (!s) return Status::failure("no image");
   cairo_surface_flush(s);
   cairo_status_t st = cairo_surface_write_to_png_stream(s, appendPng, &out);
-  if (st != CAIRO_STATUS_SUCCESS) return Status::failure(std::string("PNG encoding failed: ") + cairo_status_to_string(st));
+  if (st != CAIRO_STATUS_SUCCESS)
+    return Status::failure(std::string("PNG encoding failed: ") + cairo_status_to_string(st));
   return Status::success();
 }
 

@@ -35,8 +35,8 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
 }
 
 bool isUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
 }
 
 void appendPercent(std::string& out, unsigned char c) {
@@ -49,12 +49,9 @@ void appendPercent(std::string& out, unsigned char c) {
 std::string formComponent(const std::string& text) {
   std::string out;
   for (unsigned char c : text) {
-    if (c == ' ')
-      out += '+';
-    else if (isUnreserved(c) || c == '*')
-      out += static_cast<char>(c);
-    else
-      appendPercent(out, c);
+    if (c == ' ') out += '+';
+    else if (isUnreserved(c) || c == '*') out += static_cast<char>(c);
+    else appendPercent(out, c);
   }
   return out;
 }
@@ -229,8 +226,7 @@ std::string Http::urlEncode(const std::string& text, const std::string& keep) {
   for (unsigned char c : text) {
     if (isUnreserved(c) || (c != 0 && keep.find(static_cast<char>(c)) != std::string::npos))
       out += static_cast<char>(c);
-    else
-      appendPercent(out, c);
+    else appendPercent(out, c);
   }
   return out;
 }

@@ -24,10 +24,10 @@ struct HttpOptions {
 };
 
 struct HttpResult {
-  bool ok = false;        // a 1xx-3xx answer that arrived whole within the limits
-  long status = 0;        // HTTP status, 0 when no answer arrived
-  std::string body;       // the answer (also kept for error statuses)
-  std::string error;      // why it failed, empty when ok
+  bool ok = false;    // a 1xx-3xx answer that arrived whole within the limits
+  long status = 0;    // HTTP status, 0 when no answer arrived
+  std::string body;   // the answer (also kept for error statuses)
+  std::string error;  // why it failed, empty when ok
   std::string url;
 };
 
@@ -49,8 +49,7 @@ class Http {
 
   RequestId get(const std::string& url, HttpCallback done, HttpOptions options = {});
   // A form-encoded POST (application/x-www-form-urlencoded) of the fields, in order.
-  RequestId postForm(const std::string& url, const FormFields& fields, HttpCallback done,
-                     HttpOptions options = {});
+  RequestId postForm(const std::string& url, const FormFields& fields, HttpCallback done, HttpOptions options = {});
   // A GET of binary data (images) under its own, larger, size cap.
   RequestId getBinary(const std::string& url, HttpCallback done, HttpOptions options = binaryOptions());
   static HttpOptions binaryOptions();
@@ -77,8 +76,7 @@ class Http {
  private:
   Http();
   ~Http();
-  RequestId start(const std::string& url, const std::string* postBody, HttpCallback done,
-                  const HttpOptions& options);
+  RequestId start(const std::string& url, const std::string* postBody, HttpCallback done, const HttpOptions& options);
   void ensurePumped();
 
   CURLM* m_multi = nullptr;

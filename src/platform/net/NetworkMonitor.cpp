@@ -7,9 +7,7 @@
 namespace platform {
 namespace {
 
-void onNetworkChanged(GNetworkMonitor*, gboolean, gpointer self) {
-  static_cast<NetworkMonitor*>(self)->notifyChange();
-}
+void onNetworkChanged(GNetworkMonitor*, gboolean, gpointer self) { static_cast<NetworkMonitor*>(self)->notifyChange(); }
 
 }  // namespace
 
@@ -38,8 +36,7 @@ bool NetworkMonitor::networkAvailable() const {
 
 void NetworkMonitor::pump() {
   // Bounded, so a flood of notices cannot hold up a frame.
-  for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {
-  }
+  for (int i = 0; i < 64 && g_main_context_iteration(nullptr, FALSE); ++i) {}
 }
 
 void NetworkMonitor::notifyChange() {

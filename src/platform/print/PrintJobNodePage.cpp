@@ -13,7 +13,8 @@ bool PrintJob::addPage(const runtime::DisplayObject& node, const runtime::Rect& 
   int h = static_cast<int>(std::ceil(area.height * kPageScale));
   runtime::BitmapData page(w, h, true, 0x00000000);
   // The node's area, moved to the page's corner and drawn at the page scale.
-  runtime::Matrix m = runtime::Matrix::translation(-area.x, -area.y).concat(runtime::Matrix::scaling(kPageScale, kPageScale));
+  runtime::Matrix m =
+      runtime::Matrix::translation(-area.x, -area.y).concat(runtime::Matrix::scaling(kPageScale, kPageScale));
   page.draw(node, m, true);
   return addImagePage(cairo_surface_reference(page.surface()), area.width, area.height);
 }

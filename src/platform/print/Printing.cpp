@@ -27,10 +27,8 @@ std::string findPrinter() {
   cups_dest_t* dests = nullptr;
   int n = cupsGetDests(&dests);
   std::string name;
-  if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests))
-    name = d->name;
-  else if (n > 0)
-    name = dests[0].name;
+  if (cups_dest_t* d = cupsGetDest(nullptr, nullptr, n, dests)) name = d->name;
+  else if (n > 0) name = dests[0].name;
   cupsFreeDests(n, dests);
   return name;
 }

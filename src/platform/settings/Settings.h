@@ -7,19 +7,19 @@ namespace platform {
 // The app's configuration: the values fixed at build time (cmake/Settings.cmake), each
 // overridable at run time by the command-line option of the same name.
 struct Settings {
-  std::string admobAndroidBanner;         // --admob-android-banner
-  std::string admobAndroidInterstitial;   // --admob-android-interstitial
-  std::string admobIosBanner;             // --admob-ios-banner
-  std::string admobIosInterstitial;       // --admob-ios-interstitial
-  std::string promoGameKey;               // --promo-game-key
-  std::string promoApiUrl;                // --promo-api-url
-  std::string promoImageUrl;              // --promo-image-url
-  std::string chartboostAppId;            // --chartboost-app-id
-  std::string chartboostAppSignature;     // --chartboost-app-signature
-  std::string privacyPolicyUrl;           // --privacy-policy-url
-  std::string privacyEuzoneUrl;           // --privacy-euzone-url
-  std::string privacyLearnMoreUrl;        // --privacy-learn-more-url
-  std::string assetDir;                   // --asset-dir
+  std::string admobAndroidBanner;        // --admob-android-banner
+  std::string admobAndroidInterstitial;  // --admob-android-interstitial
+  std::string admobIosBanner;            // --admob-ios-banner
+  std::string admobIosInterstitial;      // --admob-ios-interstitial
+  std::string promoGameKey;              // --promo-game-key
+  std::string promoApiUrl;               // --promo-api-url
+  std::string promoImageUrl;             // --promo-image-url
+  std::string chartboostAppId;           // --chartboost-app-id
+  std::string chartboostAppSignature;    // --chartboost-app-signature
+  std::string privacyPolicyUrl;          // --privacy-policy-url
+  std::string privacyEuzoneUrl;          // --privacy-euzone-url
+  std::string privacyLearnMoreUrl;       // --privacy-learn-more-url
+  std::string assetDir;                  // --asset-dir
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

@@ -30,10 +30,8 @@ std::shared_ptr<LocalStore> LocalStore::open(const std::string& name) {
   auto& stores = openStores();
   if (auto it = stores.find(name); it != stores.end()) return it->second;
   std::string path;
-  if (auto p = safeJoin(storesFolder(), name + ".json"); p && isSafeName(name))
-    path = *p;
-  else
-    runtime::trace("[store] store name refused, kept in memory only: " + name);
+  if (auto p = safeJoin(storesFolder(), name + ".json"); p && isSafeName(name)) path = *p;
+  else runtime::trace("[store] store name refused, kept in memory only: " + name);
   std::shared_ptr<LocalStore> store(new LocalStore(name, path));
   store->load();
   stores.emplace(name, store);

@@ -34,8 +34,7 @@ std::string lowerScheme(const std::string& address) {
 }
 
 bool hasControlBytes(const std::string& address) {
-  return std::any_of(address.begin(), address.end(),
-                     [](unsigned char c) { return c < 0x20 || c == 0x7F; });
+  return std::any_of(address.begin(), address.end(), [](unsigned char c) { return c < 0x20 || c == 0x7F; });
 }
 
 // For trace lines: control bytes of a refused address shown as \xNN, one line always.

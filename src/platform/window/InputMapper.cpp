@@ -15,21 +15,34 @@ using runtime::Keyboard::SEARCH;
 unsigned gameKeyCode(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return BACK;
+    case SDLK_AC_BACK:
+      return BACK;
     case SDLK_MENU:
-    case SDLK_F1: return MENU;
-    case SDLK_AC_SEARCH: return SEARCH;
-    case SDLK_LEFT: return runtime::Keyboard::LEFT;
-    case SDLK_UP: return runtime::Keyboard::UP;
-    case SDLK_RIGHT: return runtime::Keyboard::RIGHT;
-    case SDLK_DOWN: return runtime::Keyboard::DOWN;
+    case SDLK_F1:
+      return MENU;
+    case SDLK_AC_SEARCH:
+      return SEARCH;
+    case SDLK_LEFT:
+      return runtime::Keyboard::LEFT;
+    case SDLK_UP:
+      return runtime::Keyboard::UP;
+    case SDLK_RIGHT:
+      return runtime::Keyboard::RIGHT;
+    case SDLK_DOWN:
+      return runtime::Keyboard::DOWN;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return runtime::Keyboard::ENTER;
-    case SDLK_SPACE: return runtime::Keyboard::SPACE;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_DELETE: return 46;
-    default: break;
+    case SDLK_KP_ENTER:
+      return runtime::Keyboard::ENTER;
+    case SDLK_SPACE:
+      return runtime::Keyboard::SPACE;
+    case SDLK_BACKSPACE:
+      return 8;
+    case SDLK_TAB:
+      return 9;
+    case SDLK_DELETE:
+      return 46;
+    default:
+      break;
   }
   if (key >= SDLK_a && key <= SDLK_z) return static_cast<unsigned>('A' + (key - SDLK_a));
   if (key >= SDLK_0 && key <= SDLK_9) return static_cast<unsigned>(key);
@@ -72,7 +85,7 @@ int InputMapper::touchIdFor(SDL_FingerID finger, bool allocate) {
   if (auto it = m_fingers.find(finger); it != m_fingers.end()) return it->second;
   if (!allocate) return -1;
   int id = 0;
-  for (bool taken = true; taken; ) {
+  for (bool taken = true; taken;) {
     taken = false;
     for (const auto& [f, used] : m_fingers) {
       if (used == id) {
@@ -93,20 +106,31 @@ bool InputMapper::handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESIZED: setWindowSize(e.window.data1, e.window.data2); break;
+        case SDL_WINDOWEVENT_RESIZED:
+          setWindowSize(e.window.data1, e.window.data2);
+          break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: setActive(false); break;
+        case SDL_WINDOWEVENT_HIDDEN:
+          setActive(false);
+          break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN: setActive(true); break;
+        case SDL_WINDOWEVENT_SHOWN:
+          setActive(true);
+          break;
         case SDL_WINDOWEVENT_CLOSE:
           return close();
-        default: break;
+        default:
+          break;
       }
       return true;
-    case SDL_APP_WILLENTERBACKGROUND: setActive(false); return true;
-    case SDL_APP_DIDENTERFOREGROUND: setActive(true); return true;
+    case SDL_APP_WILLENTERBACKGROUND:
+      setActive(false);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      setActive(true);
+      return true;
     case SDL_APP_TERMINATING:
       return close();
     case SDL_MOUSEBUTTONDOWN:

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 namespace platform {
 
 Window::~Window() {

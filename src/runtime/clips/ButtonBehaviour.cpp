@@ -33,17 +33,23 @@ void makeButton(MovieClip& clip) {
   MovieClip* self = &clip;
   auto state = std::make_shared<ButtonState>();
   auto add = [&](const char* type, int tag, std::function<void(ButtonState&)> change) {
-    clip.addEventListener(type, Listener([self, state, change](Event&) {
-      change(*state);
-      showLook(*self, state->pressed && state->over ? "_down" : state->over ? "_over" : "_up");
-    }, self, tag));
+    clip.addEventListener(
+        type, Listener(
+                  [self, state, change](Event&) {
+                    change(*state);
+                    showLook(*self, state->pressed && state->over ? "_down" : state->over ? "_over" : "_up");
+                  },
+                  self, tag));
   };
   add(MouseEvent::ROLL_OVER, 1, [](ButtonState& s) { s.over = true; });
   add(MouseEvent::MOUSE_OVER, 2, [](ButtonState& s) { s.over = true; });
   add(MouseEvent::ROLL_OUT, 3, [](ButtonState& s) { s.over = false; });
   add(MouseEvent::MOUSE_OUT, 4, [](ButtonState& s) { s.over = false; });
   add(MouseEvent::MOUSE_DOWN, 5, [](ButtonState& s) { s.pressed = s.over = true; });
-  add(MouseEvent::MOUSE_UP, 6, [](ButtonState& s) { s.pressed = false; s.over = true; });
+  add(MouseEvent::MOUSE_UP, 6, [](ButtonState& s) {
+    s.pressed = false;
+    s.over = true;
+  });
   add(MouseEvent::RELEASE_OUTSIDE, 7, [](ButtonState& s) { s.pressed = s.over = false; });
 }
 

@@ -7,9 +7,7 @@ ClassRegistry& ClassRegistry::instance() {
   return registry;
 }
 
-void ClassRegistry::add(const std::string& className, Factory factory) {
-  m_factories[className] = std::move(factory);
-}
+void ClassRegistry::add(const std::string& className, Factory factory) { m_factories[className] = std::move(factory); }
 
 void ClassRegistry::remove(const std::string& className) { m_factories.erase(className); }
 

@@ -19,7 +19,8 @@ class ClassRegistry {
 
   // Registers (or replaces) the factory of a class.
   void add(const std::string& className, Factory factory);
-  template <class T> void add(const std::string& className) {
+  template <class T>
+  void add(const std::string& className) {
     add(className, [] { return std::make_shared<T>(); });
   }
   void remove(const std::string& className);

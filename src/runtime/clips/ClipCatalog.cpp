@@ -39,8 +39,7 @@ class Compiler {
     out->info = {def.name, def.kind, def.className, def.frames, def.labels, def.file};
     out->markers = def.markers;
     out->stops = def.stops;
-    out->stopAll = def.stopAll || def.kind == ClipLibrary::Kind::Button ||
-                   (def.kind == ClipLibrary::Kind::Graphic);
+    out->stopAll = def.stopAll || def.kind == ClipLibrary::Kind::Button || (def.kind == ClipLibrary::Kind::Graphic);
     const bool leafOnly = def.kind == ClipLibrary::Kind::Graphic && def.drawing && def.children.empty() &&
                           def.className.empty() && def.frames == 1;
     if (leafOnly) {
@@ -75,9 +74,15 @@ class Compiler {
       p.keys = resolveKeys(c.keys);
       std::function<NodePtr()> source;
       switch (c.source) {
-        case ChildDef::Source::Symbol: source = [s = get(c.symbol)] { return s->make(); }; break;
-        case ChildDef::Source::Drawing: source = [d = c.drawing] { return makeDrawingNode(d); }; break;
-        case ChildDef::Source::Text: source = [tx = c.text] { return makeTextNode(tx); }; break;
+        case ChildDef::Source::Symbol:
+          source = [s = get(c.symbol)] { return s->make(); };
+          break;
+        case ChildDef::Source::Drawing:
+          source = [d = c.drawing] { return makeDrawingNode(d); };
+          break;
+        case ChildDef::Source::Text:
+          source = [tx = c.text] { return makeTextNode(tx); };
+          break;
       }
       p.make = [source, name = c.name, visible = c.visible] {
         NodePtr n = source();

@@ -44,9 +44,7 @@ void ClipLibrary::clear() {
   m_manifest.clear();
 }
 
-bool ClipLibrary::has(const std::string& name) const {
-  return m_catalog && m_catalog->symbols.count(name) > 0;
-}
+bool ClipLibrary::has(const std::string& name) const { return m_catalog && m_catalog->symbols.count(name) > 0; }
 
 NodePtr ClipLibrary::create(const std::string& name) const {
   if (!m_catalog) return nullptr;
@@ -59,9 +57,7 @@ ClipPtr ClipLibrary::createClip(const std::string& name) const {
   return std::dynamic_pointer_cast<MovieClip>(create(name));
 }
 
-bool ClipLibrary::hasSound(const std::string& name) const {
-  return m_catalog && m_catalog->sounds.count(name) > 0;
-}
+bool ClipLibrary::hasSound(const std::string& name) const { return m_catalog && m_catalog->sounds.count(name) > 0; }
 
 std::string ClipLibrary::soundFile(const std::string& name) const {
   if (!m_catalog) return {};

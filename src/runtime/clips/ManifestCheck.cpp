@@ -67,7 +67,8 @@ void cutCycles(Manifest& m) {
         std::string loop;
         auto from = std::find(path.begin(), path.end(), c.symbol);
         for (auto it = from; it != path.end(); ++it) loop += *it + " > ";
-        m.errors.push_back(prefix(s) + c.where + ".symbol: '" + c.symbol + "' would contain itself (" + loop + c.symbol + ")");
+        m.errors.push_back(prefix(s) + c.where + ".symbol: '" + c.symbol + "' would contain itself (" + loop +
+                           c.symbol + ")");
         return true;
       }
       if (mark == Mark::None) visit(m.symbols.at(c.symbol));

@@ -79,13 +79,18 @@ class Reader {
     }
     return full;
   }
-  std::string shown(const fs::path& full) const { return fs::relative(full, fs::weakly_canonical(m_artDir)).generic_string(); }
+  std::string shown(const fs::path& full) const {
+    return fs::relative(full, fs::weakly_canonical(m_artDir)).generic_string();
+  }
 
   void readIncludes(const json& v) {
     if (!v.is_array()) return fileFault("include", "must be a list of file names");
     for (std::size_t i = 0; i < v.size(); ++i) {
       const std::string field = "include[" + std::to_string(i) + "]";
-      if (!v[i].is_string()) { fileFault(field, "must be a file name"); continue; }
+      if (!v[i].is_string()) {
+        fileFault(field, "must be a file name");
+        continue;
+      }
       auto full = resolve(v[i].get<std::string>(), [&](std::string p) { fileFault(field, p); });
       if (!full) continue;
       if (!fs::is_regular_file(*full)) {
@@ -100,8 +105,14 @@ class Reader {
   void readSounds(const json& v) {
     if (!v.is_object()) return fileFault("sounds", "must map sound names to files");
     for (const auto& [name, file] : v.items()) {
-      if (!file.is_string()) { fileFault("sounds." + name, "must be a file name"); continue; }
-      if (m_out.sounds.count(name)) { fileFault("sounds." + name, "declared twice; the first stays"); continue; }
+      if (!file.is_string()) {
+        fileFault("sounds." + name, "must be a file name");
+        continue;
+      }
+      if (m_out.sounds.count(name)) {
+        fileFault("sounds." + name, "declared twice; the first stays");
+        continue;
+      }
       m_out.sounds[name] = file.get<std::string>();
     }
   }
@@ -114,7 +125,10 @@ class Reader {
         symFault("name", "already defined in " + it->second.file + "; this one is ignored");
         continue;
       }
-      if (!body.is_object()) { symFault("symbol", "must be an object"); continue; }
+      if (!body.is_object()) {
+        symFault("symbol", "must be an object");
+        continue;
+      }
       m_out.symbols[name] = readSymbol(name, body);
     }
     m_symbol.clear();
@@ -138,7 +152,10 @@ class Reader {
         if (value.is_string()) s.className = value.get<std::string>();
         else symFault("class", "must be a class name");
       } else if (member == "markers") {
-        if (!value.is_array()) { symFault("markers", "must be a list of names"); continue; }
+        if (!value.is_array()) {
+          symFault("markers", "must be a list of names");
+          continue;
+        }
         for (std::size_t i = 0; i < value.size(); ++i)
           if (value[i].is_string()) s.markers.push_back(value[i].get<std::string>());
           else symFault("markers[" + std::to_string(i) + "]", "must be a name");
@@ -167,7 +184,10 @@ class Reader {
   }
 
   bool frameInRange(const SymbolDef& s, const json& v, const std::string& field, int& out) {
-    if (!v.is_number_integer()) { symFault(field, "must be a frame number, not " + v.dump()); return false; }
+    if (!v.is_number_integer()) {
+      symFault(field, "must be a frame number, not " + v.dump());
+      return false;
+    }
     const long long f = v.get<long long>();
     if (f < 1 || f > s.frames) {
       symFault(field, "frame " + std::to_string(f) + " is outside 1.." + std::to_string(s.frames));
@@ -186,7 +206,10 @@ class Reader {
   }
 
   void readStops(SymbolDef& s, const json& v) {
-    if (v.is_boolean()) { s.stopAll = v.get<bool>(); return; }
+    if (v.is_boolean()) {
+      s.stopAll = v.get<bool>();
+      return;
+    }
     if (!v.is_array()) return symFault("stop", "must be true or a list of frame numbers");
     for (std::size_t i = 0; i < v.size(); ++i) {
       int f = 0;
@@ -199,9 +222,15 @@ class Reader {
     for (const auto& [frameText, sound] : v.items()) {
       const std::string field = "sounds." + frameText;
       int f = 0;
-      if (!parseFrameNumber(frameText, f)) { symFault(field, "'" + frameText + "' is not a frame number"); continue; }
+      if (!parseFrameNumber(frameText, f)) {
+        symFault(field, "'" + frameText + "' is not a frame number");
+        continue;
+      }
       if (!frameInRange(s, json(f), field, f)) continue;
-      if (!sound.is_string()) { symFault(field, "must be a sound name"); continue; }
+      if (!sound.is_string()) {
+        symFault(field, "must be a sound name");
+        continue;
+      }
       s.sounds[f] = sound.get<std::string>();
     }
   }
@@ -246,9 +275,15 @@ class Reader {
 
   bool readChild(const SymbolDef& s, const json& j, ChildDef& c) {
     const std::string& w = c.where;
-    if (!j.is_object()) { symFault(w, "must be an object"); return false; }
+    if (!j.is_object()) {
+      symFault(w, "must be an object");
+      return false;
+    }
     const int sources = int(j.contains("symbol")) + int(j.contains("svg")) + int(j.contains("text"));
-    if (sources != 1) { symFault(w, "needs exactly one of 'symbol', 'svg' or 'text'"); return false; }
+    if (sources != 1) {
+      symFault(w, "needs exactly one of 'symbol', 'svg' or 'text'");
+      return false;
+    }
     c.firstFrame = 1;
     c.lastFrame = s.frames;
     if (j.contains("span") && !readSpan(s, j["span"], c)) return false;
@@ -257,19 +292,28 @@ class Reader {
     for (const auto& [member, value] : j.items()) {
       const std::string field = w + "." + member;
       if (member == "symbol") {
-        if (!value.is_string()) { symFault(field, "must be a symbol name"); return false; }
+        if (!value.is_string()) {
+          symFault(field, "must be a symbol name");
+          return false;
+        }
         c.source = ChildDef::Source::Symbol;
         c.symbol = value.get<std::string>();
       } else if (member == "svg") {
         c.source = ChildDef::Source::Drawing;
         if (!readDrawing(j, w + ".", c.drawing)) return false;
       } else if (member == "id" || member == "origin") {
-        if (!j.contains("svg")) { symFault(field, "belongs to an 'svg' child"); return false; }
+        if (!j.contains("svg")) {
+          symFault(field, "belongs to an 'svg' child");
+          return false;
+        }
       } else if (member == "text") {
         c.source = ChildDef::Source::Text;
         if (!readText(value, field, c.text)) return false;
       } else if (member == "name") {
-        if (!value.is_string()) { symFault(field, "must be a name"); return false; }
+        if (!value.is_string()) {
+          symFault(field, "must be a name");
+          return false;
+        }
         c.name = value.get<std::string>();
       } else if (member == "span") {
         continue;
@@ -318,7 +362,9 @@ class Reader {
     else if (member == "rotation") slot = &k.rotation;
     else if (member == "alpha") slot = &k.alpha;
     else if (member == "tween") {
-      std::string name = value.is_boolean() && value.get<bool>() ? "linear" : value.is_string() ? value.get<std::string>() : "";
+      std::string name = value.is_boolean() && value.get<bool>() ? "linear"
+                         : value.is_string()                     ? value.get<std::string>()
+                                                                 : "";
       if (value.is_boolean() && !value.get<bool>()) return true;
       if (!easeByName(name)) symFault(field, "unknown ease " + value.dump() + " (" + easeNameList() + ")");
       else k.tween = name;
@@ -334,36 +380,52 @@ class Reader {
     for (std::size_t i = 0; i < v.size(); ++i) {
       const std::string w = c.where + ".keys[" + std::to_string(i) + "]";
       const json& kj = v[i];
-      if (!kj.is_object()) { symFault(w, "must be an object"); continue; }
-      if (!kj.contains("frame") || !kj["frame"].is_number_integer()) { symFault(w + ".frame", "must be a frame number"); continue; }
+      if (!kj.is_object()) {
+        symFault(w, "must be an object");
+        continue;
+      }
+      if (!kj.contains("frame") || !kj["frame"].is_number_integer()) {
+        symFault(w + ".frame", "must be a frame number");
+        continue;
+      }
       KeyDef k;
       const long long f = kj["frame"].get<long long>();
       if (f <= c.keys.back().frame || f > c.lastFrame) {
         symFault(w + ".frame", "frame " + std::to_string(f) + " must come after frame " +
-                 std::to_string(c.keys.back().frame) + " and within the span " +
-                 std::to_string(c.firstFrame) + ".." + std::to_string(c.lastFrame));
+                                   std::to_string(c.keys.back().frame) + " and within the span " +
+                                   std::to_string(c.firstFrame) + ".." + std::to_string(c.lastFrame));
         continue;
       }
       k.frame = static_cast<int>(f);
       for (const auto& [member, value] : kj.items())
-        if (member != "frame" && !readKeyMember(member, value, w + "." + member, k)) symFault(w + "." + member, "unknown member");
+        if (member != "frame" && !readKeyMember(member, value, w + "." + member, k))
+          symFault(w + "." + member, "unknown member");
       c.keys.push_back(k);
     }
   }
 
   bool readText(const json& v, const std::string& field, TextDef& t) {
-    if (!v.is_object()) { symFault(field, "must be an object"); return false; }
+    if (!v.is_object()) {
+      symFault(field, "must be an object");
+      return false;
+    }
     for (const auto& [member, value] : v.items()) {
       const std::string f = field + "." + member;
       if (member == "text" || member == "font" || member == "align") {
-        if (!value.is_string()) { symFault(f, "must be a text"); continue; }
+        if (!value.is_string()) {
+          symFault(f, "must be a text");
+          continue;
+        }
         const std::string s = value.get<std::string>();
         if (member == "text") t.text = s;
         else if (member == "font") t.font = s;
         else if (s == "left" || s == "center" || s == "right") t.align = s;
         else symFault(f, "must be \"left\", \"center\" or \"right\"");
       } else if (member == "size" || member == "width" || member == "height") {
-        if (!value.is_number() || value.get<double>() <= 0) { symFault(f, "must be a positive number"); continue; }
+        if (!value.is_number() || value.get<double>() <= 0) {
+          symFault(f, "must be a positive number");
+          continue;
+        }
         (member == "size" ? t.size : member == "width" ? t.width : t.height) = value.get<double>();
       } else if (member == "color") {
         if (!value.is_string() || !parseColour(value.get<std::string>(), t.color))

@@ -11,7 +11,8 @@ ClipPtr CompiledSymbol::makeClip() const {
     clip = ClassRegistry::instance().make(info.className);
     if (!clip && !m_warnedClass) {
       m_warnedClass = true;
-      trace("[clips] symbol '" + info.name + "': class '" + info.className + "' is not registered; a plain clip is made");
+      trace("[clips] symbol '" + info.name + "': class '" + info.className +
+            "' is not registered; a plain clip is made");
     }
   }
   if (!clip) clip = std::make_shared<MovieClip>();

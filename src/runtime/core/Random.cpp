@@ -12,8 +12,6 @@ double Random::next() {
   return static_cast<double>(m_engine() >> 11) * (1.0 / 9007199254740992.0);
 }
 
-int Random::range(int lo, int hi) {
-  return lo + static_cast<int>(next() * (static_cast<double>(hi) - lo + 1));
-}
+int Random::range(int lo, int hi) { return lo + static_cast<int>(next() * (static_cast<double>(hi) - lo + 1)); }
 
 }  // namespace runtime

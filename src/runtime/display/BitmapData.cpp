@@ -41,11 +41,15 @@ BitmapData::~BitmapData() {
 }
 
 int BitmapData::width() const {
-  return m_surface && cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_width(m_surface) : 0;
+  return m_surface && cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE
+             ? cairo_image_surface_get_width(m_surface)
+             : 0;
 }
 
 int BitmapData::height() const {
-  return m_surface && cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE ? cairo_image_surface_get_height(m_surface) : 0;
+  return m_surface && cairo_surface_get_type(m_surface) == CAIRO_SURFACE_TYPE_IMAGE
+             ? cairo_image_surface_get_height(m_surface)
+             : 0;
 }
 
 std::uint32_t BitmapData::getPixel32(int x, int y) const {

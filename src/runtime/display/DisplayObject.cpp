@@ -55,21 +55,56 @@ void DisplayObject::invalidate() {
   }
 }
 
-void DisplayObject::setX(double v) { claimTransform(); if (v != m_x) { m_x = v; invalidate(); } }
-void DisplayObject::setY(double v) { claimTransform(); if (v != m_y) { m_y = v; invalidate(); } }
-void DisplayObject::setScaleX(double v) { claimTransform(); if (v != m_scaleX) { m_scaleX = v; invalidate(); } }
-void DisplayObject::setScaleY(double v) { claimTransform(); if (v != m_scaleY) { m_scaleY = v; invalidate(); } }
+void DisplayObject::setX(double v) {
+  claimTransform();
+  if (v != m_x) {
+    m_x = v;
+    invalidate();
+  }
+}
+void DisplayObject::setY(double v) {
+  claimTransform();
+  if (v != m_y) {
+    m_y = v;
+    invalidate();
+  }
+}
+void DisplayObject::setScaleX(double v) {
+  claimTransform();
+  if (v != m_scaleX) {
+    m_scaleX = v;
+    invalidate();
+  }
+}
+void DisplayObject::setScaleY(double v) {
+  claimTransform();
+  if (v != m_scaleY) {
+    m_scaleY = v;
+    invalidate();
+  }
+}
 void DisplayObject::setRotation(double degrees) {
   claimTransform();
   double r = normaliseDegrees(degrees);
-  if (r != m_rotation) { m_rotation = r; invalidate(); }
+  if (r != m_rotation) {
+    m_rotation = r;
+    invalidate();
+  }
 }
 void DisplayObject::setAlpha(double v) {
   claimTransform();
   v = std::clamp(v, 0.0, 1.0);
-  if (v != m_alpha) { m_alpha = v; invalidate(); }
+  if (v != m_alpha) {
+    m_alpha = v;
+    invalidate();
+  }
 }
-void DisplayObject::setVisible(bool v) { if (v != m_visible) { m_visible = v; invalidate(); } }
+void DisplayObject::setVisible(bool v) {
+  if (v != m_visible) {
+    m_visible = v;
+    invalidate();
+  }
+}
 
 Matrix DisplayObject::transform() const { return compose(m_scaleX, m_scaleY, m_rotation, m_x, m_y); }
 
@@ -90,7 +125,12 @@ void DisplayObject::setTimelineValues(double x, double y, double sx, double sy, 
   rot = normaliseDegrees(rot);
   alpha = std::clamp(alpha, 0.0, 1.0);
   if (x == m_x && y == m_y && sx == m_scaleX && sy == m_scaleY && rot == m_rotation && alpha == m_alpha) return;
-  m_x = x; m_y = y; m_scaleX = sx; m_scaleY = sy; m_rotation = rot; m_alpha = alpha;
+  m_x = x;
+  m_y = y;
+  m_scaleX = sx;
+  m_scaleY = sy;
+  m_rotation = rot;
+  m_alpha = alpha;
   invalidate();
 }
 
@@ -137,7 +177,10 @@ void DisplayObject::setWidth(double w) {
   if (std::abs(byX(std::abs(sx)) - w) > 1e-6) {
     auto byY = [&](double s) { return boundsIn(compose(m_scaleX, sySign * s, m_rotation, m_x, m_y)).width; };
     double sy = sySign * solveScale(m_scaleY, w, byY);
-    if (std::abs(byY(std::abs(sy)) - w) < std::abs(byX(std::abs(sx)) - w)) { setScaleY(sy); return; }
+    if (std::abs(byY(std::abs(sy)) - w) < std::abs(byX(std::abs(sx)) - w)) {
+      setScaleY(sy);
+      return;
+    }
   }
   setScaleX(sx);
 }
@@ -151,7 +194,10 @@ void DisplayObject::setHeight(double h) {
   if (std::abs(byY(std::abs(sy)) - h) > 1e-6) {
     auto byX = [&](double s) { return boundsIn(compose(sxSign * s, m_scaleY, m_rotation, m_x, m_y)).height; };
     double sx = sxSign * solveScale(m_scaleX, h, byX);
-    if (std::abs(byX(std::abs(sx)) - h) < std::abs(byY(std::abs(sy)) - h)) { setScaleX(sx); return; }
+    if (std::abs(byX(std::abs(sx)) - h) < std::abs(byY(std::abs(sy)) - h)) {
+      setScaleX(sx);
+      return;
+    }
   }
   setScaleY(sy);
 }
@@ -186,7 +232,8 @@ bool DisplayObject::hitShape(Point stagePoint, const Matrix& toRoot, bool honour
     auto kids = c->children();
     for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
       const auto& child = *it;
-      if (!child->isMask() && child->hitShape(stagePoint, child->transform().concat(toRoot), honourVisible)) return true;
+      if (!child->isMask() && child->hitShape(stagePoint, child->transform().concat(toRoot), honourVisible))
+        return true;
     }
   }
   return false;

@@ -103,12 +103,18 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   void invalidate();
 
   std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
-  template <class T> std::shared_ptr<T> as() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
+  template <class T>
+  std::shared_ptr<T> as() {
+    return std::dynamic_pointer_cast<T>(shared_from_this());
+  }
 
   // The node's own drawn content (children excluded), in local units.
   virtual Rect contentBounds() const { return {}; }
   // Whether a local point lies on the node's own drawn content (children excluded).
-  virtual bool hitTestContent(Point local) const { (void)local; return false; }
+  virtual bool hitTestContent(Point local) const {
+    (void)local;
+    return false;
+  }
   // Draws the node's own content (children excluded) in local units.
   virtual void drawContent(DrawContext& ctx) const { (void)ctx; }
 

@@ -27,7 +27,8 @@ NodePtr DisplayObjectContainer::addChild(NodePtr child) {
 NodePtr DisplayObjectContainer::addChildAt(NodePtr child, int index) {
   if (!child) throw std::invalid_argument("addChildAt: null child");
   if (child.get() == this) throw std::invalid_argument("addChildAt: a node cannot contain itself");
-  if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get()); asContainer && asContainer->contains(this))
+  if (auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
+      asContainer && asContainer->contains(this))
     throw std::invalid_argument("addChildAt: a node cannot contain its ancestor");
   if (child->parent() == this) {
     setChildIndex(child, index);
@@ -117,7 +118,8 @@ void DisplayObjectContainer::swapChildren(const NodePtr& a, const NodePtr& b) {
 }
 
 void DisplayObjectContainer::swapChildrenAt(int a, int b) {
-  if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren()) throw std::out_of_range("swapChildrenAt: index out of range");
+  if (a < 0 || b < 0 || a >= numChildren() || b >= numChildren())
+    throw std::out_of_range("swapChildrenAt: index out of range");
   if (a == b) return;
   mutableChildren();
   std::swap((*m_children)[static_cast<std::size_t>(a)], (*m_children)[static_cast<std::size_t>(b)]);

@@ -30,7 +30,8 @@ class DisplayObjectContainer : public DisplayObject {
   NodePtr getChildAt(int index) const;
   // The first child of that name, in display order.
   NodePtr getChildByName(const std::string& name) const;
-  template <class T> std::shared_ptr<T> child(const std::string& name) const {
+  template <class T>
+  std::shared_ptr<T> child(const std::string& name) const {
     return std::dynamic_pointer_cast<T>(getChildByName(name));
   }
   int getChildIndex(const DisplayObject* child) const;  // -1 when not a child

@@ -109,8 +109,12 @@ class Compiler {
         m_alpha = c.alpha;
         startStroke();
         break;
-      case Kind::MoveTo: moveTo(v[0], v[1]); break;
-      case Kind::LineTo: add({Seg::Op::Line, 0, 0, 0, 0, v[0], v[1]}); break;
+      case Kind::MoveTo:
+        moveTo(v[0], v[1]);
+        break;
+      case Kind::LineTo:
+        add({Seg::Op::Line, 0, 0, 0, 0, v[0], v[1]});
+        break;
       case Kind::CurveTo: {
         // The quadratic as a cubic: controls at 2/3 of the way to the control point.
         double c1x = m_px + 2.0 / 3.0 * (v[0] - m_px), c1y = m_py + 2.0 / 3.0 * (v[1] - m_py);
@@ -118,7 +122,9 @@ class Compiler {
         add({Seg::Op::Cubic, c1x, c1y, c2x, c2y, v[2], v[3]});
         break;
       }
-      case Kind::CubicTo: add({Seg::Op::Cubic, v[0], v[1], v[2], v[3], v[4], v[5]}); break;
+      case Kind::CubicTo:
+        add({Seg::Op::Cubic, v[0], v[1], v[2], v[3], v[4], v[5]});
+        break;
       case Kind::Rect:
         moveTo(v[0], v[1]);
         add({Seg::Op::Line, 0, 0, 0, 0, v[0] + v[2], v[1]});
@@ -126,8 +132,12 @@ class Compiler {
         add({Seg::Op::Line, 0, 0, 0, 0, v[0], v[1] + v[3]});
         close(v[0], v[1]);
         break;
-      case Kind::RoundRect: roundRect(v[0], v[1], v[2], v[3], v[4] / 2, v[5] / 2); break;
-      case Kind::Ellipse: ellipse(v[0], v[1], v[2], v[3]); break;
+      case Kind::RoundRect:
+        roundRect(v[0], v[1], v[2], v[3], v[4] / 2, v[5] / 2);
+        break;
+      case Kind::Ellipse:
+        ellipse(v[0], v[1], v[2], v[3]);
+        break;
     }
   }
 
@@ -156,19 +166,19 @@ class Compiler {
     Seg s{Seg::Op::Move, 0, 0, 0, 0, x, y};
     if (g.filled) g.fill.push_back(s);
     if (m_stroke >= 0) g.strokes[static_cast<std::size_t>(m_stroke)].segs.push_back(s);
-    m_px = x; m_py = y;
+    m_px = x;
+    m_py = y;
   }
 
   void add(const Seg& s) {
     auto& g = group();
     if (g.filled) g.fill.push_back(s);
     if (m_stroke >= 0) g.strokes[static_cast<std::size_t>(m_stroke)].segs.push_back(s);
-    m_px = s.x; m_py = s.y;
+    m_px = s.x;
+    m_py = s.y;
   }
 
-  void close(double startX, double startY) {
-    add({Seg::Op::Close, 0, 0, 0, 0, startX, startY});
-  }
+  void close(double startX, double startY) { add({Seg::Op::Close, 0, 0, 0, 0, startX, startY}); }
 
   void roundRect(double x, double y, double w, double h, double rx, double ry) {
     rx = std::clamp(rx, 0.0, w / 2);

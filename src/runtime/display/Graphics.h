@@ -43,8 +43,19 @@ class Graphics {
 
   // One drawing call as it was made; the renderer may read the list.
   struct Command {
-    enum class Kind { BeginFill, GradientFill, EndFill, LineStyle, MoveTo, LineTo, CurveTo, CubicTo,
-                      Rect, RoundRect, Ellipse };
+    enum class Kind {
+      BeginFill,
+      GradientFill,
+      EndFill,
+      LineStyle,
+      MoveTo,
+      LineTo,
+      CurveTo,
+      CubicTo,
+      Rect,
+      RoundRect,
+      Ellipse
+    };
     Kind kind = Kind::MoveTo;
     double v[6] = {0, 0, 0, 0, 0, 0};
     std::uint32_t color = 0;

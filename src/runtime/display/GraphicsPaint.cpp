@@ -17,7 +17,10 @@ cairo_t* probe() {
   struct Probe {
     cairo_surface_t* surface = cairo_recording_surface_create(CAIRO_CONTENT_ALPHA, nullptr);
     cairo_t* cr = cairo_create(surface);
-    ~Probe() { cairo_destroy(cr); cairo_surface_destroy(surface); }
+    ~Probe() {
+      cairo_destroy(cr);
+      cairo_surface_destroy(surface);
+    }
   };
   static Probe p;
   cairo_new_path(p.cr);
@@ -30,10 +33,13 @@ void setColor(cairo_t* cr, std::uint32_t rgb, double alpha) {
 }
 
 void setPaint(cairo_t* cr, const Graphics::Compiled::Paint& p) {
-  if (!p.gradient) { setColor(cr, p.color, p.alpha); return; }
+  if (!p.gradient) {
+    setColor(cr, p.color, p.alpha);
+    return;
+  }
   // The gradient square spans -819.2..819.2; the matrix maps it into local units.
-  cairo_pattern_t* pat = p.radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2)
-                                  : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
+  cairo_pattern_t* pat =
+      p.radial ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 819.2) : cairo_pattern_create_linear(-819.2, 0, 819.2, 0);
   for (auto& s : p.stops) {
     std::uint32_t c = s.color;
     cairo_pattern_add_color_stop_rgba(pat, std::clamp(s.ratio / 255.0, 0.0, 1.0), ((c >> 16) & 0xFF) / 255.0,
@@ -55,10 +61,18 @@ Rect fromExtents(double x1, double y1, double x2, double y2) { return {x1, y1, x
 void Graphics::Compiled::appendPath(cairo_t* cr, const std::vector<Seg>& segs) {
   for (auto& s : segs) {
     switch (s.op) {
-      case Seg::Op::Move: cairo_move_to(cr, s.x, s.y); break;
-      case Seg::Op::Line: cairo_line_to(cr, s.x, s.y); break;
-      case Seg::Op::Cubic: cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x, s.y); break;
-      case Seg::Op::Close: cairo_close_path(cr); break;
+      case Seg::Op::Move:
+        cairo_move_to(cr, s.x, s.y);
+        break;
+      case Seg::Op::Line:
+        cairo_line_to(cr, s.x, s.y);
+        break;
+      case Seg::Op::Cubic:
+        cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x, s.y);
+        break;
+      case Seg::Op::Close:
+        cairo_close_path(cr);
+        break;
     }
   }
 }

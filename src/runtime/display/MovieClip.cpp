@@ -55,7 +55,10 @@ std::string MovieClip::currentLabel() const {
   std::string best;
   int bestFrame = 0;
   for (auto& [label, f] : m_timeline->labels)
-    if (f <= m_currentFrame && f > bestFrame) { best = label; bestFrame = f; }
+    if (f <= m_currentFrame && f > bestFrame) {
+      best = label;
+      bestFrame = f;
+    }
   return best;
 }
 
@@ -176,7 +179,10 @@ void MovieClip::buildFrame(int frame) {
   for (std::size_t i = 0; i < tl->placements.size() && i < m_placed.size(); ++i) {
     auto& pl = tl->placements[i];
     if (frame < pl.firstFrame || frame > pl.lastFrame) continue;
-    if (m_placed[i]) { applyKeys(i, frame); continue; }
+    if (m_placed[i]) {
+      applyKeys(i, frame);
+      continue;
+    }
     NodePtr made = pl.make ? pl.make() : nullptr;
     if (!made) continue;
     if (!pl.name.empty()) made->setName(pl.name);
@@ -229,8 +235,8 @@ void MovieClip::runFrameActions() {
   }
   std::vector<HookId> due;
   for (auto& h : m_hooks) {
-    bool match = h.lastFrame ? frame == totalFrames()
-                             : (h.frame > 0 ? h.frame == frame : frameOfLabel(h.label) == frame);
+    bool match =
+        h.lastFrame ? frame == totalFrames() : (h.frame > 0 ? h.frame == frame : frameOfLabel(h.label) == frame);
     if (match) due.push_back(h.id);
   }
   for (HookId id : due) {

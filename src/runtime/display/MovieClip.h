@@ -100,7 +100,7 @@ class MovieClip : public Sprite {
   int m_currentFrame = 1;
   bool m_playing = true;
   bool m_actionsPending = false;
-  std::vector<NodePtr> m_placed;  // per placement: the live instance, or null
+  std::vector<NodePtr> m_placed;                      // per placement: the live instance, or null
   std::vector<std::function<void()>> m_frameScripts;  // index frame - 1
   std::vector<Hook> m_hooks;
   HookId m_nextHook = 1;

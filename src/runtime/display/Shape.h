@@ -9,7 +9,10 @@ namespace runtime {
 // A leaf of vector drawing.
 class Shape : public DisplayObject {
  public:
-  Graphics& graphics() { invalidate(); return m_graphics; }
+  Graphics& graphics() {
+    invalidate();
+    return m_graphics;
+  }
   const Graphics& graphics() const { return m_graphics; }
   Rect contentBounds() const override { return m_graphics.bounds(); }
   bool hitTestContent(Point local) const override { return m_graphics.hitTest(local); }

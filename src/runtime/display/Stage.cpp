@@ -75,7 +75,8 @@ void Stage::attachToPointer(const NodePtr& node, bool lockCenter) {
 }
 
 void Stage::detachFromPointer(const DisplayObject* node) {
-  std::erase_if(m_input->followers, [node](const Input::Follower& f) { return !f.drag && f.node.lock().get() == node; });
+  std::erase_if(m_input->followers,
+                [node](const Input::Follower& f) { return !f.drag && f.node.lock().get() == node; });
 }
 
 void Stage::startDrag(const NodePtr& node, bool lockCenter, const Rect* bounds) {

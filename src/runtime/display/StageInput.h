@@ -19,9 +19,9 @@ struct Stage::Input {
   };
   std::vector<Follower> followers;
   std::map<int, std::weak_ptr<DisplayObject>> touchBegan;  // touch id -> node it began on
-  std::weak_ptr<DisplayObject> pressed;                     // primary point's press target
-  std::weak_ptr<DisplayObject> over;                        // last node under the pointer
-  std::vector<std::weak_ptr<DisplayObject>> overChain;      // it and its ancestors, deepest first
+  std::weak_ptr<DisplayObject> pressed;                    // primary point's press target
+  std::weak_ptr<DisplayObject> over;                       // last node under the pointer
+  std::vector<std::weak_ptr<DisplayObject>> overChain;     // it and its ancestors, deepest first
 };
 
 }  // namespace runtime

@@ -36,8 +36,8 @@ struct Placement {
 // placement stands in front of an earlier one.
 struct Timeline {
   int totalFrames = 1;
-  std::map<std::string, int> labels;           // label -> frame
-  std::map<int, std::string> sounds;           // frame -> sound name played on arrival
+  std::map<std::string, int> labels;  // label -> frame
+  std::map<int, std::string> sounds;  // frame -> sound name played on arrival
   std::vector<Placement> placements;
 
   // The label standing on `frame`, if any.

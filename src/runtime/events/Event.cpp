@@ -22,8 +22,7 @@ MouseEvent::MouseEvent(std::string type, bool bubbles, double stageX, double sta
 double MouseEvent::localX() const { return localOf(*this, m_stageX, m_stageY).x; }
 double MouseEvent::localY() const { return localOf(*this, m_stageX, m_stageY).y; }
 
-TouchEvent::TouchEvent(std::string type, bool bubbles, int touchPointId, bool isPrimary, double stageX,
-                       double stageY)
+TouchEvent::TouchEvent(std::string type, bool bubbles, int touchPointId, bool isPrimary, double stageX, double stageY)
     : Event(std::move(type), bubbles), m_id(touchPointId), m_primary(isPrimary), m_stageX(stageX), m_stageY(stageY) {}
 
 double TouchEvent::localX() const { return localOf(*this, m_stageX, m_stageY).x; }

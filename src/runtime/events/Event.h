@@ -28,11 +28,19 @@ class Event {
   void stopPropagation() { m_stopped = true; }
   // Stops before the next listener, on this node too.
   void stopImmediatePropagation() { m_stopped = m_stoppedImmediate = true; }
-  void preventDefault() { if (m_cancelable) m_defaultPrevented = true; }
+  void preventDefault() {
+    if (m_cancelable) m_defaultPrevented = true;
+  }
   bool isDefaultPrevented() const { return m_defaultPrevented; }
 
-  template <class T> T* as() { return dynamic_cast<T*>(this); }
-  template <class T> const T* as() const { return dynamic_cast<const T*>(this); }
+  template <class T>
+  T* as() {
+    return dynamic_cast<T*>(this);
+  }
+  template <class T>
+  const T* as() const {
+    return dynamic_cast<const T*>(this);
+  }
 
   static constexpr const char* ENTER_FRAME = "enterFrame";
   static constexpr const char* EXIT_FRAME = "exitFrame";

@@ -160,7 +160,10 @@ void EventDispatcher::runListeners(Event& e, bool capturePhase) {
   bool lapsed = false;
   for (auto& entry : *snapshot) {
     if (entry->removed || entry->capture != capturePhase) continue;
-    if (entry->listener.expired()) { lapsed = true; continue; }
+    if (entry->listener.expired()) {
+      lapsed = true;
+      continue;
+    }
     // An error in one handler ends that handler only, as at the event loop: it is traced
     // and the other listeners still hear the event.
     Runtime::runGuarded([&] { entry->listener(e); });

@@ -27,7 +27,11 @@ class Listener {
   // A member function of an owner that removes its listeners itself (in dispose).
   template <class T, class E>
   static Listener method(T* owner, void (T::*m)(E&)) {
-    Listener l([owner, m](Event& e) { if (auto* ev = e.as<E>()) (owner->*m)(*ev); }, owner, 0);
+    Listener l(
+        [owner, m](Event& e) {
+          if (auto* ev = e.as<E>()) (owner->*m)(*ev);
+        },
+        owner, 0);
     l.setMethodKey(&m, sizeof m);
     return l;
   }
@@ -36,9 +40,12 @@ class Listener {
   template <class T, class E>
   static Listener weakMethod(const std::shared_ptr<T>& owner, void (T::*m)(E&)) {
     std::weak_ptr<T> weak = owner;
-    Listener l([weak, m](Event& e) {
-      if (auto o = weak.lock()) if (auto* ev = e.as<E>()) ((*o).*m)(*ev);
-    }, owner.get(), 0);
+    Listener l(
+        [weak, m](Event& e) {
+          if (auto o = weak.lock())
+            if (auto* ev = e.as<E>()) ((*o).*m)(*ev);
+        },
+        owner.get(), 0);
     l.setMethodKey(&m, sizeof m);
     l.m_life = owner;
     l.m_weak = true;
@@ -47,7 +54,9 @@ class Listener {
 
   bool operator==(const Listener& o) const { return m_owner == o.m_owner && m_key == o.m_key; }
   bool expired() const { return m_weak && m_life.expired(); }
-  void operator()(Event& e) const { if (!expired()) m_fn(e); }
+  void operator()(Event& e) const {
+    if (!expired()) m_fn(e);
+  }
   const void* owner() const { return m_owner; }
 
  private:

@@ -18,11 +18,16 @@ std::uint32_t channelValue(std::uint32_t p, unsigned component) {
   const std::uint32_t a = p >> 24;
   const auto& unpre = Unpremultiply::table();
   switch (component) {
-    case DisplacementMapFilter::RED: return unpre(channel(p, 16), a);
-    case DisplacementMapFilter::GREEN: return unpre(channel(p, 8), a);
-    case DisplacementMapFilter::BLUE: return unpre(channel(p, 0), a);
-    case DisplacementMapFilter::ALPHA: return a;
-    default: return 128;  // no channel: no displacement
+    case DisplacementMapFilter::RED:
+      return unpre(channel(p, 16), a);
+    case DisplacementMapFilter::GREEN:
+      return unpre(channel(p, 8), a);
+    case DisplacementMapFilter::BLUE:
+      return unpre(channel(p, 0), a);
+    case DisplacementMapFilter::ALPHA:
+      return a;
+    default:
+      return 128;  // no channel: no displacement
   }
 }
 
@@ -60,7 +65,8 @@ void DisplacementMapFilter::apply(cairo_surface_t* image) const {
 
   // The source, read while the image is rewritten.
   std::vector<std::uint32_t> src(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (int y = 0; y < h; ++y) std::memcpy(&src[static_cast<std::size_t>(y) * w], px.row(y), 4 * static_cast<std::size_t>(w));
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&src[static_cast<std::size_t>(y) * w], px.row(y), 4 * static_cast<std::size_t>(w));
   const auto srcAt = [&](int x, int y) { return src[static_cast<std::size_t>(y) * w + x]; };
 
   const std::uint32_t ca = static_cast<std::uint32_t>(std::lround(std::clamp(m_alpha, 0.0, 1.0) * 255));
@@ -88,10 +94,18 @@ void DisplacementMapFilter::apply(cairo_surface_t* image) const {
         continue;
       }
       switch (m_mode) {
-        case Mode::Wrap: out[x] = srcAt(wrap(sx, w), wrap(sy, h)); break;
-        case Mode::Clamp: out[x] = srcAt(std::clamp(sx, 0, w - 1), std::clamp(sy, 0, h - 1)); break;
-        case Mode::Ignore: out[x] = srcAt(x, y); break;
-        case Mode::Color: out[x] = outsideColor; break;
+        case Mode::Wrap:
+          out[x] = srcAt(wrap(sx, w), wrap(sy, h));
+          break;
+        case Mode::Clamp:
+          out[x] = srcAt(std::clamp(sx, 0, w - 1), std::clamp(sy, 0, h - 1));
+          break;
+        case Mode::Ignore:
+          out[x] = srcAt(x, y);
+          break;
+        case Mode::Color:
+          out[x] = outsideColor;
+          break;
       }
     }
   }

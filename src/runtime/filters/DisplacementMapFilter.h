@@ -22,10 +22,17 @@ class DisplacementMapFilter : public Filter {
   enum class Mode { Wrap, Clamp, Ignore, Color };
 
   DisplacementMapFilter(BitmapDataPtr map = nullptr, Point mapPoint = {}, unsigned componentX = RED,
-                        unsigned componentY = RED, double scaleX = 0, double scaleY = 0,
-                        Mode mode = Mode::Wrap, std::uint32_t color = 0, double alpha = 0)
-      : m_map(std::move(map)), m_mapPoint(mapPoint), m_componentX(componentX), m_componentY(componentY),
-        m_scaleX(scaleX), m_scaleY(scaleY), m_mode(mode), m_color(color & 0xFFFFFF), m_alpha(alpha) {}
+                        unsigned componentY = RED, double scaleX = 0, double scaleY = 0, Mode mode = Mode::Wrap,
+                        std::uint32_t color = 0, double alpha = 0)
+      : m_map(std::move(map)),
+        m_mapPoint(mapPoint),
+        m_componentX(componentX),
+        m_componentY(componentY),
+        m_scaleX(scaleX),
+        m_scaleY(scaleY),
+        m_mode(mode),
+        m_color(color & 0xFFFFFF),
+        m_alpha(alpha) {}
 
   const BitmapDataPtr& mapBitmap() const { return m_map; }
   void setMapBitmap(BitmapDataPtr m) { m_map = std::move(m); }

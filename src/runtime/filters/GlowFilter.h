@@ -16,8 +16,14 @@ class GlowFilter : public Filter {
  public:
   explicit GlowFilter(std::uint32_t color = 0xFF0000, double alpha = 1, double blurX = 6, double blurY = 6,
                       double strength = 2, int quality = 1, bool inner = false, bool knockout = false)
-      : m_color(color & 0xFFFFFF), m_alpha(alpha), m_blurX(blurX), m_blurY(blurY), m_strength(strength),
-        m_quality(quality), m_inner(inner), m_knockout(knockout) {}
+      : m_color(color & 0xFFFFFF),
+        m_alpha(alpha),
+        m_blurX(blurX),
+        m_blurY(blurY),
+        m_strength(strength),
+        m_quality(quality),
+        m_inner(inner),
+        m_knockout(knockout) {}
 
   std::uint32_t color() const { return m_color; }
   void setColor(std::uint32_t rgb) { m_color = rgb & 0xFFFFFF; }

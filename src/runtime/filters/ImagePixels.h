@@ -26,10 +26,14 @@ class ImagePixels {
   int width() const { return m_width; }
   int height() const { return m_height; }
   bool opaque() const { return m_opaque; }
-  std::uint32_t* row(int y) const { return reinterpret_cast<std::uint32_t*>(m_data + static_cast<std::ptrdiff_t>(y) * m_stride); }
+  std::uint32_t* row(int y) const {
+    return reinterpret_cast<std::uint32_t*>(m_data + static_cast<std::ptrdiff_t>(y) * m_stride);
+  }
   // Premultiplied 0xAARRGGBB (an opaque format reads alpha 255).
   std::uint32_t at(int x, int y) const { return m_opaque ? (row(y)[x] | 0xFF000000u) : row(y)[x]; }
-  void markDirty() const { if (m_data) cairo_surface_mark_dirty(m_surface); }
+  void markDirty() const {
+    if (m_data) cairo_surface_mark_dirty(m_surface);
+  }
 
  private:
   cairo_surface_t* m_surface;

@@ -19,8 +19,8 @@ Matrix Matrix::rotationDegrees(double deg) {
 }
 
 Matrix Matrix::concat(const Matrix& m) const {
-  return {a * m.a + b * m.c,          a * m.b + b * m.d,          c * m.a + d * m.c,
-          c * m.b + d * m.d,          tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
+  return {a * m.a + b * m.c, a * m.b + b * m.d,          c * m.a + d * m.c,
+          c * m.b + d * m.d, tx * m.a + ty * m.c + m.tx, tx * m.b + ty * m.d + m.ty};
 }
 
 Matrix Matrix::inverted() const {
@@ -35,7 +35,10 @@ Rect Matrix::apply(const Rect& r) const {
                 apply(Point{r.right(), r.bottom()})};
   double l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
   for (auto& q : p) {
-    l = std::min(l, q.x); t = std::min(t, q.y); rr = std::max(rr, q.x); bb = std::max(bb, q.y);
+    l = std::min(l, q.x);
+    t = std::min(t, q.y);
+    rr = std::max(rr, q.x);
+    bb = std::max(bb, q.y);
   }
   return {l, t, rr - l, bb - t};
 }

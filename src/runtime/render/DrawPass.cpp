@@ -209,7 +209,7 @@ void DrawPass::emitSubtree(const DisplayObject& node, const Matrix& m, double al
     const DisplayObject& mk = *node.mask();
     Matrix nodeToRoot = node.concatenatedMatrix();
     if (std::abs(det(nodeToRoot)) > kEps) {
-      Matrix maskToRoot = mk.parent() ? mk.concatenatedMatrix()
+      Matrix maskToRoot = mk.parent()     ? mk.concatenatedMatrix()
                           : node.parent() ? mk.transform().concat(node.parent()->concatenatedMatrix())
                                           : mk.transform();
       Matrix maskDevice = maskToRoot.concat(nodeToRoot.inverted()).concat(m);
@@ -239,7 +239,10 @@ void DrawPass::execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::v
     if (only) {
       bool touches = false;
       for (const IntRect& r : *only) {
-        if (r.intersects(op.rect)) { touches = true; break; }
+        if (r.intersects(op.rect)) {
+          touches = true;
+          break;
+        }
       }
       if (!touches) continue;
     }
@@ -250,10 +253,15 @@ void DrawPass::execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::v
 
 void DrawPass::runOp(cairo_t* cr, const DrawOp& op) {
   switch (op.kind) {
-    case DrawOp::Kind::Direct: runDirect(cr, op); return;
-    case DrawOp::Kind::Subtree: runSubtree(cr, op); return;
+    case DrawOp::Kind::Direct:
+      runDirect(cr, op);
+      return;
+    case DrawOp::Kind::Subtree:
+      runSubtree(cr, op);
+      return;
     case DrawOp::Kind::Raster:
-    case DrawOp::Kind::Surface: break;
+    case DrawOp::Kind::Surface:
+      break;
   }
   cairo_surface_t* src = op.raster ? op.raster->surface : op.surface;
   if (op.aligned) {
@@ -316,7 +324,7 @@ void DrawPass::drawMask(cairo_t* cr, const DisplayObject& node, const Matrix& m)
   Matrix nodeToRoot = node.concatenatedMatrix();
   if (std::abs(det(nodeToRoot)) <= kEps) return;
   // A mask off the display list stands in the space of the masked node's parent.
-  Matrix maskToRoot = mk.parent() ? mk.concatenatedMatrix()
+  Matrix maskToRoot = mk.parent()     ? mk.concatenatedMatrix()
                       : node.parent() ? mk.transform().concat(node.parent()->concatenatedMatrix())
                                       : mk.transform();
   Matrix maskDevice = maskToRoot.concat(nodeToRoot.inverted()).concat(m);

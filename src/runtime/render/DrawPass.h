@@ -19,16 +19,16 @@ namespace renderdetail {
 struct DrawOp {
   enum class Kind : std::uint8_t { Raster, Surface, Direct, Subtree };
   Kind kind = Kind::Direct;
-  bool aligned = false;     // a 1:1 composite at whole pixels (ix, iy)
-  int filter = 0;           // cairo_filter_t of a resampled composite
-  unsigned flags = 0;       // Subtree: which of the node's own effects to leave out
+  bool aligned = false;  // a 1:1 composite at whole pixels (ix, iy)
+  int filter = 0;        // cairo_filter_t of a resampled composite
+  unsigned flags = 0;    // Subtree: which of the node's own effects to leave out
   const DisplayObject* node = nullptr;
-  RasterPtr raster;                  // Raster
+  RasterPtr raster;                    // Raster
   cairo_surface_t* surface = nullptr;  // Surface: a bitmap's pixels
-  Matrix m;       // source pixel to device (Raster, Surface), local to device otherwise
+  Matrix m;                            // source pixel to device (Raster, Surface), local to device otherwise
   int ix = 0, iy = 0;
   double alpha = 1;
-  IntRect rect;   // device pixels it may touch, inside the viewport
+  IntRect rect;           // device pixels it may touch, inside the viewport
   std::uint64_t sig = 0;  // equal signatures draw equal pixels in `rect`
 };
 
@@ -56,9 +56,9 @@ class MotionMemory {
 struct PassSettings {
   bool useCache = true;
   bool snap = true;
-  bool smoothing = true;     // bitmaps resampled smoothly where they ask for it
-  double unitScale = 1;      // device pixels per stage unit (filter margins)
-  IntRect viewport;          // device pixels drawn; ops outside are dropped
+  bool smoothing = true;           // bitmaps resampled smoothly where they ask for it
+  double unitScale = 1;            // device pixels per stage unit (filter margins)
+  IntRect viewport;                // device pixels drawn; ops outside are dropped
   MotionMemory* motion = nullptr;  // null: every node counts as still
   RasterCache* cache = nullptr;
 };

@@ -3,8 +3,8 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
@@ -91,7 +91,9 @@ int Raster::alphaAt(Point local) const {
 
 std::size_t RasterCache::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<const void*>()(k.art);
-  auto mix = [&h](std::uint64_t v) { h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+  auto mix = [&h](std::uint64_t v) {
+    h ^= std::hash<std::uint64_t>()(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  };
   mix(k.version);
   mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32 | static_cast<std::uint32_t>(k.qy));
   mix(static_cast<std::uint64_t>(k.steps));
@@ -172,7 +174,12 @@ RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) con
   auto r = std::make_shared<Raster>();
   r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
-  r->x0 = x0; r->y0 = y0; r->width = w; r->height = h; r->sx = sx; r->sy = sy;
+  r->x0 = x0;
+  r->y0 = y0;
+  r->width = w;
+  r->height = h;
+  r->sx = sx;
+  r->sy = sy;
   r->serial = ++g_rasterSerial;
   cairo_t* cr = cairo_create(r->surface);
   cairo_translate(cr, -x0, -y0);

@@ -54,7 +54,11 @@ void addDamage(std::vector<IntRect>& list, IntRect r) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       for (std::size_t j = i + 1; j < list.size(); ++j) {
         long long cost = list[i].united(list[j]).area() - list[i].area() - list[j].area();
-        if (best < 0 || cost < best) { best = cost; bi = i; bj = j; }
+        if (best < 0 || cost < best) {
+          best = cost;
+          bi = i;
+          bj = j;
+        }
       }
     }
     list[bi] = list[bi].united(list[bj]);

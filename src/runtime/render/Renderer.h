@@ -16,9 +16,9 @@ class DisplayObject;
 class RasterCache;
 
 struct RenderOptions {
-  bool useCache = true;     // composite cached rasters of drawn content
-  bool snap = true;         // still nodes at whole device pixels
-  bool partial = true;      // frames redraw only the regions that changed
+  bool useCache = true;                   // composite cached rasters of drawn content
+  bool snap = true;                       // still nodes at whole device pixels
+  bool partial = true;                    // frames redraw only the regions that changed
   std::uint32_t background = 0xFFFFFFFF;  // ARGB under the stage
 };
 
@@ -48,13 +48,16 @@ class Renderer {
   void invalidateAll() { m_full = true; }
 
   struct FrameStats {
-    std::size_t ops = 0;        // drawing steps in the frame
-    std::size_t damaged = 0;    // rectangles redrawn
-    double damagedFraction = 0; // of the frame's area
+    std::size_t ops = 0;         // drawing steps in the frame
+    std::size_t damaged = 0;     // rectangles redrawn
+    double damagedFraction = 0;  // of the frame's area
   };
   const FrameStats& lastStats() const { return m_stats; }
   const RenderOptions& options() const { return m_options; }
-  void setOptions(const RenderOptions& o) { m_options = o; m_full = true; }
+  void setOptions(const RenderOptions& o) {
+    m_options = o;
+    m_full = true;
+  }
 
  private:
   struct State;

@@ -91,8 +91,7 @@ void SvgArt::buildHitMask() const {
 
 // --- SvgDocument ----------------------------------------------------------------------
 
-SvgDocument::SvgDocument(std::filesystem::path path, RsvgHandle* handle)
-    : m_path(std::move(path)), m_handle(handle) {
+SvgDocument::SvgDocument(std::filesystem::path path, RsvgHandle* handle) : m_path(std::move(path)), m_handle(handle) {
   gboolean hasW = FALSE, hasH = FALSE, hasBox = FALSE;
   RsvgLength w{}, h{};
   RsvgRectangle box{};
@@ -200,8 +199,10 @@ Rect inkOfImage(cairo_surface_t* img, const Rect& area, double scale) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
     for (int x = 0; x < w; ++x)
       if (row[x] >> 24) {
-        x0 = std::min(x0, x); x1 = std::max(x1, x);
-        y0 = std::min(y0, y); y1 = std::max(y1, y);
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
       }
   }
   if (x1 < 0) return {};
@@ -229,7 +230,8 @@ Rect SvgDocument::inkBounds(const std::string& id) const {
   }
   constexpr double kMaxSide = 2048;
   double scale = std::min({2.0, kMaxSide / w, kMaxSide / h});
-  int iw = std::max(1, static_cast<int>(std::ceil(w * scale))), ih = std::max(1, static_cast<int>(std::ceil(h * scale)));
+  int iw = std::max(1, static_cast<int>(std::ceil(w * scale))),
+      ih = std::max(1, static_cast<int>(std::ceil(h * scale)));
   cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, iw, ih);
   cairo_t* ic = cairo_create(img);
   cairo_scale(ic, scale, scale);

@@ -8,8 +8,7 @@ namespace runtime {
 
 SvgShape::SvgShape(SvgArtPtr art, Point origin) : m_art(std::move(art)), m_origin(origin) {}
 
-std::shared_ptr<SvgShape> SvgShape::fromFile(const std::filesystem::path& file, const std::string& id,
-                                             Point origin) {
+std::shared_ptr<SvgShape> SvgShape::fromFile(const std::filesystem::path& file, const std::string& id, Point origin) {
   auto doc = SvgDocument::load(file);
   if (!doc) return nullptr;
   auto art = doc->art(id);

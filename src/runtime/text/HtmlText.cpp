@@ -36,10 +36,11 @@ const std::set<std::string>& skipped() {
   return s;
 }
 const std::set<std::string>& blocks() {
-  static const std::set<std::string> s{"p", "div", "li", "ul", "ol", "h1", "h2", "h3", "h4", "h5", "h6", "tr",
-                                       "table", "blockquote", "section", "article", "header", "footer", "nav",
-                                       "main", "aside", "dl", "dt", "dd", "pre", "address", "form", "fieldset",
-                                       "textformat", "hr", "center", "figure", "figcaption"};
+  static const std::set<std::string> s{"p",          "div",     "li",     "ul",     "ol",        "h1",    "h2",
+                                       "h3",         "h4",      "h5",     "h6",     "tr",        "table", "blockquote",
+                                       "section",    "article", "header", "footer", "nav",       "main",  "aside",
+                                       "dl",         "dt",      "dd",     "pre",    "address",   "form",  "fieldset",
+                                       "textformat", "hr",      "center", "figure", "figcaption"};
   return s;
 }
 
@@ -161,11 +162,20 @@ std::string escape(std::string_view s, bool attribute) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += attribute ? "&quot;" : "\""; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += attribute ? "&quot;" : "\"";
+        break;
+      default:
+        out += c;
     }
   }
   return out;

@@ -88,9 +88,7 @@ void TextField::setTextColor(std::uint32_t rgb) {
 
 // --- Flags
 
-void TextField::setMultiline(bool v) {
-  m_multiline = v;
-}
+void TextField::setMultiline(bool v) { m_multiline = v; }
 
 void TextField::setWordWrap(bool v) {
   if (m_wordWrap == v) return;

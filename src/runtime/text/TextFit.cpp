@@ -307,8 +307,8 @@ class Pass {
 std::string cacheKey(const TextFitRequest& r) {
   char numbers[256];
   std::snprintf(numbers, sizeof numbers, "|%.17g|%.17g|%.17g|%.17g|%d|%d|%d|%.17g|%d|%.17g|%u|%d%d%d%d|%.17g",
-                r.boxWidth, r.boxHeight, r.lineWidth, r.fieldBoxWidth, r.wordWrap ? 1 : 0, r.maxLines, r.startSize, r.widen, r.maxPasses,
-                r.format.size, r.format.color, r.format.bold, r.format.italic, r.format.underline,
+                r.boxWidth, r.boxHeight, r.lineWidth, r.fieldBoxWidth, r.wordWrap ? 1 : 0, r.maxLines, r.startSize,
+                r.widen, r.maxPasses, r.format.size, r.format.color, r.format.bold, r.format.italic, r.format.underline,
                 static_cast<int>(r.format.align), r.format.leading);
   return r.text + '\x1f' + r.format.font + '\x1f' + r.format.url + numbers;
 }

@@ -23,8 +23,8 @@ struct TextFitRequest {
   ResolvedFormat format;  // its size is what the fit chooses
   double boxWidth = 100;
   double boxHeight = 100;
-  double lineWidth = -1;  // W' before taking the whole part; negative: the box width
-  bool wordWrap = false;  // the field's own wrapping, at its box width - 4
+  double lineWidth = -1;      // W' before taking the whole part; negative: the box width
+  bool wordWrap = false;      // the field's own wrapping, at its box width - 4
   double fieldBoxWidth = -1;  // the field's own box when it differs from W's (a scaled field)
   int maxLines = 1;
   int startSize = 12;
@@ -33,11 +33,11 @@ struct TextFitRequest {
 };
 
 struct TextFit {
-  int size = 0;           // the size accepted, or the last size tried
-  std::string text;       // with the inserted line breaks; unbroken when nothing fitted
-  int lines = 0;          // the count of the accepted size; 0 when nothing fitted
+  int size = 0;      // the size accepted, or the last size tried
+  std::string text;  // with the inserted line breaks; unbroken when nothing fitted
+  int lines = 0;     // the count of the accepted size; 0 when nothing fitted
   bool fitted = false;
-  double textWidth = 0;   // of `text` at `size`
+  double textWidth = 0;  // of `text` at `size`
   double textHeight = 0;
   friend bool operator==(const TextFit&, const TextFit&) = default;
 };

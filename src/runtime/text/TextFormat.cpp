@@ -27,10 +27,14 @@ TextAlign parseTextAlign(const std::string& name) {
 
 const char* textAlignName(TextAlign a) {
   switch (a) {
-    case TextAlign::Center: return "center";
-    case TextAlign::Right: return "right";
-    case TextAlign::Justify: return "justify";
-    case TextAlign::Left: break;
+    case TextAlign::Center:
+      return "center";
+    case TextAlign::Right:
+      return "right";
+    case TextAlign::Justify:
+      return "justify";
+    case TextAlign::Left:
+      break;
   }
   return "left";
 }
@@ -81,18 +85,18 @@ std::optional<std::uint32_t> parseColor(const std::string& text) {
   std::string t = lower(text);
   t.erase(std::remove_if(t.begin(), t.end(), [](unsigned char c) { return std::isspace(c); }), t.end());
   static const std::pair<const char*, std::uint32_t> names[] = {
-      {"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},   {"green", 0x008000},
-      {"lime", 0x00FF00},  {"blue", 0x0000FF},  {"yellow", 0xFFFF00}, {"orange", 0xFFA500},
-      {"gray", 0x808080},  {"grey", 0x808080},  {"silver", 0xC0C0C0}, {"navy", 0x000080},
-      {"purple", 0x800080}, {"maroon", 0x800000}, {"teal", 0x008080}, {"aqua", 0x00FFFF},
-      {"fuchsia", 0xFF00FF}, {"olive", 0x808000}};
+      {"black", 0x000000},  {"white", 0xFFFFFF},   {"red", 0xFF0000},    {"green", 0x008000},  {"lime", 0x00FF00},
+      {"blue", 0x0000FF},   {"yellow", 0xFFFF00},  {"orange", 0xFFA500}, {"gray", 0x808080},   {"grey", 0x808080},
+      {"silver", 0xC0C0C0}, {"navy", 0x000080},    {"purple", 0x800080}, {"maroon", 0x800000}, {"teal", 0x008080},
+      {"aqua", 0x00FFFF},   {"fuchsia", 0xFF00FF}, {"olive", 0x808000}};
   for (const auto& [name, value] : names)
     if (t == name) return value;
   std::string hex;
   if (!t.empty() && t[0] == '#') hex = t.substr(1);
   else if (t.size() > 2 && t[0] == '0' && t[1] == 'x') hex = t.substr(2);
   else if (t.size() == 6) hex = t;
-  if (hex.empty() || hex.size() > 8 || !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); }))
+  if (hex.empty() || hex.size() > 8 ||
+      !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); }))
     return std::nullopt;
   if (hex.size() == 3) hex = std::string{hex[0], hex[0], hex[1], hex[1], hex[2], hex[2]};
   if (hex.size() != 6) return std::nullopt;

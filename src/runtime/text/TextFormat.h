@@ -21,9 +21,9 @@ struct TextFormat {
   std::optional<bool> bold;
   std::optional<bool> italic;
   std::optional<bool> underline;
-  std::optional<TextAlign> align;     // paragraph property: a paragraph takes its first character's
-  std::optional<double> leading;      // extra space between lines
-  std::optional<std::string> url;     // link target; empty string: no link
+  std::optional<TextAlign> align;  // paragraph property: a paragraph takes its first character's
+  std::optional<double> leading;   // extra space between lines
+  std::optional<std::string> url;  // link target; empty string: no link
 
   // Fields given in `over` replace those here.
   TextFormat mergedWith(const TextFormat& over) const;

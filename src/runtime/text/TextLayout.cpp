@@ -48,9 +48,12 @@ void addAttributes(PangoAttrList* list, const ResolvedFormat& f, unsigned begin,
 
 double alignFactor(TextAlign a) {
   switch (a) {
-    case TextAlign::Center: return 0.5;
-    case TextAlign::Right: return 1;
-    default: return 0;
+    case TextAlign::Center:
+      return 0.5;
+    case TextAlign::Right:
+      return 1;
+    default:
+      return 0;
   }
 }
 }  // namespace
@@ -193,7 +196,8 @@ int TextLayout::charIndexAtPoint(Point p) const {
   if (p.x < line.left || p.x >= line.left + line.width || line.beginChar == line.endChar) return -1;
   int byte = 0, trailing = 0;
   pango_layout_line_x_to_index(line.line, units(p.x - line.originX), &byte, &trailing);
-  const int index = m_text->indexAtByte(m_blocks[static_cast<std::size_t>(line.block)].beginByte + static_cast<std::size_t>(byte));
+  const int index =
+      m_text->indexAtByte(m_blocks[static_cast<std::size_t>(line.block)].beginByte + static_cast<std::size_t>(byte));
   return std::clamp(index, line.beginChar, line.endChar - 1);
 }
 

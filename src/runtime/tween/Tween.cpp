@@ -56,14 +56,22 @@ void begin(TweenRecord& rec) {
 
 const char* propName(TweenProp p) {
   switch (p) {
-    case TweenProp::X: return "x";
-    case TweenProp::Y: return "y";
-    case TweenProp::ScaleX: return "scaleX";
-    case TweenProp::ScaleY: return "scaleY";
-    case TweenProp::Rotation: return "rotation";
-    case TweenProp::Alpha: return "alpha";
-    case TweenProp::Width: return "width";
-    case TweenProp::Height: return "height";
+    case TweenProp::X:
+      return "x";
+    case TweenProp::Y:
+      return "y";
+    case TweenProp::ScaleX:
+      return "scaleX";
+    case TweenProp::ScaleY:
+      return "scaleY";
+    case TweenProp::Rotation:
+      return "rotation";
+    case TweenProp::Alpha:
+      return "alpha";
+    case TweenProp::Width:
+      return "width";
+    case TweenProp::Height:
+      return "height";
   }
   return "";
 }
@@ -73,17 +81,38 @@ Track nodeTrack(DisplayObject* n, TweenProp p, double to) {
   t.name = propName(p);
   t.to = to;
   switch (p) {
-    case TweenProp::X: t.get = [n] { return n->x(); }; t.set = [n](double v) { n->setX(v); }; break;
-    case TweenProp::Y: t.get = [n] { return n->y(); }; t.set = [n](double v) { n->setY(v); }; break;
-    case TweenProp::ScaleX: t.get = [n] { return n->scaleX(); }; t.set = [n](double v) { n->setScaleX(v); }; break;
-    case TweenProp::ScaleY: t.get = [n] { return n->scaleY(); }; t.set = [n](double v) { n->setScaleY(v); }; break;
+    case TweenProp::X:
+      t.get = [n] { return n->x(); };
+      t.set = [n](double v) { n->setX(v); };
+      break;
+    case TweenProp::Y:
+      t.get = [n] { return n->y(); };
+      t.set = [n](double v) { n->setY(v); };
+      break;
+    case TweenProp::ScaleX:
+      t.get = [n] { return n->scaleX(); };
+      t.set = [n](double v) { n->setScaleX(v); };
+      break;
+    case TweenProp::ScaleY:
+      t.get = [n] { return n->scaleY(); };
+      t.set = [n](double v) { n->setScaleY(v); };
+      break;
     case TweenProp::Rotation:
       t.get = [n] { return n->rotation(); };
       t.set = [n](double v) { n->setRotation(v); };
       break;
-    case TweenProp::Alpha: t.get = [n] { return n->alpha(); }; t.set = [n](double v) { n->setAlpha(v); }; break;
-    case TweenProp::Width: t.get = [n] { return n->width(); }; t.set = [n](double v) { n->setWidth(v); }; break;
-    case TweenProp::Height: t.get = [n] { return n->height(); }; t.set = [n](double v) { n->setHeight(v); }; break;
+    case TweenProp::Alpha:
+      t.get = [n] { return n->alpha(); };
+      t.set = [n](double v) { n->setAlpha(v); };
+      break;
+    case TweenProp::Width:
+      t.get = [n] { return n->width(); };
+      t.set = [n](double v) { n->setWidth(v); };
+      break;
+    case TweenProp::Height:
+      t.get = [n] { return n->height(); };
+      t.set = [n](double v) { n->setHeight(v); };
+      break;
   }
   return t;
 }
@@ -124,8 +153,8 @@ TweenHandle Tweens::to(const NodePtr& target, double seconds, std::vector<std::p
 }
 
 TweenHandle Tweens::value(std::weak_ptr<void> owner, const void* key, const std::string& prop,
-                          std::function<double()> get, std::function<void(double)> set, double to,
-                          double seconds, TweenOptions opts) {
+                          std::function<double()> get, std::function<void(double)> set, double to, double seconds,
+                          TweenOptions opts) {
   auto rec = std::make_shared<TweenRecord>();
   rec->owner = std::move(owner);
   rec->key = key;
@@ -181,9 +210,8 @@ void Tweens::update(double nowMs) {
 
 std::size_t Tweens::activeCount() {
   const auto& list = records();
-  return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [](const RecordPtr& r) {
-    return !r->done && !r->owner.expired();
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(list.begin(), list.end(), [](const RecordPtr& r) { return !r->done && !r->owner.expired(); }));
 }
 
 }  // namespace runtime

@@ -44,13 +44,13 @@ class TweenHandle {
 // onComplete once after the last move, when the tween has already ended.
 class Tweens {
  public:
-  static TweenHandle to(const NodePtr& target, double seconds,
-                        std::vector<std::pair<TweenProp, double>> props, TweenOptions opts = {});
+  static TweenHandle to(const NodePtr& target, double seconds, std::vector<std::pair<TweenProp, double>> props,
+                        TweenOptions opts = {});
   // Any numeric value: `owner` keeps the tween alive (weakly held); `key` and `prop`
   // name the value for take-over.
   static TweenHandle value(std::weak_ptr<void> owner, const void* key, const std::string& prop,
-                           std::function<double()> get, std::function<void(double)> set,
-                           double to, double seconds, TweenOptions opts = {});
+                           std::function<double()> get, std::function<void(double)> set, double to, double seconds,
+                           TweenOptions opts = {});
   // Stops every tween of a target (no onComplete).
   static void killTweensOf(const void* key);
   // The same for a node, by its DisplayObject address (the key `to` uses), so that a

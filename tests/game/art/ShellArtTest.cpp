@@ -25,7 +25,8 @@ using runtime::MovieClip;
 using runtime::NodePtr;
 using runtime::Rect;
 
-const std::filesystem::path kLibrary = std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." / "assets" / "art" / "library.json";
+const std::filesystem::path kLibrary =
+    std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." / "assets" / "art" / "library.json";
 
 class ShellArtTest : public ::testing::Test {
  protected:
@@ -116,7 +117,8 @@ struct FrameNames {
 };
 
 TEST_F(ShellArtTest, MainClipFramesCarryTheNamesTheStepsLookUp) {
-  const std::vector<std::string> wash = {"btnNext", "progressBar", "txtGold", "skipBtn", "skipPanel", "slider", "btnMusic"};
+  const std::vector<std::string> wash = {"btnNext",   "progressBar", "txtGold", "skipBtn",
+                                         "skipPanel", "slider",      "btnMusic"};
   auto with = [&](std::vector<std::string> more) {
     more.insert(more.end(), wash.begin(), wash.end());
     return more;
@@ -124,7 +126,8 @@ TEST_F(ShellArtTest, MainClipFramesCarryTheNamesTheStepsLookUp) {
   const std::vector<FrameNames> table = {
       {{1}, {"stepMC", "slider", "btnMusic"}, {"btnNext", "skipBtn", "skipPanel", "txtGold", "pet"}},
       {{2},
-       {"stepMC", "btnLeft", "btnRight", "btnNext", "btnMoreGame", "txtGold", "skipBtn", "skipPanel", "slider", "btnMusic"},
+       {"stepMC", "btnLeft", "btnRight", "btnNext", "btnMoreGame", "txtGold", "skipBtn", "skipPanel", "slider",
+        "btnMusic"},
        {"progressBar", "pet"}},
       {{3, 4, 5, 9}, with({"pet"}), {"petHead", "stepMC"}},
       {{6, 7}, with({"petHead"}), {"pet"}},
@@ -191,8 +194,8 @@ TEST_F(ShellArtTest, TouchTargetsAreBigAndOnStage) {
     double minSize;
   };
   const std::vector<Target> targets = {
-      {2, "btnLeft", 100}, {2, "btnRight", 100}, {2, "btnMoreGame", 90}, {2, "btnNext", 130},
-      {2, "skipBtn", 90},  {1, "btnMusic", 90},  {11, "btnReplay", 110}, {11, "btnPrint", 110},
+      {2, "btnLeft", 100},      {2, "btnRight", 100}, {2, "btnMoreGame", 90}, {2, "btnNext", 130},
+      {2, "skipBtn", 90},       {1, "btnMusic", 90},  {11, "btnReplay", 110}, {11, "btnPrint", 110},
       {11, "btnMoreGame", 110}, {6, "btnNext", 130},
   };
   auto main = clip("MainClip");

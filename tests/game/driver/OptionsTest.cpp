@@ -20,9 +20,8 @@ std::vector<std::string> argv(std::initializer_list<const char*> rest) {
 TEST(Options, ReadsEveryOption) {
   Options o;
   std::string error;
-  ASSERT_TRUE(parseOptions(argv({"--headless", "--script", "s.txt", "--data-dir=/tmp/d", "--seed", "42",
-                                 "--fps", "30", "--fresh-data", "--sound-dir", "snd", "--shot-scale", "0.5",
-                                 "--demo"}),
+  ASSERT_TRUE(parseOptions(argv({"--headless", "--script", "s.txt", "--data-dir=/tmp/d", "--seed", "42", "--fps", "30",
+                                 "--fresh-data", "--sound-dir", "snd", "--shot-scale", "0.5", "--demo"}),
                            o, error))
       << error;
   EXPECT_TRUE(o.headless);

@@ -42,7 +42,11 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"wait-node main/car 40", CommandKind::WaitNode, {}, 40, "main/car", ""},
       {"expect-node a/b", CommandKind::ExpectNode, {}, 0, "a/b", ""},
       {"expect-no-node a/b", CommandKind::ExpectNoNode, {}, 0, "a/b", ""},
-      {"expect-text main/gold \"120 # not a comment\"", CommandKind::ExpectText, {}, 0, "main/gold",
+      {"expect-text main/gold \"120 # not a comment\"",
+       CommandKind::ExpectText,
+       {},
+       0,
+       "main/gold",
        "120 # not a comment"},
       {"expect-text main/gold \"\"", CommandKind::ExpectText, {}, 0, "main/gold", ""},
       {"expect-frame main 3", CommandKind::ExpectFrame, {}, 3, "main", ""},
@@ -70,8 +74,7 @@ TEST(ScriptParser, StoreCommandsKeepJsonAsWritten) {
   Command cmd;
   bool isCommand = false;
   std::string error;
-  ASSERT_TRUE(parseLine("store-set Tobbler3 LOCK {\"a\": [1, \"x # y\"]}  # set up", cmd, isCommand, error))
-      << error;
+  ASSERT_TRUE(parseLine("store-set Tobbler3 LOCK {\"a\": [1, \"x # y\"]}  # set up", cmd, isCommand, error)) << error;
   EXPECT_EQ(cmd.kind, CommandKind::StoreSet);
   EXPECT_EQ(cmd.store, "Tobbler3");
   EXPECT_EQ(cmd.key, "LOCK");

@@ -114,11 +114,11 @@ TEST(ThresholdTest, ClearsPixelsWhoseGreyIsAboveTheLevelOnOpaqueBlack) {
     std::uint32_t source, expected;
   };
   const Case cases[] = {
-      {128, grey(200), clear},       {128, grey(100), black},   {128, grey(128), black},
-      {128, grey(129), clear},       {128, rgb(255, 0, 0), black},  // grey 79
-      {128, rgb(0, 255, 0), clear},  // grey 155
-      {128, 0x00000000u, black},     {300, grey(255), black},   // held at 255
-      {-5, grey(0), black},          {-5, grey(1), clear},      // held at 0
+      {128, grey(200), clear},      {128, grey(100), black},      {128, grey(128), black},
+      {128, grey(129), clear},      {128, rgb(255, 0, 0), black},  // grey 79
+      {128, rgb(0, 255, 0), clear},                                // grey 155
+      {128, 0x00000000u, black},    {300, grey(255), black},       // held at 255
+      {-5, grey(0), black},         {-5, grey(1), clear},          // held at 0
   };
   for (const auto& c : cases) {
     auto out = F::thresholdFilter(*bitmapOf({{c.source}}), c.threshold);
@@ -148,7 +148,7 @@ TEST(ColourMatrixCopyTest, OldPictureIsGreyThenTonedAndFaded) {
     int r, g, b, a;
   };
   const Case cases[] = {
-      {rgb(255, 0, 0), 74, 71, 63, 204},      // grey 79
+      {rgb(255, 0, 0), 74, 71, 63, 204},  // grey 79
       {rgb(255, 255, 255), 240, 230, 204, 204},
   };
   for (const auto& c : cases) {
@@ -165,7 +165,8 @@ TEST(ColourMatrixCopyTest, OldPictureIsGreyThenTonedAndFaded) {
 
 TEST(ConvolveTest, KernelsReadRowByRowWithEdgesRepeated) {
   // A bright centre on a dim ground.
-  auto spot = bitmapOf({{grey(50), grey(50), grey(50)}, {grey(50), grey(100), grey(50)}, {grey(50), grey(50), grey(50)}});
+  auto spot =
+      bitmapOf({{grey(50), grey(50), grey(50)}, {grey(50), grey(100), grey(50)}, {grey(50), grey(50), grey(50)}});
   auto edges = F::convolve(*spot, F::EDGE_DETECT_MATRIX);
   EXPECT_EQ(edges->getPixel32(1, 1), grey(200));
   EXPECT_EQ(edges->getPixel32(0, 0), grey(0));
@@ -194,12 +195,19 @@ TEST(ConvolveTest, EmbossKeepsAFlatPicture) {
 
 TEST(BitmapEffectsTest, EveryEffectCopesWithAnEmptyBitmap) {
   const runtime::BitmapData empty(0, 0);
-  const std::vector<runtime::BitmapDataPtr> copies = {
-      F::mosaicFilter(empty),          F::noiseFilter(empty),           F::sketchFilter(empty),
-      F::waterColorFilter(empty),      F::diffuseFilter(empty),         F::spherizeFilter(empty, 1, 1),
-      F::pinchFilter(empty, 1, 1),     F::lightingFilter(empty, 0, 0),  F::thresholdFilter(empty),
-      F::oilPaintingFilter(empty),     F::oldPictureFilter(empty),      F::convolve(empty, F::SHARPEN_MATRIX),
-      F::colorMatrixFilter(empty, F::DIGITAL_NEGATIVE_MATRIX)};
+  const std::vector<runtime::BitmapDataPtr> copies = {F::mosaicFilter(empty),
+                                                      F::noiseFilter(empty),
+                                                      F::sketchFilter(empty),
+                                                      F::waterColorFilter(empty),
+                                                      F::diffuseFilter(empty),
+                                                      F::spherizeFilter(empty, 1, 1),
+                                                      F::pinchFilter(empty, 1, 1),
+                                                      F::lightingFilter(empty, 0, 0),
+                                                      F::thresholdFilter(empty),
+                                                      F::oilPaintingFilter(empty),
+                                                      F::oldPictureFilter(empty),
+                                                      F::convolve(empty, F::SHARPEN_MATRIX),
+                                                      F::colorMatrixFilter(empty, F::DIGITAL_NEGATIVE_MATRIX)};
   for (const auto& c : copies) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->width(), 0);

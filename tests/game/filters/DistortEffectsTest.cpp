@@ -30,7 +30,11 @@ TEST(RadialDistortTest, SpherizeTakesTheSourceAtDistanceSquaredOverTheLargerCent
   auto src = coordinateBitmap(10, 10);
   // m = 4: inside the circle of radius 4 the picture bulges, on it nothing moves.
   expectSources(*F::spherizeFilter(*src, 4, 4),
-                {{4, 4, 4, 4}, {6, 4, 5, 4}, {8, 4, 8, 4}, {4, 7, 4, 6}, {2, 4, 3, 4},
+                {{4, 4, 4, 4},
+                 {6, 4, 5, 4},
+                 {8, 4, 8, 4},
+                 {4, 7, 4, 6},
+                 {2, 4, 3, 4},
                  {1, 4, 1, 4},   // 1.75 is cut toward zero, not rounded
                  {9, 9, 9, 9}},  // 12.8 is held inside
                 "spherize at (4, 4)");

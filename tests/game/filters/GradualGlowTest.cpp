@@ -61,9 +61,9 @@ TEST_F(GradualGlowTest, PulsesBetweenTheBlursWithoutEnd) {
 
   // Quadratic ease-out: half the time covers three quarters of the way.
   const std::pair<double, double> times[] = {
-      {50, 7.5}, {100, 10},               // 0.1 s up to blur high
-      {600, 4},  {1100, 2},               // 1 s down to blur low
-      {1600, 8}, {2100, 10}, {3100, 2},   // and on
+      {50, 7.5},   {100, 10},              // 0.1 s up to blur high
+      {600, 4},    {1100, 2},              // 1 s down to blur low
+      {1600, 8},   {2100, 10}, {3100, 2},  // and on
       {10100, 10}, {11100, 2},
   };
   for (auto [ms, expected] : times) {

@@ -7,8 +7,8 @@
 #include "game/webgame/component/Slider.h"
 #include "game/webgame/component/SliderEvent.h"
 #include "game/webgame/utils/EventMap.h"
-#include "runtime/display/Shape.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Shape.h"
 
 namespace game {
 namespace {
@@ -97,7 +97,8 @@ TEST(SliderTest, SnapsToTheIntervalWithHalvesUp) {
   struct Case {
     double snap, raw, expected;
   };
-  for (auto c : std::vector<Case>{{0.05, 0.4349, 0.45}, {1, 49.5, 50}, {1, -2.5, -2}, {0.05, 0.425, 0.45}, {0.1, 0.34, 0.3}}) {
+  for (auto c :
+       std::vector<Case>{{0.05, 0.4349, 0.45}, {1, 49.5, 50}, {1, -2.5, -2}, {0.05, 0.425, 0.45}, {0.1, 0.34, 0.3}}) {
     slider->setSnapInterval(c.snap);
     EXPECT_NEAR(slider->snapped(c.raw), c.expected, 1e-12) << c.raw;
   }

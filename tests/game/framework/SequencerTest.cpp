@@ -42,7 +42,7 @@ TEST_F(SequencerTest, NextIndexFollowsTheDataTypeTable) {
     int expected;
   };
   std::vector<Case> cases = {
-      {{}, std::nullopt, 6}, {2, "add", 7}, {2, "remove", 3}, {0, "stay", 0},
+      {{}, std::nullopt, 6}, {2, "add", 7},   {2, "remove", 3}, {0, "stay", 0},
       {3, "other", 6},       {2.9, "add", 7}, {"4", "stay", 4},
   };
   for (auto& c : cases) {

@@ -2,8 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/GameEntry.h"
@@ -205,9 +205,8 @@ TEST_F(GameFlowTest, TheMusicButtonStartsTheMusicAndTogglesIt) {
 TEST_F(GameFlowTest, FirstFrameStartsTheServicesThenSetsTheStageThenHidesThePrivacyViewer) {
   root->setServiceHooks(std::make_unique<RecordingHooks>());
   frames(2);
-  EXPECT_EQ(tracedWith({"hook:"}),
-            (std::vector<std::string>{"hook:services normal", "hook:privacy fullScreenInteractive",
-                                      "hook:exitDialog"}));
+  EXPECT_EQ(tracedWith({"hook:"}), (std::vector<std::string>{"hook:services normal",
+                                                             "hook:privacy fullScreenInteractive", "hook:exitDialog"}));
 }
 
 TEST_F(GameFlowTest, TheTitleAndFinalFrameHooksRunOnArrivalBeforeTheStepOpens) {

@@ -23,7 +23,10 @@ TEST_F(AudioFinish, OnTheVirtualClockTheNoticeComesWhenTheLastRepeatEnds) {
   ASSERT_TRUE(ch.valid()) << audio.lastError();
   int notices = 0;
   std::thread::id thread;
-  audio.onFinish(ch, [&] { ++notices; thread = std::this_thread::get_id(); });
+  audio.onFinish(ch, [&] {
+    ++notices;
+    thread = std::this_thread::get_id();
+  });
 
   frameAt(1000 + 3 * len - 1);
   EXPECT_EQ(notices, 0);

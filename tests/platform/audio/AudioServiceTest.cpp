@@ -20,7 +20,8 @@ TEST_F(AudioVolume, IsKeptAsSetAndReachesTheMixerClamped) {
     double set, kept;
     int mixer;  // of MIX_MAX_VOLUME (128)
   };
-  const Case cases[] = {{0.4, 0.4, 51}, {0.5, 0.5, 64}, {1.0, 1.0, 128}, {0.0, 0.0, 0}, {1.7, 1.0, 128}, {-0.3, 0.0, 0}};
+  const Case cases[] = {{0.4, 0.4, 51}, {0.5, 0.5, 64},  {1.0, 1.0, 128},
+                        {0.0, 0.0, 0},  {1.7, 1.0, 128}, {-0.3, 0.0, 0}};
   const SoundChannel ch = audio.play("shower", AudioService::kEndless, 0.25);
   ASSERT_TRUE(ch.valid()) << audio.lastError();
   EXPECT_DOUBLE_EQ(audio.volume(ch), 0.25);
@@ -109,7 +110,8 @@ TEST_F(AudioDevice, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
   setenv("SDL_AUDIODRIVER", "noSuchDriver", 1);
   platform::AudioOptions o;  // the real device first
   const bool opened = audio.open(o);
-  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else unsetenv("SDL_AUDIODRIVER");
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(opened) << audio.lastError();
   EXPECT_EQ(audio.driver(), "dummy");
   EXPECT_TRUE(audio.play("pop").valid());

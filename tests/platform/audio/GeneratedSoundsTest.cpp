@@ -68,9 +68,9 @@ struct Expected {
 };
 // Every sound the game names, the ones without a caller too.
 const Expected kSounds[] = {
-    {"pop", false},      {"camera", false},   {"addGoldSound", false}, {"shower", true},    {"sponge", false},
-    {"towel", false},    {"hyfx", false},     {"bgAudio", true},       {"petSound", false}, {"broom", false},
-    {"horseShoe", false}, {"glass", false},   {"loveSound", false},    {"flyerSound", false},
+    {"pop", false},       {"camera", false}, {"addGoldSound", false}, {"shower", true},      {"sponge", false},
+    {"towel", false},     {"hyfx", false},   {"bgAudio", true},       {"petSound", false},   {"broom", false},
+    {"horseShoe", false}, {"glass", false},  {"loveSound", false},    {"flyerSound", false},
 };
 
 TEST(GeneratedSounds, EveryNameIsThereAsGentleMonoPcm) {

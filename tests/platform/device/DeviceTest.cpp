@@ -17,9 +17,9 @@ class DeviceFacts : public ::testing::Test {
 
 TEST_F(DeviceFacts, LanguageCodeComesFromTheLocale) {
   const std::pair<const char*, const char*> cases[] = {
-      {"en_US.UTF-8", "en"}, {"de_DE", "de"},        {"pt_BR.UTF-8", "pt"}, {"zh_CN.UTF-8", "zh-CN"},
-      {"zh_TW.Big5", "zh-TW"}, {"zh_HK", "zh-TW"},  {"zh", "zh-CN"},        {"C", "en"},
-      {"POSIX", "en"},       {"", "en"},           {"sv", "sv"},          {"ES_mx@euro", "es"},
+      {"en_US.UTF-8", "en"},   {"de_DE", "de"},    {"pt_BR.UTF-8", "pt"}, {"zh_CN.UTF-8", "zh-CN"},
+      {"zh_TW.Big5", "zh-TW"}, {"zh_HK", "zh-TW"}, {"zh", "zh-CN"},       {"C", "en"},
+      {"POSIX", "en"},         {"", "en"},         {"sv", "sv"},          {"ES_mx@euro", "es"},
   };
   for (const auto& [locale, code] : cases) EXPECT_EQ(Device::languageFromLocale(locale), code) << locale;
 }
@@ -31,7 +31,8 @@ TEST_F(DeviceFacts, LanguageFollowsLcAllThenLang) {
   EXPECT_EQ(Device::language(), "fr");
   Device::overrides().language = "ja";
   EXPECT_EQ(Device::language(), "ja");
-  if (oldAll) setenv("LC_ALL", savedAll.c_str(), 1); else unsetenv("LC_ALL");
+  if (oldAll) setenv("LC_ALL", savedAll.c_str(), 1);
+  else unsetenv("LC_ALL");
 }
 
 TEST_F(DeviceFacts, TabletsHaveADiagonalOfSevenInchesOrMore) {
@@ -54,15 +55,15 @@ TEST_F(DeviceFacts, DescriptorGivesIdVersionAndContent) {
   EXPECT_EQ(Device::appVersion(), "2.3.4");
   EXPECT_EQ(Device::mainContentFile(), "CarWash_Amazon");
   EXPECT_EQ(Device::descriptorField("<broken", "id"), "");
-  EXPECT_EQ(Device::descriptorField(
-                "<!DOCTYPE p [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><p><id>&x;</id></p>", "id"),
-            "")
+  EXPECT_EQ(
+      Device::descriptorField("<!DOCTYPE p [<!ENTITY x SYSTEM \"file:///etc/hostname\">]><p><id>&x;</id></p>", "id"),
+      "")
       << "external entities are not read";
 }
 
 TEST_F(DeviceFacts, CommandLineOverridesAreTakenAndTheRestKept) {
-  auto rest = Device::applyCommandLine({"--headless", "--language", "zh-TW", "--screen", "800x480",
-                                        "--screen-inches", "4.5", "--manufacturer", "Android Test", "--fps", "30"});
+  auto rest = Device::applyCommandLine({"--headless", "--language", "zh-TW", "--screen", "800x480", "--screen-inches",
+                                        "4.5", "--manufacturer", "Android Test", "--fps", "30"});
   EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--fps", "30"}));
   EXPECT_EQ(Device::language(), "zh-TW");
   EXPECT_EQ(Device::screenResolutionX(), 800);

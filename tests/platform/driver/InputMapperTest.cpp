@@ -132,13 +132,20 @@ TEST_F(InputMapperTest, LifecycleIsSentOncePerChange) {
 
 TEST(GameKeyCode, DeviceKeysAndNamedKeys) {
   const std::pair<SDL_Keycode, unsigned> cases[] = {
-      {SDLK_ESCAPE, runtime::Keyboard::BACK},   {SDLK_AC_BACK, runtime::Keyboard::BACK},
-      {SDLK_MENU, runtime::Keyboard::MENU},     {SDLK_F1, runtime::Keyboard::MENU},
-      {SDLK_AC_SEARCH, runtime::Keyboard::SEARCH}, {SDLK_UP, runtime::Keyboard::UP},
-      {SDLK_LEFT, runtime::Keyboard::LEFT},     {SDLK_RETURN, runtime::Keyboard::ENTER},
-      {SDLK_SPACE, runtime::Keyboard::SPACE},   {SDLK_a, 65u},
-      {SDLK_z, 90u},                            {SDLK_7, 55u},
-      {SDLK_F2, 113u},                          {SDLK_PAGEUP, static_cast<unsigned>(SDLK_PAGEUP)},
+      {SDLK_ESCAPE, runtime::Keyboard::BACK},
+      {SDLK_AC_BACK, runtime::Keyboard::BACK},
+      {SDLK_MENU, runtime::Keyboard::MENU},
+      {SDLK_F1, runtime::Keyboard::MENU},
+      {SDLK_AC_SEARCH, runtime::Keyboard::SEARCH},
+      {SDLK_UP, runtime::Keyboard::UP},
+      {SDLK_LEFT, runtime::Keyboard::LEFT},
+      {SDLK_RETURN, runtime::Keyboard::ENTER},
+      {SDLK_SPACE, runtime::Keyboard::SPACE},
+      {SDLK_a, 65u},
+      {SDLK_z, 90u},
+      {SDLK_7, 55u},
+      {SDLK_F2, 113u},
+      {SDLK_PAGEUP, static_cast<unsigned>(SDLK_PAGEUP)},
   };
   for (const auto& [key, code] : cases) EXPECT_EQ(platform::gameKeyCode(key), code) << SDL_GetKeyName(key);
 }

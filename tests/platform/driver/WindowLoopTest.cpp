@@ -36,8 +36,8 @@ TEST(WindowLoop, ShowsTheStageStretchedAndEndsWhenTheGameExits) {
   });
   runtime::Runtime::instance().init(stage, false);
 
-  const auto shot = std::filesystem::temp_directory_path() /
-                    ("carwash-window-loop-" + std::to_string(getpid()) + ".png");
+  const auto shot =
+      std::filesystem::temp_directory_path() / ("carwash-window-loop-" + std::to_string(getpid()) + ".png");
   std::filesystem::remove(shot);
   platform::WindowOptions options;
   options.width = 300;

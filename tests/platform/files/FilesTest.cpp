@@ -22,8 +22,8 @@ class FilesWithDataDir : public ::testing::Test {
 };
 
 TEST(SafeJoin, NamesThatCouldLeaveTheFolderAreRefused) {
-  const std::string refused[] = {"", ".", "..", "/etc/passwd", "../up", "a/b", "sub/..", "..\\win",
-                                 "a\\b", std::string("ico\0.ibm", 8), "/"};
+  const std::string refused[] = {
+      "", ".", "..", "/etc/passwd", "../up", "a/b", "sub/..", "..\\win", "a\\b", std::string("ico\0.ibm", 8), "/"};
   for (const auto& name : refused) EXPECT_FALSE(safeJoin("/data/cache", name)) << "refused: " << name;
   const std::string accepted[] = {"ico.ibm", "..hidden", "list.str", "42_17", "a b"};
   for (const auto& name : accepted) {

@@ -32,7 +32,10 @@ std::string forgedPng(std::uint32_t w, std::uint32_t h) {
 }
 
 // The smallest GIF: one transparent pixel.
-const std::string kGif1x1("GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02" "D\x01\0;", 43);
+const std::string kGif1x1(
+    "GIF89a\x01\0\x01\0\x80\0\0\0\0\0\xff\xff\xff!\xf9\x04\x01\0\0\0\0,\0\0\0\0\x01\0\x01\0\0\x02\x02"
+    "D\x01\0;",
+    43);
 
 TEST(ImageDecode, PngBytesBecomeAPremultipliedBitmap) {
   runtime::BitmapData src(3, 2, true, 0x00000000);
@@ -53,7 +56,8 @@ TEST(ImageDecode, PngBytesBecomeAPremultipliedBitmap) {
   EXPECT_NEAR(static_cast<int>(half & 0xFF), 0xFF, 2);
   // The surface itself holds premultiplied words.
   cairo_surface_t* s = img.bitmap->surface();
-  const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s));
+  const auto* row =
+      reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) + cairo_image_surface_get_stride(s));
   EXPECT_NEAR(static_cast<int>(row[2] & 0xFF), 0x80, 1);
 }
 

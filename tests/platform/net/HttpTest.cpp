@@ -45,7 +45,8 @@ class HttpLoopback : public ::testing::Test {
  protected:
   std::optional<HttpResult> fetch(const std::string& url, HttpOptions options = {}) {
     std::optional<HttpResult> got;
-    Http::instance().get(url, [&](const HttpResult& r) { got = r; }, options);
+    Http::instance().get(
+        url, [&](const HttpResult& r) { got = r; }, options);
     pumpUntil([&] { return got.has_value(); });
     return got;
   }
@@ -105,7 +106,8 @@ TEST_F(HttpLoopback, FailuresComeAsCallbacksWithTheirReason) {
   };
   for (const Case& c : cases) {
     std::optional<HttpResult> got;
-    Http::instance().get(c.url, [&](const HttpResult& r) { got = r; }, c.options);
+    Http::instance().get(
+        c.url, [&](const HttpResult& r) { got = r; }, c.options);
     EXPECT_FALSE(got) << c.what << ": not inside the call";
     int pumps = pumpUntil([&] { return got.has_value(); });
     ASSERT_TRUE(got) << c.what;

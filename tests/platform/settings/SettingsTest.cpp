@@ -27,10 +27,19 @@ TEST(BuildSettingsOverride, OptionsOfTheSameNameReplaceTheBuildValues) {
 }
 
 TEST(BuildSettingsOverride, EveryDocumentedOptionIsKnown) {
-  const char* options[] = {"--admob-android-banner", "--admob-android-interstitial", "--admob-ios-banner",
-                           "--admob-ios-interstitial", "--promo-game-key", "--promo-api-url", "--promo-image-url",
-                           "--chartboost-app-id", "--chartboost-app-signature", "--privacy-policy-url",
-                           "--privacy-euzone-url", "--privacy-learn-more-url", "--asset-dir"};
+  const char* options[] = {"--admob-android-banner",
+                           "--admob-android-interstitial",
+                           "--admob-ios-banner",
+                           "--admob-ios-interstitial",
+                           "--promo-game-key",
+                           "--promo-api-url",
+                           "--promo-image-url",
+                           "--chartboost-app-id",
+                           "--chartboost-app-signature",
+                           "--privacy-policy-url",
+                           "--privacy-euzone-url",
+                           "--privacy-learn-more-url",
+                           "--asset-dir"};
   for (const char* option : options) {
     Settings s = Settings::fromBuild();
     EXPECT_TRUE(s.applyCommandLine({option, "v"}).empty()) << option;

@@ -57,9 +57,7 @@ class LoopbackServer {
     close(m_listen);
   }
 
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_port) + path;
-  }
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
   std::vector<HttpRequestSeen> requests() {
     std::lock_guard lock(m_mutex);
     return m_seen;
@@ -135,9 +133,9 @@ class LoopbackServer {
       if (a.hang) {
         while (!m_stop) usleep(5000);
       } else {
-        std::string out = "HTTP/1.1 " + std::to_string(a.status) + " X\r\nContent-Length: " +
-                          std::to_string(a.body.size()) + "\r\nConnection: close\r\n" + a.extraHeaders +
-                          "\r\n" + a.body;
+        std::string out = "HTTP/1.1 " + std::to_string(a.status) +
+                          " X\r\nContent-Length: " + std::to_string(a.body.size()) + "\r\nConnection: close\r\n" +
+                          a.extraHeaders + "\r\n" + a.body;
         std::size_t sent = 0;
         while (sent < out.size()) {
           ssize_t n = send(c, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);

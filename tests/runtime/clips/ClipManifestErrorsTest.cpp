@@ -17,80 +17,57 @@ struct BrokenCase {
 
 // Each manifest holds one fault; the message must name the file, symbol and field.
 const BrokenCase kCases[] = {
-    {"unknown child symbol",
-     R"({"symbols": {"Bubble": {"frames": 3, "children": [{"symbol": "Foo"}]}}})",
+    {"unknown child symbol", R"({"symbols": {"Bubble": {"frames": 3, "children": [{"symbol": "Foo"}]}}})",
      "library.json: symbol 'Bubble': children[0].symbol: unknown symbol 'Foo'"},
-    {"frames of the wrong type",
-     R"({"symbols": {"A": {"frames": "three"}}})",
+    {"frames of the wrong type", R"({"symbols": {"A": {"frames": "three"}}})",
      "library.json: symbol 'A': frames: must be a whole number from 1, not \"three\""},
-    {"zero frames",
-     R"({"symbols": {"A": {"frames": 0}}})",
+    {"zero frames", R"({"symbols": {"A": {"frames": 0}}})",
      "library.json: symbol 'A': frames: must be a whole number from 1, not 0"},
-    {"span before frame 1",
-     R"({"symbols": {"A": {"frames": 2, "children": [{"svg": "shapes.svg", "span": [0, 3]}]}}})",
+    {"span before frame 1", R"({"symbols": {"A": {"frames": 2, "children": [{"svg": "shapes.svg", "span": [0, 3]}]}}})",
      "library.json: symbol 'A': children[0].span: [0,3] is outside 1..2"},
     {"span after the last frame",
      R"({"symbols": {"A": {"frames": 2, "children": [{"svg": "shapes.svg", "span": 3}]}}})",
      "library.json: symbol 'A': children[0].span: 3 is outside 1..2"},
-    {"label outside the frames",
-     R"({"symbols": {"A": {"frames": 2, "labels": {"end": 9}}}})",
+    {"label outside the frames", R"({"symbols": {"A": {"frames": 2, "labels": {"end": 9}}}})",
      "library.json: symbol 'A': labels.end: frame 9 is outside 1..2"},
-    {"a symbol containing itself",
-     R"({"symbols": {"A": {"children": [{"symbol": "A"}]}}})",
+    {"a symbol containing itself", R"({"symbols": {"A": {"children": [{"symbol": "A"}]}}})",
      "library.json: symbol 'A': children[0].symbol: 'A' would contain itself (A > A)"},
     {"a cycle through another symbol",
      R"({"symbols": {"A": {"children": [{"symbol": "B"}]}, "B": {"children": [{"svg": "shapes.svg"}, {"symbol": "A"}]}}})",
      "library.json: symbol 'B': children[1].symbol: 'A' would contain itself (A > B > A)"},
-    {"missing SVG file",
-     R"({"symbols": {"A": {"children": [{"svg": "nope.svg"}]}}})",
+    {"missing SVG file", R"({"symbols": {"A": {"children": [{"svg": "nope.svg"}]}}})",
      "library.json: symbol 'A': children[0].svg: no file 'nope.svg'"},
-    {"missing element id",
-     R"({"symbols": {"A": {"children": [{"svg": "shapes.svg", "id": "wheel"}]}}})",
+    {"missing element id", R"({"symbols": {"A": {"children": [{"svg": "shapes.svg", "id": "wheel"}]}}})",
      "library.json: symbol 'A': children[0].id: no element 'wheel' in 'shapes.svg'"},
-    {"missing id of a drawing symbol",
-     R"({"symbols": {"A": {"kind": "graphic", "svg": "shapes.svg", "id": "wheel"}}})",
+    {"missing id of a drawing symbol", R"({"symbols": {"A": {"kind": "graphic", "svg": "shapes.svg", "id": "wheel"}}})",
      "library.json: symbol 'A': id: no element 'wheel' in 'shapes.svg'"},
-    {"SVG path leaving the art folder",
-     R"({"symbols": {"A": {"children": [{"svg": "../secret.svg"}]}}})",
+    {"SVG path leaving the art folder", R"({"symbols": {"A": {"children": [{"svg": "../secret.svg"}]}}})",
      "library.json: symbol 'A': children[0].svg: '../secret.svg' lies outside the art folder"},
-    {"absolute SVG path",
-     R"({"symbols": {"A": {"children": [{"svg": "/etc/passwd"}]}}})",
+    {"absolute SVG path", R"({"symbols": {"A": {"children": [{"svg": "/etc/passwd"}]}}})",
      "library.json: symbol 'A': children[0].svg: '/etc/passwd' must be a path relative to the manifest"},
-    {"child with two sources",
-     R"({"symbols": {"A": {"children": [{"symbol": "B", "svg": "shapes.svg"}]}}})",
+    {"child with two sources", R"({"symbols": {"A": {"children": [{"symbol": "B", "svg": "shapes.svg"}]}}})",
      "library.json: symbol 'A': children[0]: needs exactly one of 'symbol', 'svg' or 'text'"},
-    {"misspelt transform member",
-     R"({"symbols": {"A": {"children": [{"svg": "shapes.svg", "scalex": 2}]}}})",
+    {"misspelt transform member", R"({"symbols": {"A": {"children": [{"svg": "shapes.svg", "scalex": 2}]}}})",
      "library.json: symbol 'A': children[0].scalex: unknown member"},
-    {"transform of the wrong type",
-     R"({"symbols": {"A": {"children": [{"svg": "shapes.svg", "x": "10"}]}}})",
+    {"transform of the wrong type", R"({"symbols": {"A": {"children": [{"svg": "shapes.svg", "x": "10"}]}}})",
      "library.json: symbol 'A': children[0].x: must be a number, not \"10\""},
-    {"unknown ease",
-     R"({"symbols": {"A": {"frames": 5, "children": [{"svg": "shapes.svg", "tween": "bouncy"}]}}})",
+    {"unknown ease", R"({"symbols": {"A": {"frames": 5, "children": [{"svg": "shapes.svg", "tween": "bouncy"}]}}})",
      "library.json: symbol 'A': children[0].tween: unknown ease \"bouncy\" (linear, quadIn, quadOut, "
      "quadInOut, quintOut, backOut, elasticOut, sineInOut)"},
     {"keys out of order",
      R"({"symbols": {"A": {"frames": 9, "children": [{"svg": "shapes.svg",
          "keys": [{"frame": 5, "x": 1}, {"frame": 4, "x": 2}]}]}}})",
      "library.json: symbol 'A': children[0].keys[1].frame: frame 4 must come after frame 5 and within the span 1..9"},
-    {"unknown kind",
-     R"({"symbols": {"A": {"kind": "movie"}}})",
+    {"unknown kind", R"({"symbols": {"A": {"kind": "movie"}}})",
      "library.json: symbol 'A': kind: must be \"clip\", \"button\" or \"graphic\", not \"movie\""},
-    {"button without an up look",
-     R"({"symbols": {"A": {"kind": "button", "frames": 2, "labels": {"_over": 2}}}})",
+    {"button without an up look", R"({"symbols": {"A": {"kind": "button", "frames": 2, "labels": {"_over": 2}}}})",
      "library.json: symbol 'A': labels: a button needs the label '_up'; frame 1 is used"},
-    {"bad text colour",
-     R"({"symbols": {"A": {"children": [{"text": {"color": "blue-ish"}}]}}})",
+    {"bad text colour", R"({"symbols": {"A": {"children": [{"text": {"color": "blue-ish"}}]}}})",
      "library.json: symbol 'A': children[0].text.color: must be a colour \"#RRGGBB\", not \"blue-ish\""},
-    {"sound on a frame that does not exist",
-     R"({"symbols": {"A": {"frames": 2, "sounds": {"7": "pop"}}}})",
+    {"sound on a frame that does not exist", R"({"symbols": {"A": {"frames": 2, "sounds": {"7": "pop"}}}})",
      "library.json: symbol 'A': sounds.7: frame 7 is outside 1..2"},
-    {"missing include",
-     R"({"include": ["cars.json"]})",
-     "library.json: include[0]: no file 'cars.json'"},
-    {"manifest that is not an object",
-     R"([1, 2])",
-     "library.json: the manifest must be a JSON object"},
+    {"missing include", R"({"include": ["cars.json"]})", "library.json: include[0]: no file 'cars.json'"},
+    {"manifest that is not an object", R"([1, 2])", "library.json: the manifest must be a JSON object"},
 };
 
 class ClipManifestErrors : public ::testing::TestWithParam<BrokenCase> {};
@@ -107,13 +84,12 @@ TEST_P(ClipManifestErrors, NamesFileSymbolAndField) {
       << ::testing::PrintToString(errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ClipManifestErrors, ::testing::ValuesIn(kCases),
-                         [](const auto& param) {
-                           std::string n = param.param.what;
-                           for (char& c : n)
-                             if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, ClipManifestErrors, ::testing::ValuesIn(kCases), [](const auto& param) {
+  std::string n = param.param.what;
+  for (char& c : n)
+    if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+  return n;
+});
 
 TEST(ClipManifestFaults, InvalidJsonNamesTheLineAndTheRestStillLoads) {
   TempArt art;
@@ -136,7 +112,8 @@ TEST(ClipManifestFaults, FaultInAnIncludedFileNamesThatFileAndKeepsTheSoundParts
       {"name": "body", "svg": "../shapes.svg"}, {"name": "wheel", "symbol": "Wheel"}]}}})");
   ClipLibrary lib;
   lib.load(art.write("library.json", R"({"include": ["area/cars.json"]})"));
-  EXPECT_EQ(lib.errors(), std::vector<std::string>{"area/cars.json: symbol 'Car': children[1].symbol: unknown symbol 'Wheel'"});
+  EXPECT_EQ(lib.errors(),
+            std::vector<std::string>{"area/cars.json: symbol 'Car': children[1].symbol: unknown symbol 'Wheel'"});
   auto car = lib.createClip("Car");
   ASSERT_TRUE(car);
   EXPECT_TRUE(car->getChildByName("body"));

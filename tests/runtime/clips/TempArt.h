@@ -31,9 +31,8 @@ class TempArt {
     return p;
   }
 
-  static constexpr const char* kShapes =
-      R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
-      R"(<circle id="dot" cx="50" cy="50" r="20" fill="#f00"/></svg>)";
+  static constexpr const char* kShapes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                         R"(<circle id="dot" cx="50" cy="50" r="20" fill="#f00"/></svg>)";
 
  private:
   std::filesystem::path m_root, m_dir;

@@ -36,15 +36,16 @@ TEST(DisplayTree, StageNoticesReachEveryNodeParentFirst) {
       std::string type = t;
       DisplayObject* raw = n.get();
       n->addEventListener(type, Listener([&log, raw, type](Event& e) {
-        if (e.currentTarget() == raw) log.push_back(type + ":" + raw->name());
-      }));
+                            if (e.currentTarget() == raw) log.push_back(type + ":" + raw->name());
+                          }));
     }
   }
   stage->addChild(a);
   EXPECT_EQ(log, (std::vector<std::string>{"added:a", "addedToStage:a", "addedToStage:b", "addedToStage:c"}));
   log.clear();
   stage->removeChild(a);
-  EXPECT_EQ(log, (std::vector<std::string>{"removed:a", "removedFromStage:a", "removedFromStage:b", "removedFromStage:c"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"removed:a", "removedFromStage:a", "removedFromStage:b", "removedFromStage:c"}));
   EXPECT_EQ(a->parent(), nullptr);
   EXPECT_FALSE(c->onStage());
 }

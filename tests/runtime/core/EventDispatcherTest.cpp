@@ -59,7 +59,10 @@ TEST_F(Chain, NonBubblingEventStillCapturesButDoesNotBubble) {
 }
 
 TEST_F(Chain, StopPropagationFinishesTheNodeStopImmediateDoesNot) {
-  mid->addEventListener("ping", Listener([&](Event& e) { log.push_back("a"); e.stopPropagation(); }));
+  mid->addEventListener("ping", Listener([&](Event& e) {
+                          log.push_back("a");
+                          e.stopPropagation();
+                        }));
   mid->addEventListener("ping", logger("b"));
   root->addEventListener("ping", logger("never"));
   Event e("ping", true);
@@ -67,7 +70,11 @@ TEST_F(Chain, StopPropagationFinishesTheNodeStopImmediateDoesNot) {
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b@mid:3"}));
 
   log.clear();
-  leaf->addEventListener("pong", Listener([&](Event& ev) { log.push_back("first"); ev.stopImmediatePropagation(); }), false, 1);
+  leaf->addEventListener("pong", Listener([&](Event& ev) {
+                           log.push_back("first");
+                           ev.stopImmediatePropagation();
+                         }),
+                         false, 1);
   leaf->addEventListener("pong", logger("never"));
   root->addEventListener("pong", logger("never"), true, 0);
   root->addEventListener("pong", Listener([&](Event&) { log.push_back("capture"); }), true, 1);
@@ -93,11 +100,13 @@ TEST(EventDispatcher, ListenerRemovedDuringDispatchIsNotCalledAfterwards) {
   std::vector<std::string> log;
   Listener second([&](Event&) { log.push_back("second"); });
   Listener self([&](Event&) {});
-  self = Listener([&](Event&) {
-    log.push_back("self");
-    d.removeEventListener("x", self);
-    d.removeEventListener("x", second);
-  }, &log, 1);
+  self = Listener(
+      [&](Event&) {
+        log.push_back("self");
+        d.removeEventListener("x", self);
+        d.removeEventListener("x", second);
+      },
+      &log, 1);
   d.addEventListener("x", self);
   d.addEventListener("x", second);
   Event e("x");
@@ -112,7 +121,11 @@ TEST(EventDispatcher, ListenerAddedDuringDispatchRunsFromTheNextDispatch) {
   int late = 0;
   bool added = false;
   d.on("x", [&](Event&) {
-    if (!added) { added = true; d.on("x", [&](Event&) { ++late; }, false, 10); }
+    if (!added) {
+      added = true;
+      d.on(
+          "x", [&](Event&) { ++late; }, false, 10);
+    }
   });
   Event e("x");
   d.dispatchEvent(e);
@@ -180,11 +193,11 @@ TEST_F(Chain, TargetAndPathStayAliveWhileAListenerDropsThem) {
   std::weak_ptr<Sprite> watch = leaf;
   bool bubbled = false;
   leaf->addEventListener("ping", Listener([&](Event&) {
-    mid->removeChild(leaf);
-    root->removeChild(mid);
-    leaf.reset();
-    mid.reset();
-  }));
+                           mid->removeChild(leaf);
+                           root->removeChild(mid);
+                           leaf.reset();
+                           mid.reset();
+                         }));
   root->addEventListener("ping", Listener([&](Event&) { bubbled = true; }));
   Event e("ping", true);
   watch.lock()->dispatchEvent(e);

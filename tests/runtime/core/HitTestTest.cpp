@@ -52,11 +52,10 @@ TEST_P(RingHits, ShapeTestFollowsTheDrawnAreaBoxTestTheBounds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, RingHits,
-                         ::testing::Values(HitCase{50, 50, false, true},   // the hole
-                                           HitCase{10, 50, true, true},    // on the band
-                                           HitCase{3, 3, false, true},     // box corner outside the circle
-                                           HitCase{95, 50, true, true},
-                                           HitCase{120, 50, false, false}));
+                         ::testing::Values(HitCase{50, 50, false, true},  // the hole
+                                           HitCase{10, 50, true, true},   // on the band
+                                           HitCase{3, 3, false, true},    // box corner outside the circle
+                                           HitCase{95, 50, true, true}, HitCase{120, 50, false, false}));
 
 TEST(HitTest, LShapeRejectsTheEmptyCornerOfItsBox) {
   auto l = ell();

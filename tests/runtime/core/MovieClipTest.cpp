@@ -18,7 +18,10 @@ std::shared_ptr<Timeline> tenFrames(int* made) {
   auto tl = std::make_shared<Timeline>();
   tl->totalFrames = 10;
   tl->labels = {{"start", 1}, {"middle", 5}, {"end", 10}};
-  auto maker = [made] { ++*made; return std::make_shared<Sprite>(); };
+  auto maker = [made] {
+    ++*made;
+    return std::make_shared<Sprite>();
+  };
   tl->placements.push_back({"a", 1, 3, maker, {}});
   Placement b{"b", 1, 10, [] { return std::make_shared<Sprite>(); }, {}};
   PlacementKey k1;
@@ -146,7 +149,10 @@ TEST_F(ClipOnStage, OnceOnLastFrameRunsOnceAndARemovedHookNever) {
 
 TEST_F(ClipOnStage, AGotoInsideAScriptStopsTheRestOfThatFramesActions) {
   std::vector<std::string> log;
-  clip->addFrameScript(2, [&] { log.push_back("s2"); clip->gotoAndStop(6); });
+  clip->addFrameScript(2, [&] {
+    log.push_back("s2");
+    clip->gotoAndStop(6);
+  });
   clip->onFrame(2, [&] { log.push_back("h2"); });
   clip->onFrame(6, [&] { log.push_back("h6"); });
   clip->gotoAndStop(2);
@@ -160,9 +166,8 @@ TEST_F(ClipOnStage, TickOrderIsAdvanceThenEnterFrameThenScriptsParentsFirst) {
   auto child = std::make_shared<MovieClip>(tl);
   clip->addChild(child);
   std::vector<std::string> log;
-  clip->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) {
-    log.push_back("enter@" + std::to_string(clip->currentFrame()));
-  }));
+  clip->addEventListener(Event::ENTER_FRAME,
+                         Listener([&](Event&) { log.push_back("enter@" + std::to_string(clip->currentFrame())); }));
   clip->addFrameScript(2, [&] { log.push_back("parent2"); });
   child->addFrameScript(2, [&] { log.push_back("child2"); });
   // Both show frame 1 with pending frame-1 actions: that tick holds them on frame 1.

@@ -34,8 +34,8 @@ struct Input : ::testing::Test {
       std::string type = t;
       DisplayObject* raw = n.get();
       n->addEventListener(type, Listener([this, raw, type](Event& e) {
-        if (e.target() == raw) log.push_back(type + ":" + raw->name());
-      }));
+                            if (e.target() == raw) log.push_back(type + ":" + raw->name());
+                          }));
     }
   }
 };
@@ -56,7 +56,7 @@ TEST_F(Input, ClickOnTheSameNodeReleaseOutsideOffIt) {
   stage->pointerMove(0, {250, 50});
   stage->pointerUp(0, {250, 50});
   EXPECT_EQ(log, (std::vector<std::string>{"mouseDown:a", "mouseUp:b", "releaseOutside:a"}));
-  EXPECT_EQ(stageUps, 2);  // the release bubbles to the stage
+  EXPECT_EQ(stageUps, 2);           // the release bubbles to the stage
   stage->pointerUp(0, {500, 500});  // on the stage itself, nothing pressed
   EXPECT_EQ(stageUps, 3);
 }
@@ -71,7 +71,7 @@ TEST_F(Input, ContainerWithoutMouseChildrenIsTheTarget) {
   holder->setMouseChildren(false);
   EXPECT_EQ(stage->hitTarget({20, 20}), holder);
   EXPECT_EQ(stage->hitTarget({5, 5}), stage);  // holder draws nothing of its own there
-  holder->setMouseEnabled(false);             // the pointer now passes through it
+  holder->setMouseEnabled(false);              // the pointer now passes through it
   EXPECT_EQ(stage->hitTarget({20, 20}), stage);
 }
 
@@ -147,9 +147,9 @@ TEST_F(Input, RawTouchGivesEachControlItsOwnBeginAndEnd) {
                 MouseEvent::MOUSE_UP});
   std::vector<int> ids;
   down->addEventListener(TouchEvent::TOUCH_BEGIN, Listener([&](Event& e) {
-    ids.push_back(e.as<TouchEvent>()->touchPointID());
-    EXPECT_FALSE(e.as<TouchEvent>()->isPrimaryTouchPoint());
-  }));
+                           ids.push_back(e.as<TouchEvent>()->touchPointID());
+                           EXPECT_FALSE(e.as<TouchEvent>()->isPrimaryTouchPoint());
+                         }));
   stage->pointerDown(0, {50, 50});
   stage->pointerDown(1, {50, 250});
   stage->pointerUp(0, {50, 50});
@@ -173,9 +173,9 @@ TEST_F(Input, LocalCoordinatesAreRelativeToTheCurrentTarget) {
   stage->addChild(a);
   double lx = 0, ly = 0, stageLx = 0;
   a->addEventListener(MouseEvent::MOUSE_DOWN, Listener([&](Event& e) {
-    lx = e.as<MouseEvent>()->localX();
-    ly = e.as<MouseEvent>()->localY();
-  }));
+                        lx = e.as<MouseEvent>()->localX();
+                        ly = e.as<MouseEvent>()->localY();
+                      }));
   stage->addEventListener(MouseEvent::MOUSE_DOWN, Listener([&](Event& e) { stageLx = e.as<MouseEvent>()->localX(); }));
   stage->pointerDown(0, {130, 50});
   EXPECT_DOUBLE_EQ(lx, 30);
@@ -282,8 +282,8 @@ TEST(Application, KeysLifecycleAndExitOnce) {
   app.resetForTest();
   std::vector<std::string> log;
   app.addEventListener(KeyboardEvent::KEY_DOWN, Listener([&](Event& e) {
-    log.push_back("down" + std::to_string(e.as<KeyboardEvent>()->keyCode()));
-  }));
+                         log.push_back("down" + std::to_string(e.as<KeyboardEvent>()->keyCode()));
+                       }));
   app.addEventListener(Event::DEACTIVATE, Listener([&](Event&) { log.push_back("deactivate"); }));
   app.addEventListener(Event::EXITING, Listener([&](Event&) { log.push_back("exiting"); }));
   app.keyDown(Keyboard::BACK);

@@ -23,8 +23,7 @@ const EaseCase kCases[] = {
     {"linear", easing::linear, [](double t) { return t; }},
     {"quadOut", easing::quadOut, [](double t) { return 1 - std::pow(1 - t, 2); }},
     {"quadIn", easing::quadIn, [](double t) { return t * t; }},
-    {"quadInOut", easing::quadInOut,
-     [](double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }},
+    {"quadInOut", easing::quadInOut, [](double t) { return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2; }},
     {"quintOut", easing::quintOut, [](double t) { return 1 - std::pow(1 - t, 5); }},
     {"backOut", easing::backOut,
      [](double t) {

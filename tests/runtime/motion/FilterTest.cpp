@@ -214,8 +214,9 @@ TEST_F(Displacement, ModesDecideWhatComesFromOutsideTheImage) {
     DisplacementMapFilter::Mode mode;
     int last;
   };
-  for (auto [mode, last] : {Case{DisplacementMapFilter::Mode::Wrap, 1}, Case{DisplacementMapFilter::Mode::Clamp, 5},
-                            Case{DisplacementMapFilter::Mode::Ignore, 5}, Case{DisplacementMapFilter::Mode::Color, 0x7F}}) {
+  for (auto [mode, last] :
+       {Case{DisplacementMapFilter::Mode::Wrap, 1}, Case{DisplacementMapFilter::Mode::Clamp, 5},
+        Case{DisplacementMapFilter::Mode::Ignore, 5}, Case{DisplacementMapFilter::Mode::Color, 0x7F}}) {
     SetUp();
     DisplacementMapFilter f(map, {}, DisplacementMapFilter::RED, DisplacementMapFilter::RED, -2, 0, mode, 0x7F0000, 1);
     f.apply(img.s);

@@ -32,9 +32,8 @@ struct VirtualTimers : ::testing::Test {
   std::shared_ptr<Timer> logged(const std::string& name, double delay, int repeat) {
     auto t = std::make_shared<Timer>(delay, repeat);
     Timer* raw = t.get();
-    t->on(TimerEvent::TIMER, [this, name, raw](Event&) {
-      log.push_back(name + ":" + std::to_string(raw->currentCount()));
-    });
+    t->on(TimerEvent::TIMER,
+          [this, name, raw](Event&) { log.push_back(name + ":" + std::to_string(raw->currentCount())); });
     t->on(TimerEvent::TIMER_COMPLETE, [this, name](Event&) { log.push_back(name + ":done"); });
     return t;
   }
@@ -195,7 +194,11 @@ TEST_F(VirtualTimers, IntervalMayClearItselfAndClearedTimeoutNeverFires) {
   int ticks = 0;
   bool fired = false;
   unsigned self = 0;
-  self = setInterval([&] { if (++ticks == 2) clearInterval(self); }, 10);
+  self = setInterval(
+      [&] {
+        if (++ticks == 2) clearInterval(self);
+      },
+      10);
   unsigned never = setTimeout([&] { fired = true; }, 500);
   clearTimeout(never);
   advanceTo(1000);

@@ -132,7 +132,8 @@ TEST_F(Tweening, ValueTweenFollowsItsOwnerAndKeyAndCanBeKilled) {
   auto owner = std::make_shared<double>(0);
   double* v = owner.get();
   auto make = [&](double to) {
-    return Tweens::value(owner, v, "blur", [v] { return *v; }, [v](double x) { *v = x; }, to, 1, linear());
+    return Tweens::value(
+        owner, v, "blur", [v] { return *v; }, [v](double x) { *v = x; }, to, 1, linear());
   };
   auto h = make(10);
   at(500);
@@ -176,7 +177,8 @@ TEST_F(Tweening, OnCompleteMayChainTheNextTweenOfTheSameProperty) {
       ends.push_back(*v);
       if (ends.size() < 4) leg(10 - to);
     };
-    Tweens::value(owner, v, "blur", [v] { return *v; }, [v](double x) { *v = x; }, to, 1, o);
+    Tweens::value(
+        owner, v, "blur", [v] { return *v; }, [v](double x) { *v = x; }, to, 1, o);
   };
   leg(10);
   for (int ms = 0; ms <= 5000; ms += 250) at(ms);

@@ -26,8 +26,9 @@ TEST(RenderCache, ChangedGraphicsAreRedrawnNotTakenFromTheCache) {
 
 TEST(RenderCache, InstancesOfOneDrawingShareOneRaster) {
   rendertest::TempDir dir;
-  auto file = dir.write("dot.svg",
-                        R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><circle id="d" cx="10" cy="10" r="8"/></svg>)");
+  auto file = dir.write(
+      "dot.svg",
+      R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"><circle id="d" cx="10" cy="10" r="8"/></svg>)");
   RasterCache cache;
   auto a = SvgShape::fromFile(file, "d");
   auto b = SvgShape::fromFile(file, "d");
@@ -58,8 +59,8 @@ TEST(RenderCache, PartialFramesRedrawOnlyWhatChanged) {
   ASSERT_FALSE(damage.empty());
   IntRect all;
   for (auto& d : damage) all = all.united(d);
-  EXPECT_LT(all.right(), 100);  // b untouched
-  EXPECT_EQ(pixel(renderer.frame(), 5, 5), 0xFFFFFFFFu);   // old place cleared
+  EXPECT_LT(all.right(), 100);                            // b untouched
+  EXPECT_EQ(pixel(renderer.frame(), 5, 5), 0xFFFFFFFFu);  // old place cleared
   EXPECT_EQ(pixel(renderer.frame(), 25, 5), 0xFFFF0000u);
 
   a->removeFromParent();

@@ -35,9 +35,9 @@ inline std::shared_ptr<runtime::Shape> rect(double x, double y, double w, double
 class TempDir {
  public:
   TempDir() {
-    m_path = std::filesystem::temp_directory_path() /
-             ("render-test-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
-              std::to_string(counter()++));
+    m_path =
+        std::filesystem::temp_directory_path() /
+        ("render-test-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" + std::to_string(counter()++));
     std::filesystem::create_directories(m_path);
   }
   ~TempDir() {

@@ -21,8 +21,8 @@ using rendertest::rect;
 namespace {
 
 struct Probe {
-  double x, y;           // stage units
-  std::uint32_t rgb;     // expected colour over the white ground
+  double x, y;        // stage units
+  std::uint32_t rgb;  // expected colour over the white ground
 };
 
 struct Scene {
@@ -75,7 +75,9 @@ std::vector<Scene> scenes() {
        [] {
          auto root = std::make_shared<Sprite>();
          auto r = rect(0, 0, 10, 10, 0xFF0000);
-         r->setX(100); r->setY(20); r->setScaleX(3);
+         r->setX(100);
+         r->setY(20);
+         r->setScaleX(3);
          root->addChild(r);
          return root;
        },
@@ -84,7 +86,9 @@ std::vector<Scene> scenes() {
        [] {
          auto root = std::make_shared<Sprite>();
          auto r = rect(0, 0, 40, 10, 0x00FF00);
-         r->setX(50); r->setY(50); r->setRotation(90);
+         r->setX(50);
+         r->setY(50);
+         r->setRotation(90);
          root->addChild(r);
          return root;
        },
@@ -135,7 +139,8 @@ std::vector<Scene> scenes() {
        [] {
          auto root = std::make_shared<Sprite>();
          auto r = rect(0, 0, 20, 20, 0xFF0000);
-         r->setX(50); r->setY(30);
+         r->setX(50);
+         r->setY(30);
          r->setFilters({std::make_shared<FillEmptyFilter>()});
          root->addChild(r);
          return root;
@@ -146,7 +151,7 @@ std::vector<Scene> scenes() {
          auto root = std::make_shared<Sprite>();
          auto r = rect(0, 0, 20, 20, 0xFF0000);
          ColorMatrixFilter::Matrix grey = {0.3086, 0.6094, 0.082, 0, 0, 0.3086, 0.6094, 0.082, 0, 0,
-                                           0.3086, 0.6094, 0.082, 0, 0, 0, 0, 0, 1, 0};
+                                           0.3086, 0.6094, 0.082, 0, 0, 0,      0,      0,     1, 0};
          r->setFilters({std::make_shared<ColorMatrixFilter>(grey)});
          root->addChild(r);
          return root;

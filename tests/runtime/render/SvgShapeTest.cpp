@@ -57,7 +57,7 @@ TEST_F(SvgShapeTest, ShapeHitTestFollowsTheDrawnPixelsNotTheBox) {
   EXPECT_TRUE(disc->hitTestPoint(300, 200, true));
   EXPECT_TRUE(disc->hitTestPoint(300 + 75, 200, true));
   EXPECT_FALSE(disc->hitTestPoint(300 + 70, 200 + 70, true));  // inside the box, off the disc
-  EXPECT_TRUE(disc->hitTestPoint(300 + 70, 200 + 70, false));   // the box test still says yes
+  EXPECT_TRUE(disc->hitTestPoint(300 + 70, 200 + 70, false));  // the box test still says yes
   EXPECT_FALSE(disc->hitTestPoint(300 + 85, 200, true));
 }
 

@@ -89,7 +89,8 @@ TEST(TextHtml, StyleSheetStylesLinksAndClasses) {
 
 TEST(TextHtml, GeneratedMarkupReadsBack) {
   const RichText t = parse(
-      "<p align='right'>One <b>bold</b> &amp; <a href='event:x'>link</a></p><p><font color='#00FF00' size='30'>two</font> "
+      "<p align='right'>One <b>bold</b> &amp; <a href='event:x'>link</a></p><p><font color='#00FF00' "
+      "size='30'>two</font> "
       "&lt;3</p>");
   const RichText again = parse(toHtmlText(t));
   EXPECT_EQ(again.text(), t.text());

@@ -34,12 +34,14 @@ class TextFieldTest : public ::testing::Test {
 TEST_F(TextFieldTest, EventLinkClickRaisesItsName) {
   field->setX(30);
   field->setY(40);
-  field->setHtmlText("Read <a href=\"event:hndShowPrivacy\">Learn More</a> or <a href=\"https://example.com/p\">this</a>");
+  field->setHtmlText(
+      "Read <a href=\"event:hndShowPrivacy\">Learn More</a> or <a href=\"https://example.com/p\">this</a>");
   EXPECT_EQ(clickOn(6), std::vector<std::string>{"hndShowPrivacy"});
 }
 
 TEST_F(TextFieldTest, ClicksBesideEventLinksRaiseNothing) {
-  field->setHtmlText("Read <a href=\"event:hndShowPrivacy\">Learn More</a> or <a href=\"https://example.com/p\">this</a>");
+  field->setHtmlText(
+      "Read <a href=\"event:hndShowPrivacy\">Learn More</a> or <a href=\"https://example.com/p\">this</a>");
   EXPECT_TRUE(clickOn(1).empty());
   const int web = static_cast<int>(field->text().find("this"));
   EXPECT_TRUE(clickOn(web).empty()) << "web links are the caller's to open";
@@ -129,7 +131,8 @@ TEST_F(TextFieldTest, RangeBoxesFollowWrapsAndRightToLeftRuns) {
   // "ab" then two Arabic words then "cd": the logical range from the second Arabic word to
   // the end shows as two pieces, the word sitting at the left end of the Arabic run.
   field->setWordWrap(false);
-  field->setText("ab \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85 cd");
+  field->setText(
+      "ab \xD9\x85\xD8\xB1\xD8\xAD\xD8\xA8\xD8\xA7 \xD8\xA8\xD8\xA7\xD9\x84\xD8\xB9\xD8\xA7\xD9\x84\xD9\x85 cd");
   const int second = 9;  // after "ab ", five letters and a space
   const auto pieces = field->getRangeBoxes(second, field->length());
   ASSERT_EQ(pieces.size(), 2u);

@@ -2,9 +2,7 @@
 
 namespace game {
 
-void BusEventListener::add(const std::string& type, Handler handler) {
-  m_handlers[type].push_back(std::move(handler));
-}
+void BusEventListener::add(const std::string& type, Handler handler) { m_handlers[type].push_back(std::move(handler)); }
 
 void BusEventListener::send(const std::string& type, BusData data, std::optional<std::string> dataType,
                             std::optional<runtime::Point> helpData) {

@@ -51,12 +51,14 @@ void CursorManager::removeStatic(const runtime::DisplayObject* control) { remove
 void CursorManager::removeDynamic(const runtime::DisplayObject* control) { remove(m_dynamic, control); }
 
 void CursorManager::clearAllStatic() {
-  for (auto& w : m_static) if (auto n = w.lock()) unlisten(*n);
+  for (auto& w : m_static)
+    if (auto n = w.lock()) unlisten(*n);
   m_static.clear();
 }
 
 void CursorManager::clearAllDynamic() {
-  for (auto& w : m_dynamic) if (auto n = w.lock()) unlisten(*n);
+  for (auto& w : m_dynamic)
+    if (auto n = w.lock()) unlisten(*n);
   m_dynamic.clear();
 }
 

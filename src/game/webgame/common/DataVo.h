@@ -9,7 +9,10 @@ namespace game {
 struct DataVo {
   static int petNo;
   static std::map<std::string, int> data;
-  static void reset() { petNo = 1; data.clear(); }
+  static void reset() {
+    petNo = 1;
+    data.clear();
+  }
 };
 
 }  // namespace game

@@ -16,5 +16,4 @@ class EffectManager {
   static bool shieldShown();
 };
 
-
 }  // namespace game

@@ -39,8 +39,9 @@ int decimals(double v) {
 
 std::string SliderEvent::toString() const {
   std::ostringstream out;
-  out << "[SliderEvent type=\"" << type() << "\" value=" << m_value << " bubbles=false cancelable=false keyCode="
-      << m_keyCode << " triggerEvent=\"" << m_triggerEvent << "\" clickTarget=\"" << m_clickTarget << "\"]";
+  out << "[SliderEvent type=\"" << type() << "\" value=" << m_value
+      << " bubbles=false cancelable=false keyCode=" << m_keyCode << " triggerEvent=\"" << m_triggerEvent
+      << "\" clickTarget=\"" << m_clickTarget << "\"]";
   return out.str();
 }
 

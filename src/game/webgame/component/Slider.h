@@ -29,8 +29,7 @@ class Slider : public runtime::MovieClip, public IDispose {
   void constructed() override;
 
  private:
-  void applyValue(double raw, std::optional<std::string> trigger, std::optional<std::string> target,
-                  unsigned keyCode);
+  void applyValue(double raw, std::optional<std::string> trigger, std::optional<std::string> target, unsigned keyCode);
   void placeKnob();
   void startListening();
   void send(const char* type, const std::string& target, const std::string& trigger, unsigned keyCode = 0);

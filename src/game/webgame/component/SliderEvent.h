@@ -28,10 +28,12 @@ class SliderEvent : public runtime::Event {
   static constexpr const char* THUMB_RELEASE = "thumbRelease";
   static constexpr const char* THUMB_PRESS = "thumbPress";
 
-  SliderEvent(std::string type, double value, std::string clickTarget, std::string triggerEvent,
-              unsigned keyCode = 0)
-      : Event(std::move(type)), m_value(value), m_clickTarget(std::move(clickTarget)),
-        m_triggerEvent(std::move(triggerEvent)), m_keyCode(keyCode) {}
+  SliderEvent(std::string type, double value, std::string clickTarget, std::string triggerEvent, unsigned keyCode = 0)
+      : Event(std::move(type)),
+        m_value(value),
+        m_clickTarget(std::move(clickTarget)),
+        m_triggerEvent(std::move(triggerEvent)),
+        m_keyCode(keyCode) {}
 
   double value() const { return m_value; }
   const std::string& clickTarget() const { return m_clickTarget; }

@@ -16,7 +16,9 @@ class IHandlerAction {
 class HandlerAction : public IHandlerAction {
  public:
   explicit HandlerAction(std::function<void(const runtime::ClipPtr&)> fn) : m_fn(std::move(fn)) {}
-  void run(const runtime::ClipPtr& clip) override { if (m_fn) m_fn(clip); }
+  void run(const runtime::ClipPtr& clip) override {
+    if (m_fn) m_fn(clip);
+  }
 
  private:
   std::function<void(const runtime::ClipPtr&)> m_fn;

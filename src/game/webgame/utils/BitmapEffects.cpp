@@ -91,10 +91,10 @@ BitmapDataPtr DisplayObjectFilter::colorMatrixFilter(const BitmapData& bitmap, c
 }
 
 BitmapDataPtr DisplayObjectFilter::oldPictureFilter(const BitmapData& bitmap) {
-  static constexpr ColorMatrix kAged = {0.94, 0, 0, 0, 0,  //
-                                        0, 0.9, 0, 0, 0,   //
-                                        0, 0, 0.8, 0, 0,   //
-                                        0, 0, 0, 0.8, 0};
+  static constexpr ColorMatrix kAged = {0.94, 0,   0,   0,   0,  //
+                                        0,    0.9, 0,   0,   0,  //
+                                        0,    0,   0.8, 0,   0,  //
+                                        0,    0,   0,   0.8, 0};
   BitmapDataPtr out = BitmapPixels::read(bitmap).toBitmap();
   runtime::ColorMatrixFilter(GRAY_SCALE_MATRIX).apply(out->surface());
   runtime::ColorMatrixFilter(kAged).apply(out->surface());
@@ -120,7 +120,9 @@ BitmapDataPtr DisplayObjectFilter::convolve(const BitmapData& bitmap, const Kern
           b += k * blueOf(p);
         }
       }
-      auto channel = [&](double sum) { return static_cast<int>(std::lround(std::clamp(sum / divisor + bias, 0.0, 255.0))); };
+      auto channel = [&](double sum) {
+        return static_cast<int>(std::lround(std::clamp(sum / divisor + bias, 0.0, 255.0)));
+      };
       out.at(x, y) = packArgb(alphaOf(src.at(x, y)), channel(r), channel(g), channel(b));
     }
   }

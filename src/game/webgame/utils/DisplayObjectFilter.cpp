@@ -59,8 +59,8 @@ void pulse(const std::weak_ptr<runtime::DisplayObject>& weak, double to, double 
   runtime::TweenOptions opts;
   opts.onComplete = [weak, to, other] { pulse(weak, other, to, 1); };
   runtime::Tweens::value(
-      node, raw, kGlowProp, [raw] { return glowBlur(*raw); }, [raw](double v) { setGlowBlur(*raw, v); }, to,
-      seconds, std::move(opts));
+      node, raw, kGlowProp, [raw] { return glowBlur(*raw); }, [raw](double v) { setGlowBlur(*raw, v); }, to, seconds,
+      std::move(opts));
 }
 
 }  // namespace
@@ -103,8 +103,9 @@ void DisplayObjectFilter::removeGradualGlow(const runtime::NodePtr& node) {
     if (!n) return;
     // Only the glow the pulse drove (the first); other glows stay.
     auto list = n->filters();
-    auto it = std::find_if(list.begin(), list.end(),
-                           [](const runtime::FilterPtr& f) { return std::dynamic_pointer_cast<GlowFilter>(f) != nullptr; });
+    auto it = std::find_if(list.begin(), list.end(), [](const runtime::FilterPtr& f) {
+      return std::dynamic_pointer_cast<GlowFilter>(f) != nullptr;
+    });
     if (it == list.end()) return;
     list.erase(it);
     n->setFilters(std::move(list));

@@ -14,16 +14,14 @@ struct DisplayObjectFilter {
   using ColorMatrix = std::array<double, 20>;
   using Kernel = std::array<double, 9>;
 
-  static constexpr ColorMatrix GRAY_SCALE_MATRIX = {
-      0.3086, 0.6094, 0.082, 0, 0,  //
-      0.3086, 0.6094, 0.082, 0, 0,  //
-      0.3086, 0.6094, 0.082, 0, 0,  //
-      0,      0,      0,     1, 0};
-  static constexpr ColorMatrix DIGITAL_NEGATIVE_MATRIX = {
-      -1, 0, 0, 0, 255,  //
-      0, -1, 0, 0, 255,  //
-      0, 0, -1, 0, 255,  //
-      0, 0, 0, 1, 1};
+  static constexpr ColorMatrix GRAY_SCALE_MATRIX = {0.3086, 0.6094, 0.082, 0, 0,  //
+                                                    0.3086, 0.6094, 0.082, 0, 0,  //
+                                                    0.3086, 0.6094, 0.082, 0, 0,  //
+                                                    0,      0,      0,     1, 0};
+  static constexpr ColorMatrix DIGITAL_NEGATIVE_MATRIX = {-1, 0,  0,  0, 255,  //
+                                                          0,  -1, 0,  0, 255,  //
+                                                          0,  0,  -1, 0, 255,  //
+                                                          0,  0,  0,  1, 1};
   static constexpr Kernel EDGE_DETECT_MATRIX = {0, -1, 0, -1, 4, -1, 0, -1, 0};
   static constexpr Kernel SHARPEN_MATRIX = {0, -1, 0, -1, 5, -1, 0, -1, 0};
 
@@ -52,8 +50,7 @@ struct DisplayObjectFilter {
   static runtime::BitmapDataPtr waterColorFilter(const runtime::BitmapData& bitmap, double scaleX = 5,
                                                  double scaleY = 5);
   // Displaced by a random-noise map (seed 888888).
-  static runtime::BitmapDataPtr diffuseFilter(const runtime::BitmapData& bitmap, double scaleX = 5,
-                                              double scaleY = 5);
+  static runtime::BitmapDataPtr diffuseFilter(const runtime::BitmapData& bitmap, double scaleX = 5, double scaleY = 5);
   // Each pixel from the source in its direction from the centre at distance d^2 / m,
   // m the larger of centreX and centreY.
   static runtime::BitmapDataPtr spherizeFilter(const runtime::BitmapData& bitmap, double centreX, double centreY);
@@ -75,8 +72,8 @@ struct DisplayObjectFilter {
   static runtime::BitmapDataPtr colorMatrixFilter(const runtime::BitmapData& bitmap, const ColorMatrix& matrix);
   // A copy through a 3 x 3 kernel (EDGE_DETECT_MATRIX, SHARPEN_MATRIX, getEmbossMatrix):
   // sum / divisor + bias per colour channel, edges clamped, alpha kept.
-  static runtime::BitmapDataPtr convolve(const runtime::BitmapData& bitmap, const Kernel& kernel,
-                                         double divisor = 1, double bias = 0);
+  static runtime::BitmapDataPtr convolve(const runtime::BitmapData& bitmap, const Kernel& kernel, double divisor = 1,
+                                         double bias = 0);
 };
 
 }  // namespace game

@@ -58,9 +58,9 @@ BitmapDataPtr DisplayObjectFilter::waterColorFilter(const BitmapData& bitmap, do
 }
 
 BitmapDataPtr DisplayObjectFilter::diffuseFilter(const BitmapData& bitmap, double scaleX, double scaleY) {
-  auto map = noise_maps::randomNoise(bitmap.width(), bitmap.height(), 888888, 0, 255,
-                                     DisplacementMapFilter::RED | DisplacementMapFilter::GREEN |
-                                         DisplacementMapFilter::BLUE);
+  auto map =
+      noise_maps::randomNoise(bitmap.width(), bitmap.height(), 888888, 0, 255,
+                              DisplacementMapFilter::RED | DisplacementMapFilter::GREEN | DisplacementMapFilter::BLUE);
   return displaced(bitmap, std::move(map), scaleX, scaleY);
 }
 

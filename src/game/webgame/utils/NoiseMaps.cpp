@@ -11,7 +11,7 @@ namespace game::noise_maps {
 
 namespace {
 
-constexpr std::uint32_t kModulus = 2147483647u;  // 2^31 - 1
+constexpr std::uint32_t kModulus = 2147483647u;     // 2^31 - 1
 constexpr unsigned kChannelBits[4] = {1, 2, 4, 8};  // red, green, blue, alpha
 constexpr int kChannelShift[4] = {16, 8, 0, 24};
 
@@ -44,14 +44,22 @@ class Lattice {
   static double lerp(double t, double a, double b) { return a + t * (b - a); }
   static double grad(int h, double x, double y) {
     switch (h & 7) {
-      case 0: return x + y;
-      case 1: return -x + y;
-      case 2: return x - y;
-      case 3: return -x - y;
-      case 4: return x;
-      case 5: return -x;
-      case 6: return y;
-      default: return -y;
+      case 0:
+        return x + y;
+      case 1:
+        return -x + y;
+      case 2:
+        return x - y;
+      case 3:
+        return -x - y;
+      case 4:
+        return x;
+      case 5:
+        return -x;
+      case 6:
+        return y;
+      default:
+        return -y;
     }
   }
   std::array<std::uint8_t, 512> m_perm{};
@@ -75,8 +83,8 @@ std::uint32_t SeededRandom::next() {
   return m_state;
 }
 
-runtime::BitmapDataPtr perlinNoise(int width, int height, double baseX, double baseY, int octaves,
-                                   std::int64_t seed, bool fractal, unsigned channels) {
+runtime::BitmapDataPtr perlinNoise(int width, int height, double baseX, double baseY, int octaves, std::int64_t seed,
+                                   bool fractal, unsigned channels) {
   BitmapPixels px;
   px.width = std::max(0, width);
   px.height = std::max(0, height);
@@ -124,8 +132,7 @@ runtime::BitmapDataPtr randomNoise(int width, int height, std::int64_t seed, int
   for (auto& p : px.argb) {
     std::uint32_t v = 0;
     for (std::size_t c = 0; c < 4; ++c)
-      if (channels & kChannelBits[c])
-        v |= (static_cast<std::uint32_t>(low) + random.next() % span) << kChannelShift[c];
+      if (channels & kChannelBits[c]) v |= (static_cast<std::uint32_t>(low) + random.next() % span) << kChannelShift[c];
     p = channelsOnly(v, channels);
   }
   return px.toBitmap();

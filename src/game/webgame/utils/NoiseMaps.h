@@ -23,8 +23,8 @@ class SeededRandom {
 // Gradient noise whose features are baseX by baseY pixels; each further octave doubles
 // the frequency at half the weight. Fractal noise maps -1..1 onto 0..255 (128 at the
 // lattice points); otherwise (turbulence) the magnitude maps onto 0..255.
-runtime::BitmapDataPtr perlinNoise(int width, int height, double baseX, double baseY, int octaves,
-                                   std::int64_t seed, bool fractal, unsigned channels);
+runtime::BitmapDataPtr perlinNoise(int width, int height, double baseX, double baseY, int octaves, std::int64_t seed,
+                                   bool fractal, unsigned channels);
 
 // Each pixel's asked-for channels drawn in [low, high], row by row, red to alpha.
 runtime::BitmapDataPtr randomNoise(int width, int height, std::int64_t seed, int low, int high, unsigned channels);
