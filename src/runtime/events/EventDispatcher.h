@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <concepts>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -18,15 +19,23 @@ class Listener {
  public:
   using Fn = std::function<void(Event&)>;
 
-  // A callable with a fresh identity of its own; keep the Listener to remove it later.
+  // A callable with a fresh identity of its own; keep the Listener (or the Connection its
+  // registration returns) to remove it later.
   explicit Listener(Fn fn);
   // A callable whose identity is the given key (e.g. the address of the object it serves
   // plus a tag), so that it can be rebuilt and still compare equal.
   Listener(Fn fn, const void* key, int tag = 0);
 
-  // A member function of an owner that removes its listeners itself (in dispose).
+  // A member function of an owner. An owner that is shared-owned when the listener is made
+  // is held weakly: the listener does not keep it alive and lapses (is skipped and dropped)
+  // once it is gone. Any other owner must take its listeners off before it dies: keep their
+  // connections in a Connections member, which does so when it is destroyed.
   template <class T, class E>
   static Listener method(T* owner, void (T::*m)(E&)) {
+    if constexpr (requires { owner->weak_from_this(); }) {
+      std::weak_ptr<const void> life = owner->weak_from_this();
+      if (!life.expired()) return bound(owner, m, std::move(life));
+    }
     Listener l(
         [owner, m](Event& e) {
           if (auto* ev = e.as<E>()) (owner->*m)(*ev);
@@ -35,24 +44,18 @@ class Listener {
     l.setMethodKey(&m, sizeof m);
     return l;
   }
-  // The same, held weakly: the listener does not keep the owner alive and lapses (is
-  // skipped and dropped) once the owner is gone.
+  // The same, always held weakly.
+  template <class T, class E>
+  static Listener method(const std::shared_ptr<T>& owner, void (T::*m)(E&)) {
+    return bound(owner.get(), m, std::weak_ptr<const void>(owner));
+  }
   template <class T, class E>
   static Listener weakMethod(const std::shared_ptr<T>& owner, void (T::*m)(E&)) {
-    std::weak_ptr<T> weak = owner;
-    Listener l(
-        [weak, m](Event& e) {
-          if (auto o = weak.lock())
-            if (auto* ev = e.as<E>()) ((*o).*m)(*ev);
-        },
-        owner.get(), 0);
-    l.setMethodKey(&m, sizeof m);
-    l.m_life = owner;
-    l.m_weak = true;
-    return l;
+    return method(owner, m);
   }
 
   bool operator==(const Listener& o) const { return m_owner == o.m_owner && m_key == o.m_key; }
+  // Whether the listener serves an owner that is gone.
   bool expired() const { return m_weak && m_life.expired(); }
   void operator()(Event& e) const {
     if (!expired()) m_fn(e);
@@ -60,17 +63,86 @@ class Listener {
   const void* owner() const { return m_owner; }
 
  private:
+  template <class T, class E>
+  static Listener bound(T* owner, void (T::*m)(E&), std::weak_ptr<const void> life) {
+    Listener l(
+        [owner, m, life](Event& e) {
+          auto hold = life.lock();  // the owner stays alive through its own handler
+          if (!hold) return;
+          if (auto* ev = e.as<E>()) (owner->*m)(*ev);
+        },
+        owner, 0);
+    l.setMethodKey(&m, sizeof m);
+    l.m_life = std::move(life);
+    l.m_weak = true;
+    return l;
+  }
   void setMethodKey(const void* bytes, std::size_t n);
   Fn m_fn;
   const void* m_owner = nullptr;
   std::array<unsigned char, 24> m_key{};
-  std::weak_ptr<void> m_life;
+  std::weak_ptr<const void> m_life;
   bool m_weak = false;
+};
+
+// How a listener is registered.
+struct ListenOptions {
+  bool useCapture = false;
+  // Higher runs first; equal priorities run in order of adding.
+  int priority = 0;
+  // Taken off just before its first call.
+  bool once = false;
+};
+
+class EventDispatcher;
+struct ListenerEntry;
+
+// A handle on one registration. Copies name the same registration and compare equal; so
+// do the handles of a listener added twice, since the second add keeps the first
+// registration. disconnect() takes the registration off; it does nothing once the
+// registration is gone for any reason (removed, run once, lapsed, its dispatcher destroyed).
+class Connection {
+ public:
+  Connection() = default;
+  void disconnect();
+  bool connected() const;
+  bool operator==(const Connection& o) const {
+    return !m_entry.owner_before(o.m_entry) && !o.m_entry.owner_before(m_entry);
+  }
+
+ private:
+  friend class EventDispatcher;
+  explicit Connection(std::weak_ptr<ListenerEntry> entry) : m_entry(std::move(entry)) {}
+  std::weak_ptr<ListenerEntry> m_entry;
+};
+
+// The registrations one owner holds, taken off together by disconnectAll() and when the
+// holder is destroyed: an owner that is not shared-owned keeps one as a member so that
+// none of its listeners outlives it.
+class Connections {
+ public:
+  Connections() = default;
+  Connections(const Connections&) = delete;
+  Connections& operator=(const Connections&) = delete;
+  ~Connections() { disconnectAll(); }
+
+  void add(Connection c);
+  Connections& operator+=(Connection c) {
+    add(std::move(c));
+    return *this;
+  }
+  // Oldest first.
+  void disconnectAll();
+  // The registrations still connected.
+  std::size_t size() const;
+
+ private:
+  std::vector<Connection> m_list;
 };
 
 // Listeners by type, ordered by priority (higher first, then by order of adding). The
 // same listener (equal, same type and capture flag) is added once; adding it again only
-// keeps the first registration.
+// keeps the first registration and returns its connection.
 //
 // During a dispatch: a listener removed before its turn is not called; a listener added
 // to a node is first called by the next dispatch that reaches that node.
@@ -81,10 +153,14 @@ class EventDispatcher {
   EventDispatcher& operator=(const EventDispatcher&) = delete;
   virtual ~EventDispatcher();
 
-  void addEventListener(const std::string& type, Listener listener, bool useCapture = false, int priority = 0);
+  Connection addEventListener(const std::string& type, Listener listener, bool useCapture = false, int priority = 0);
+  Connection addEventListener(const std::string& type, Listener listener, const ListenOptions& options);
   void removeEventListener(const std::string& type, const Listener& listener, bool useCapture = false);
-  // Convenience for lambdas: returns the listener to remove it with.
-  Listener on(const std::string& type, Listener::Fn fn, bool useCapture = false, int priority = 0);
+  // Convenience for lambdas.
+  Connection on(const std::string& type, Listener::Fn fn, bool useCapture = false, int priority = 0);
+  Connection on(const std::string& type, Listener::Fn fn, const ListenOptions& options);
+  // Takes off every listener here whose owner (Listener::owner) is `owner`, of every type.
+  void removeEventListenersOf(const void* owner);
   void removeAllEventListeners();
 
   bool hasEventListener(const std::string& type) const;
@@ -99,6 +175,10 @@ class EventDispatcher {
   // as ENTER_FRAME that never travel the tree.
   bool dispatchToTargetOnly(Event& event);
 
+  // Registrations held by all dispatchers of the process, lapsed ones not yet dropped
+  // included: what a test compares before and after an object's life.
+  static std::size_t registrationCount();
+
  protected:
   // Called after the listeners of `type` were added or removed here (or lapsed).
   virtual void listenersChanged(const std::string& type) { (void)type; }
@@ -110,12 +190,14 @@ class EventDispatcher {
   virtual std::shared_ptr<EventDispatcher> keepAlive() { return nullptr; }
 
  private:
-  struct Entry;
-  using EntryList = std::vector<std::shared_ptr<Entry>>;
+  friend class Connection;
+  using EntryList = std::vector<std::shared_ptr<ListenerEntry>>;
   void runListeners(Event& e, bool capturePhase);
-  void dropLapsed(const std::string& type);
+  void detach(const std::shared_ptr<ListenerEntry>& entry);
+  template <class Pred>
+  bool removeWhere(const std::string& type, Pred gone);
   static void begin(Event& e, EventDispatcher* target);
-  std::map<std::string, std::shared_ptr<std::vector<std::shared_ptr<Entry>>>> m_listeners;
+  std::map<std::string, std::shared_ptr<EntryList>> m_listeners;
 };
 
 }  // namespace runtime

@@ -185,7 +185,7 @@ TEST(NetworkChange, TheMonitorRaisesNetworkChangeOnItsDispatcher) {
   int before = seen;
   monitor.notifyChange();
   EXPECT_EQ(seen, before + 1);
-  monitor.removeEventListener(runtime::Event::NETWORK_CHANGE, l);
+  l.disconnect();
 }
 
 }  // namespace

@@ -189,6 +189,110 @@ TEST(EventDispatcher, WeakListenerLapsesWhenItsOwnerDies) {
   EXPECT_EQ(next->heard, 1);
 }
 
+TEST(Connection, NamesOneRegistrationAndTakesItOffOnce) {
+  const std::size_t before = EventDispatcher::registrationCount();
+  auto d = std::make_unique<EventDispatcher>();
+  Owner o;
+  Connection first = d->addEventListener("x", Listener::method(&o, &Owner::onPing));
+  Connection again = d->addEventListener("x", Listener::method(&o, &Owner::onPing), false, 7);
+  Connection capture = d->addEventListener("x", Listener::method(&o, &Owner::onPing), true);
+  EXPECT_TRUE(first == again);  // the second add kept the first registration
+  EXPECT_FALSE(first == capture);
+  EXPECT_FALSE(first == Connection());
+  EXPECT_EQ(EventDispatcher::registrationCount(), before + 2);
+
+  first.disconnect();
+  EXPECT_FALSE(again.connected());
+  EXPECT_TRUE(capture.connected());
+  Event e("x");
+  d->dispatchEvent(e);
+  EXPECT_EQ(o.heard, 0);  // the capture registration never hears its own target
+  first.disconnect();     // gone already: nothing happens
+  d->addEventListener("x", Listener::method(&o, &Owner::onPing));
+  d->removeEventListener("x", Listener::method(&o, &Owner::onPing));
+  EXPECT_TRUE(capture.connected());
+
+  d.reset();  // the dispatcher goes first
+  EXPECT_FALSE(capture.connected());
+  capture.disconnect();
+  EXPECT_EQ(EventDispatcher::registrationCount(), before);
+}
+
+TEST(Connection, OneShotListenerRunsOnceEvenWhenItsHandlerDispatchesAgain) {
+  EventDispatcher d;
+  int calls = 0;
+  Connection c = d.on("x",
+                      [&](Event&) {
+                        ++calls;
+                        Event inner("x");
+                        d.dispatchEvent(inner);
+                      },
+                      {.once = true});
+  int later = 0;
+  d.on("x", [&](Event&) { ++later; });
+  Event e("x");
+  d.dispatchEvent(e);
+  d.dispatchEvent(e);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(later, 3);  // the inner dispatch and the two outer ones
+  EXPECT_FALSE(c.connected());
+}
+
+TEST(Connection, AnOwnersListenersComeOffTogether) {
+  EventDispatcher d;
+  Owner o, other;
+  d.addEventListener("x", Listener::method(&o, &Owner::onPing));
+  d.addEventListener("y", Listener::method(&o, &Owner::onPong), true);
+  d.addEventListener("x", Listener([](Event&) {}, &o, 3));
+  d.addEventListener("x", Listener::method(&other, &Owner::onPing));
+  d.removeEventListenersOf(&o);
+  EXPECT_FALSE(d.hasEventListener("y"));
+  Event x("x");
+  d.dispatchEvent(x);
+  EXPECT_EQ(o.heard, 0);
+  EXPECT_EQ(other.heard, 1);
+
+  Owner held;
+  int lambda = 0;
+  {
+    Connections group;
+    group += d.addEventListener("x", Listener::method(&held, &Owner::onPing));
+    group += d.on("x", [&](Event&) { ++lambda; });
+    group += d.addEventListener("x", Listener::method(&held, &Owner::onPing));  // the same one
+    EXPECT_EQ(group.size(), 2u);
+    d.dispatchEvent(x);
+  }  // the group goes with its holder
+  d.dispatchEvent(x);
+  EXPECT_EQ(held.heard, 1);
+  EXPECT_EQ(lambda, 1);
+}
+
+struct SharedOwner : std::enable_shared_from_this<SharedOwner> {
+  int heard = 0;
+  void onPing(Event&) { ++heard; }
+};
+
+TEST(Connection, MemberListenerOfASharedOwnedObjectIsWeak) {
+  EventDispatcher d;
+  auto owner = std::make_shared<SharedOwner>();
+  Connection c = d.addEventListener("x", Listener::method(owner.get(), &SharedOwner::onPing));
+  Event e("x");
+  d.dispatchEvent(e);
+  EXPECT_EQ(owner->heard, 1);
+  std::weak_ptr<SharedOwner> watch = owner;
+  owner.reset();
+  EXPECT_TRUE(watch.expired());  // not kept alive by its listener
+  EXPECT_FALSE(c.connected());
+  EXPECT_FALSE(d.hasEventListener("x"));
+  d.dispatchEvent(e);  // lapsed: skipped and dropped
+
+  SharedOwner onStack;  // not shared-owned: held as it is, so it must take its listener off
+  d.addEventListener("x", Listener::method(&onStack, &SharedOwner::onPing));
+  d.dispatchEvent(e);
+  EXPECT_EQ(onStack.heard, 1);
+  d.removeEventListenersOf(&onStack);
+}
+
 TEST_F(Chain, TargetAndPathStayAliveWhileAListenerDropsThem) {
   std::weak_ptr<Sprite> watch = leaf;
   bool bubbled = false;

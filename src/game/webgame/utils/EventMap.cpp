@@ -7,10 +7,14 @@ namespace game {
 void EventMap::addListener(const std::shared_ptr<runtime::EventDispatcher>& source, const std::string& type,
                            runtime::Listener listener, bool useCapture, int priority, bool useWeakReference) {
   if (!source) return;
-  source->addEventListener(type, listener, useCapture, priority);
+  auto connection = source->addEventListener(type, listener, useCapture, priority);
   auto same = [&](const ListenerItem& i) { return i.sameAs(source.get(), type, listener, useCapture); };
-  if (std::none_of(m_items.begin(), m_items.end(), same))
-    m_items.push_back({source, source.get(), type, std::move(listener), useCapture, priority, useWeakReference});
+  if (auto it = std::find_if(m_items.begin(), m_items.end(), same); it != m_items.end()) {
+    it->connection = std::move(connection);  // the same registration, or a new one after it lapsed
+    return;
+  }
+  m_items.push_back(
+      {source, source.get(), type, std::move(listener), useCapture, priority, useWeakReference, std::move(connection)});
 }
 
 void EventMap::removeListener(const std::shared_ptr<runtime::EventDispatcher>& source, const std::string& type,
@@ -26,7 +30,7 @@ void EventMap::removeAllListener() {
   while (!m_items.empty()) {
     ListenerItem item = std::move(m_items.front());
     m_items.erase(m_items.begin());
-    if (auto src = item.dispatcher.lock()) src->removeEventListener(item.eventType, item.listener, item.useCapture);
+    item.connection.disconnect();
   }
 }
 

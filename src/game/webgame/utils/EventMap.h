@@ -16,6 +16,7 @@ struct ListenerItem {
   bool useCapture = false;
   int priority = 0;
   bool useWeakReference = false;
+  runtime::Connection connection;  // the registration this record made
 
   bool sameAs(const runtime::EventDispatcher* src, const std::string& type, const runtime::Listener& l,
               bool capture) const {
@@ -26,6 +27,12 @@ struct ListenerItem {
 // Lets a step register listeners on many nodes and take them all off with one call.
 class EventMap {
  public:
+  EventMap() = default;
+  EventMap(const EventMap&) = delete;
+  EventMap& operator=(const EventMap&) = delete;
+  // An owner that forgets to dispose still leaves nothing registered.
+  ~EventMap() { removeAllListener(); }
+
   void addListener(const std::shared_ptr<runtime::EventDispatcher>& source, const std::string& type,
                    runtime::Listener listener, bool useCapture = false, int priority = 0,
                    bool useWeakReference = false);
