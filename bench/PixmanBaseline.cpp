@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "runtime/display/DisplayObjectContainer.h"
-#include "runtime/render/DrawContext.h"
+#include "runtime/display/DrawContext.h"
 #include "runtime/render/SvgShape.h"
 
 using namespace runtime;

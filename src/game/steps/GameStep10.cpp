@@ -12,6 +12,7 @@
 #include "platform/print/PrintJob.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
 
 namespace game {
@@ -75,7 +76,7 @@ void GameStep10::printPicture() {
   runtime::Matrix shift = runtime::Matrix::translation(-area.x, -area.y)
                               .concat(runtime::Matrix::scaling(scale, scale))
                               .concat(runtime::Matrix::translation(offsetX, offsetY));
-  picture->draw(*stage, shift, true);
+  runtime::drawToBitmap(*picture, *stage, shift, true);
   auto page = std::make_shared<runtime::Bitmap>(picture, true);
   job.addPage(*page, runtime::Rect{0, 0, kPageWidth, kPageHeight});
   for (auto& n : hidden) n->setVisible(true);

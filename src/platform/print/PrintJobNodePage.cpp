@@ -4,6 +4,7 @@
 
 #include "platform/print/PrintJob.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/render/Renderer.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ bool PrintJob::addPage(const runtime::DisplayObject& node, const runtime::Rect& 
   // The node's area, moved to the page's corner and drawn at the page scale.
   runtime::Matrix m =
       runtime::Matrix::translation(-area.x, -area.y).concat(runtime::Matrix::scaling(kPageScale, kPageScale));
-  page.draw(node, m, true);
+  runtime::drawToBitmap(page, node, m, true);
   return addImagePage(cairo_surface_reference(page.surface()), area.width, area.height);
 }
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "runtime/render/DrawContext.h"
+#include "runtime/display/DrawContext.h"
 
 namespace runtime {
 

@@ -88,4 +88,10 @@ void BitmapData::fillRect(const Rect& r, std::uint32_t argb) {
   ++m_revision;
 }
 
+void BitmapData::markChanged() {
+  if (!m_surface) return;
+  cairo_surface_mark_dirty(m_surface);
+  ++m_revision;
+}
+
 }  // namespace runtime

@@ -8,8 +8,6 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace runtime {
 
-class DisplayObject;
-
 // A raster image: premultiplied ARGB32 in a cairo image surface.
 class BitmapData {
  public:
@@ -28,9 +26,9 @@ class BitmapData {
   std::uint32_t getPixel32(int x, int y) const;
   void setPixel32(int x, int y, std::uint32_t argb);
   void fillRect(const Rect& r, std::uint32_t argb);
-  // Draws a node and its children into this image; `m` maps the node's local units to
-  // image pixels (e.g. a translation to shift the capture).
-  void draw(const DisplayObject& source, const Matrix& m = {}, bool smoothing = true);
+  // Counts a change made straight to the surface (drawing into it with cairo): flushes
+  // it and moves the revision on, so caches of this image are redrawn.
+  void markChanged();
   std::uint64_t revision() const { return m_revision; }
 
  private:

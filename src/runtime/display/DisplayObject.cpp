@@ -216,12 +216,14 @@ Rect DisplayObject::getBounds(const DisplayObject* targetSpace) const {
   return boundsIn(concatenatedMatrix().concat(targetSpace->concatenatedMatrix().inverted()));
 }
 
+Matrix DisplayObject::maskToRoot() const {
+  if (!m_mask->m_parent && m_parent) return m_mask->transform().concat(m_parent->concatenatedMatrix());
+  return m_mask->concatenatedMatrix();
+}
+
 bool DisplayObject::maskAllows(Point stagePoint) const {
   if (!m_mask) return true;
-  Matrix maskToRoot = m_mask->concatenatedMatrix();
-  // A mask off the display list stands in the space of the node's parent.
-  if (!m_mask->m_parent && m_parent) maskToRoot = m_mask->transform().concat(m_parent->concatenatedMatrix());
-  return m_mask->hitShape(stagePoint, maskToRoot, false);
+  return m_mask->hitShape(stagePoint, maskToRoot(), false);
 }
 
 bool DisplayObject::hitShape(Point stagePoint, const Matrix& toRoot, bool honourVisible) const {

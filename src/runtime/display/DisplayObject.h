@@ -91,6 +91,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool isMask() const { return m_maskOwner != nullptr; }
   // Whether a stage point lies inside this node's mask (true when it has none).
   bool maskAllows(Point stagePoint) const;
+  // Where this node's mask stands: its units to the root's. A mask on the display list
+  // stands where it is; one off the list stands in the space of this node's parent.
+  // Only for a node with a mask; hit tests and drawing both place the mask with it.
+  Matrix maskToRoot() const;
 
   // Set once code has moved, scaled, turned or faded the node: the timeline that placed
   // it stops overriding its transform and alpha from then on.

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/display/DrawContext.h"
 #include "runtime/display/GraphicsCompiled.h"
-#include "runtime/render/DrawContext.h"
 
 namespace runtime {
 

@@ -4,11 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/DrawContext.h"
 #include "runtime/filters/Filter.h"
-#include "runtime/render/DrawContext.h"
 
 namespace runtime::renderdetail {
 
@@ -26,6 +27,14 @@ cairo_matrix_t toCairo(const Matrix& m) {
 bool axisAligned(const Matrix& m) { return std::abs(m.b) < kEps && std::abs(m.c) < kEps; }
 
 double det(const Matrix& m) { return m.a * m.d - m.b * m.c; }
+
+// The node's mask placed in device pixels, `m` placing the node; none when the node is
+// scaled to nothing (no point of it can show).
+std::optional<Matrix> maskToDevice(const DisplayObject& node, const Matrix& m) {
+  Matrix nodeToRoot = node.concatenatedMatrix();
+  if (std::abs(det(nodeToRoot)) <= kEps) return std::nullopt;
+  return node.maskToRoot().concat(nodeToRoot.inverted()).concat(m);
+}
 
 bool isWhole(double v) { return std::abs(v - std::round(v)) < 1e-6; }
 
@@ -207,14 +216,8 @@ void DrawPass::emitSubtree(const DisplayObject& node, const Matrix& m, double al
   if (!(flags & kNoMask) && node.mask()) {
     // Only what the mask covers can show.
     const DisplayObject& mk = *node.mask();
-    Matrix nodeToRoot = node.concatenatedMatrix();
-    if (std::abs(det(nodeToRoot)) > kEps) {
-      Matrix maskToRoot = mk.parent()     ? mk.concatenatedMatrix()
-                          : node.parent() ? mk.transform().concat(node.parent()->concatenatedMatrix())
-                                          : mk.transform();
-      Matrix maskDevice = maskToRoot.concat(nodeToRoot.inverted()).concat(m);
-      r = r.intersected(IntRect::covering(maskDevice.apply(mk.getBounds(&mk))).grown(1));
-    }
+    if (auto maskDevice = maskToDevice(node, m))
+      r = r.intersected(IntRect::covering(maskDevice->apply(mk.getBounds(&mk))).grown(1));
   }
   r = r.intersected(m_s.viewport);
   if (r.empty()) return;
@@ -320,16 +323,10 @@ void DrawPass::drawInner(cairo_t* cr, const DisplayObject& node, const Matrix& m
 }
 
 void DrawPass::drawMask(cairo_t* cr, const DisplayObject& node, const Matrix& m) {
-  const DisplayObject& mk = *node.mask();
-  Matrix nodeToRoot = node.concatenatedMatrix();
-  if (std::abs(det(nodeToRoot)) <= kEps) return;
-  // A mask off the display list stands in the space of the masked node's parent.
-  Matrix maskToRoot = mk.parent()     ? mk.concatenatedMatrix()
-                      : node.parent() ? mk.transform().concat(node.parent()->concatenatedMatrix())
-                                      : mk.transform();
-  Matrix maskDevice = maskToRoot.concat(nodeToRoot.inverted()).concat(m);
+  auto maskDevice = maskToDevice(node, m);
+  if (!maskDevice) return;
   std::vector<DrawOp> ops;
-  walk(mk, maskDevice, 1.0, kIgnoreVisible | kIgnoreAlpha, ops);
+  walk(*node.mask(), *maskDevice, 1.0, kIgnoreVisible | kIgnoreAlpha, ops);
   execute(cr, ops);
 }
 

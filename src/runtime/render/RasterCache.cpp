@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/DrawContext.h"
 #include "runtime/display/Shape.h"
-#include "runtime/render/DrawContext.h"
 #include "runtime/render/SvgShape.h"
 
 namespace runtime {

@@ -245,14 +245,13 @@ bool writePng(const DisplayObject& root, const std::string& path, double scale) 
   return true;
 }
 
-// Defined here, where drawing lives; declared with the bitmap type.
-void BitmapData::draw(const DisplayObject& source, const Matrix& m, bool smoothing) {
-  if (!m_surface) return;
-  cairo_t* cr = cairo_create(m_surface);
+void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m, bool smoothing) {
+  if (!target.surface()) return;
+  cairo_t* cr = cairo_create(target.surface());
   Renderer(RenderOptions{}).draw(cr, source, m, smoothing);
   cairo_destroy(cr);
-  cairo_surface_flush(m_surface);
-  ++m_revision;
+  cairo_surface_flush(target.surface());
+  target.markChanged();
 }
 
 }  // namespace runtime

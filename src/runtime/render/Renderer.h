@@ -12,6 +12,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace runtime {
 
+class BitmapData;
 class DisplayObject;
 class RasterCache;
 
@@ -77,5 +78,8 @@ class Renderer {
 cairo_surface_t* renderToImage(const DisplayObject& root, double scale, std::uint32_t background = 0xFFFFFFFF);
 // The same, written as a PNG file. False (with a trace line) when writing fails.
 bool writePng(const DisplayObject& root, const std::string& path, double scale = 1.0);
+// Draws a node and its children into a bitmap; `m` maps the node's local units to the
+// bitmap's pixels (e.g. a translation to shift the capture).
+void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& m = {}, bool smoothing = true);
 
 }  // namespace runtime

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/display/DrawContext.h"
 #include "runtime/events/Event.h"
-#include "runtime/render/DrawContext.h"
 #include "runtime/text/HtmlText.h"
 #include "runtime/text/TextLayout.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/DrawContext.h"
 #include "runtime/display/Graphics.h"
-#include "runtime/render/DrawContext.h"
 
 using namespace runtime;
 

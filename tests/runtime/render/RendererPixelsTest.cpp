@@ -192,6 +192,47 @@ TEST(RenderPixels, ScenesAtDesignAndDoubleScale) {
   }
 }
 
+// Drawing and the shape test place a mask by the same rule: a mask on the display list
+// where it stands (here under a parent of its own), one off the list in the space of the
+// masked node's parent. The masked node shows where the rule puts the mask, and is hit
+// exactly where it shows.
+TEST(RenderPixels, MaskedNodeIsHitExactlyWhereItShows) {
+  struct Case {
+    bool maskOnList;
+    Rect shows;
+  };
+  for (const Case& c : {Case{false, {60, 10, 40, 30}}, Case{true, {65, 10, 20, 20}}}) {
+    const bool maskOnList = c.maskOnList;
+    SCOPED_TRACE(maskOnList ? "mask on the display list" : "mask off the display list");
+    auto root = std::make_shared<Sprite>();
+    auto holder = std::make_shared<Sprite>();
+    holder->setX(30);
+    holder->setY(10);
+    holder->setScaleX(2);
+    root->addChild(holder);
+    auto content = rect(0, 0, 60, 30, 0x0000FF);
+    holder->addChild(content);
+    auto mask = rect(0, 0, 20, 30, 0x000000);
+    mask->setX(15);
+    if (maskOnList) {
+      auto maskParent = std::make_shared<Sprite>();
+      maskParent->setX(50);
+      maskParent->addChild(mask);
+      root->addChild(maskParent);
+    }
+    content->setMask(mask);
+    Renderer renderer;
+    renderer.renderFrame(*root, 1, 200, 60);
+    for (int y = 2; y < 60; y += 4) {
+      for (int x = 2; x < 200; x += 4) {
+        bool blue = pixel(renderer.frame(), x, y) == 0xFF0000FFu;
+        EXPECT_EQ(blue, c.shows.contains({x + 0.5, y + 0.5})) << "drawn at " << x << ", " << y;
+        EXPECT_EQ(content->hitTestPoint(x + 0.5, y + 0.5, true), blue) << "hit at " << x << ", " << y;
+      }
+    }
+  }
+}
+
 TEST(RenderPixels, BitmapDrawWithOffsetMatrix) {
   auto root = std::make_shared<Sprite>();
   auto r = rect(10, 10, 10, 10, 0xFF0000);
@@ -199,7 +240,7 @@ TEST(RenderPixels, BitmapDrawWithOffsetMatrix) {
   BitmapData bmp(20, 20, true, 0);
   std::uint64_t before = bmp.revision();
   // Shift the capture so the square lands at (0..10, 5..15).
-  bmp.draw(*root, Matrix::translation(-10, -5));
+  drawToBitmap(bmp, *root, Matrix::translation(-10, -5));
   EXPECT_NE(bmp.revision(), before);
   EXPECT_EQ(bmp.getPixel32(2, 7), 0xFFFF0000u);
   EXPECT_EQ(bmp.getPixel32(9, 14), 0xFFFF0000u);
@@ -212,7 +253,7 @@ TEST(RenderPixels, BitmapDrawLeavesOutTheSourceOwnTransformAndAlpha) {
   r->setX(100);
   r->setAlpha(0.25);
   BitmapData bmp(8, 8, true, 0);
-  bmp.draw(*r);
+  drawToBitmap(bmp, *r);
   EXPECT_EQ(bmp.getPixel32(1, 1), 0xFF00FF00u);
 }
 

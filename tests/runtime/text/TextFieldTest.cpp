@@ -2,7 +2,7 @@
 
 #include <cairo.h>
 
-#include "runtime/render/DrawContext.h"
+#include "runtime/display/DrawContext.h"
 #include "runtime/text/TextField.h"
 
 namespace runtime {

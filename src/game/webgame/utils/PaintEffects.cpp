@@ -5,6 +5,7 @@
 
 #include "game/webgame/utils/BitmapPixels.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
+#include "runtime/render/Renderer.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ BitmapDataPtr DisplayObjectFilter::mosaicFilter2(const runtime::DisplayObject& n
   const int width = static_cast<int>(std::ceil(bounds.width)), height = static_cast<int>(std::ceil(bounds.height));
   if (width <= 0 || height <= 0) return std::make_shared<BitmapData>(0, 0, true, 0);
   runtime::BitmapData full(width, height, true, 0);
-  full.draw(node, runtime::Matrix::translation(-bounds.x, -bounds.y));
+  runtime::drawToBitmap(full, node, runtime::Matrix::translation(-bounds.x, -bounds.y));
   BitmapPixels px = BitmapPixels::read(full);
 
   // The reduction averages the pixels each small pixel covers, rather than leaving it to
