@@ -35,13 +35,10 @@ void GameMain::setServiceHooks(std::unique_ptr<ServiceHooks> hooks) {
 void GameMain::constructed() {
   addFrameScript(1, [this] { firstFrame(); });
   if (onStage()) stageSetup();
-  else addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::onAddedToStage));
+  else addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::onAddedToStage), {.once = true});
 }
 
-void GameMain::onAddedToStage(Event&) {
-  removeEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::onAddedToStage));
-  stageSetup();
-}
+void GameMain::onAddedToStage(Event&) { stageSetup(); }
 
 void GameMain::stageSetup() {
   if (m_setUp) return;

@@ -14,8 +14,6 @@ using runtime::Listener;
 LoadingBar::~LoadingBar() {
   if (intervalWaitLoadGame) runtime::clearInterval(intervalWaitLoadGame);
   if (timerPreloader) timerPreloader->stop();
-  if (auto root = m_root.lock())
-    root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
 }
 
 void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> setPreloaderActive,
@@ -31,10 +29,11 @@ void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> s
     if (auto text = content->child<runtime::TextField>("Loader_txt")) text->setText("");
   m_setPreloaderActive(true);
   timerPreloader = std::make_shared<runtime::Timer>(delaycount * 1000.0, 1);
-  timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE,
-                                   Listener::method(this, &LoadingBar::onTimerDone));
+  m_listeners += timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE,
+                                                  Listener::method(this, &LoadingBar::onTimerDone));
   timerPreloader->start();
-  root->addEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
+  m_enterFrame = root->addEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
+  m_listeners += m_enterFrame;
 }
 
 void LoadingBar::showProgress() {
@@ -58,7 +57,7 @@ void LoadingBar::onEnterFrame(Event&) {
     m_percentage = static_cast<double>(frameLoaded) / totalFrameToLoad;
     showProgress();
     if (std::floor(m_percentage * 100) >= 100) {
-      root->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
+      m_enterFrame.disconnect();
       intervalWaitLoadGame = runtime::setInterval([this] { onIntervalTick(); }, 1000);
     }
   } catch (...) {

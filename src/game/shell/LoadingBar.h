@@ -36,6 +36,9 @@ class LoadingBar {
   double m_percentage = 0;
   bool m_interstitialSkip = false;
   std::shared_ptr<runtime::Timer> timerPreloader;
+  runtime::Connection m_enterFrame;
+  // The bar is a member of the root, not shared-owned: its listeners go with it.
+  runtime::Connections m_listeners;
   unsigned intervalWaitLoadGame = 0;
 };
 

@@ -20,7 +20,7 @@ using runtime::MouseEvent;
 
 void BaseGameStep::play(const runtime::ClipPtr& main) {
   findCommon(main);
-  if (m_nextBtn) m_nextBtn->addEventListener(MouseEvent::CLICK, held(&BaseGameStep::onNextClick));
+  m_eventMap.addListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &BaseGameStep::onNextClick));
   if (m_progressBar) {
     m_progressBar->setVisible(false);
     m_progressBar->init();
@@ -30,31 +30,28 @@ void BaseGameStep::play(const runtime::ClipPtr& main) {
     CursorManager::getInstance().addDynamic(m_nextBtn);
   }
   m_stage = main->stage();
-  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_DOWN, held(&BaseGameStep::onMouseDown));
+  m_eventMap.addListener(stageDispatcher(), MouseEvent::MOUSE_DOWN, Listener::method(this, &BaseGameStep::onMouseDown));
   showStoredGold();
   m_startTime = runtime::Clock::instance().now();
 }
 
-// The stage and the car outlive the step: their listeners hold it weakly, so that a step
-// left open when the run ends leaves only lapsed listeners. They compare equal to
-// Listener::method(this, m), which removes them.
-Listener BaseGameStep::held(void (BaseGameStep::*m)(Event&)) {
-  if (auto self = weak_from_this().lock()) return Listener::weakMethod(self, m);
-  return Listener::method(this, m);
+std::shared_ptr<runtime::EventDispatcher> BaseGameStep::stageDispatcher() const {
+  return m_stage ? m_stage->shared_from_this() : nullptr;
 }
 
 void BaseGameStep::onMouseDown(Event&) {
-  if (!m_hasComplete && m_pet) m_pet->addEventListener(Event::ENTER_FRAME, held(&BaseGameStep::onEnterFrameTick));
-  if (m_stage) m_stage->addEventListener(MouseEvent::MOUSE_UP, held(&BaseGameStep::onMouseUp));
+  if (!m_hasComplete)
+    m_eventMap.addListener(m_pet, Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::onEnterFrameTick));
+  m_eventMap.addListener(stageDispatcher(), MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::onMouseUp));
 }
 
 void BaseGameStep::onMouseUp(Event&) {
-  if (m_stage) m_stage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::onMouseUp));
+  m_eventMap.removeListener(stageDispatcher(), MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::onMouseUp));
   stopEnterFrame();
 }
 
 void BaseGameStep::stopEnterFrame() {
-  if (m_pet) m_pet->removeEventListener(Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::onEnterFrameTick));
+  m_eventMap.removeListener(m_pet, Event::ENTER_FRAME, Listener::method(this, &BaseGameStep::onEnterFrameTick));
 }
 
 void BaseGameStep::onNextClick(Event&) {
@@ -72,7 +69,6 @@ void BaseGameStep::onNextClick(Event&) {
 
 void BaseGameStep::leave() {
   if (m_disposed) return;
-  if (m_nextBtn) m_nextBtn->removeEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::onNextClick));
   MusicController::getInstance().playSound(MusicNameDefined::btn_hide, 1);
   dispose();
   API::eventListener().send(GameType::NEXT_GAME);
@@ -81,14 +77,7 @@ void BaseGameStep::leave() {
 void BaseGameStep::dispose() {
   if (m_disposed) return;
   m_disposed = true;
-  if (m_stage) {
-    m_stage->removeEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &BaseGameStep::onMouseDown));
-    m_stage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &BaseGameStep::onMouseUp));
-  }
-  if (m_nextBtn) m_nextBtn->removeEventListener(MouseEvent::CLICK, Listener::method(this, &BaseGameStep::onNextClick));
-  // Every subclass stops the per-frame work in its dispose; stopping it here too keeps
-  // a listener from outliving the step.
-  stopEnterFrame();
+  m_eventMap.removeAllListener();
   CursorManager::getInstance().clearAllDynamic();
   CursorManager::getInstance().addHandsItem(nullptr);
 }

@@ -4,6 +4,7 @@
 
 #include "game/webgame/commonLink/ProgressBar.h"
 #include "game/webgame/interfaces/IGameStep.h"
+#include "game/webgame/utils/EventMap.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/events/Event.h"
 
@@ -32,6 +33,8 @@ class StepCommon {
   // Shows the end of the step once: pointer back, bar away, Next in, time measured.
   void showNext();
 
+  // Every listener of the step goes through here; dispose takes them all off.
+  EventMap m_eventMap;
   runtime::ClipPtr m_main;
   runtime::ClipPtr m_pet;
   runtime::NodePtr m_nextBtn;
@@ -62,7 +65,7 @@ class BaseGameStep : public IGameStep, public StepCommon, public std::enable_sha
   void onNextClick(runtime::Event& e);
   void leave();
   void onEnterFrameTick(runtime::Event& e) { onEnterFrame(e); }
-  runtime::Listener held(void (BaseGameStep::*m)(runtime::Event&));
+  std::shared_ptr<runtime::EventDispatcher> stageDispatcher() const;
   runtime::Stage* m_stage = nullptr;
   bool m_disposed = false;
 };

@@ -65,10 +65,10 @@ void GameStep1::play(const runtime::ClipPtr& main) {
   m_btnMoreGame = main->getChildByName("btnMoreGame");
   for (auto& b : {m_btnLeft, m_btnRight})
     if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(b)) clip->setButtonMode(true);
-  if (m_btnLeft) m_btnLeft->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onLeft));
-  if (m_btnRight) m_btnRight->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onRight));
-  if (m_btnNext) m_btnNext->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onNext));
-  if (m_btnMoreGame) m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onMore));
+  m_eventMap.addListener(m_btnLeft, MouseEvent::CLICK, Listener::method(this, &GameStep1::onLeft));
+  m_eventMap.addListener(m_btnRight, MouseEvent::CLICK, Listener::method(this, &GameStep1::onRight));
+  m_eventMap.addListener(m_btnNext, MouseEvent::CLICK, Listener::method(this, &GameStep1::onNext));
+  m_eventMap.addListener(m_btnMoreGame, MouseEvent::CLICK, Listener::method(this, &GameStep1::onMore));
 
   auto& store = ShareObjectManager::getInstance();
   if (auto text = main->child<runtime::TextField>("txtGold")) text->setText(store.goldText());
@@ -170,10 +170,6 @@ void GameStep1::onLockTap(Event& e) {
 
 void GameStep1::dispose() {
   m_eventMap.removeAllListener();
-  if (m_btnLeft) m_btnLeft->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onLeft));
-  if (m_btnRight) m_btnRight->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onRight));
-  if (m_btnNext) m_btnNext->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onNext));
-  if (m_btnMoreGame) m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep1::onMore));
   CursorManager::getInstance().clearAllDynamic();
   CursorManager::getInstance().addHandsItem(nullptr);
 }

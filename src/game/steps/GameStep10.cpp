@@ -28,10 +28,9 @@ void GameStep10::play(const runtime::ClipPtr& main) {
   m_btnReplay = main->getChildByName("btnReplay");
   m_btnPreinter = main->getChildByName("btnPrint");
   m_btnMoreGame = main->getChildByName("btnMoreGame");
-  if (m_btnReplay) m_btnReplay->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onReplay));
-  if (m_btnPreinter) m_btnPreinter->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onPrint));
-  if (m_btnMoreGame)
-    m_btnMoreGame->addEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
+  m_eventMap.addListener(m_btnReplay, MouseEvent::CLICK, Listener::method(this, &GameStep10::onReplay));
+  m_eventMap.addListener(m_btnPreinter, MouseEvent::CLICK, Listener::method(this, &GameStep10::onPrint));
+  m_eventMap.addListener(m_btnMoreGame, MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
   if (auto text = main->child<runtime::TextField>("txtGold"))
     text->setText(ShareObjectManager::getInstance().goldText());
   FreshDressUtils::fresh(main);
@@ -83,12 +82,6 @@ void GameStep10::printPicture() {
   job.send();
 }
 
-void GameStep10::dispose() {
-  if (m_btnReplay) m_btnReplay->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onReplay));
-  if (m_btnPreinter)
-    m_btnPreinter->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onPrint));
-  if (m_btnMoreGame)
-    m_btnMoreGame->removeEventListener(MouseEvent::CLICK, Listener::method(this, &GameStep10::onMoreGame));
-}
+void GameStep10::dispose() { m_eventMap.removeAllListener(); }
 
 }  // namespace game

@@ -1,14 +1,16 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "game/webgame/interfaces/IGameStep.h"
+#include "game/webgame/utils/EventMap.h"
 #include "runtime/events/Event.h"
 
 namespace game {
 
 // The final step: the dressed car with the gold total, and Replay, Print and More games.
-class GameStep10 : public IGameStep {
+class GameStep10 : public IGameStep, public std::enable_shared_from_this<GameStep10> {
  public:
   static constexpr int kPageWidth = 700;
   static constexpr int kPageHeight = 500;
@@ -22,6 +24,7 @@ class GameStep10 : public IGameStep {
   void onMoreGame(runtime::Event& e);
   void printPicture();
 
+  EventMap m_eventMap;
   runtime::ClipPtr m_main;
   runtime::ClipPtr m_pet;
   runtime::NodePtr m_btnReplay;

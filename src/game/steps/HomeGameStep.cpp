@@ -26,7 +26,7 @@ void HomeGameStep::wirePlay() {
   m_stepMC->stop();
   if (m_btnPlay) return;
   m_btnPlay = m_stepMC->getChildByName("btnPlay");
-  if (m_btnPlay) m_btnPlay->addEventListener(MouseEvent::CLICK, Listener::method(this, &HomeGameStep::onPlayClick));
+  m_eventMap.addListener(m_btnPlay, MouseEvent::CLICK, Listener::method(this, &HomeGameStep::onPlayClick));
 }
 
 void HomeGameStep::onPlayClick(runtime::Event&) {
@@ -51,7 +51,7 @@ void HomeGameStep::goOn() {
 
 void HomeGameStep::dispose() {
   m_gone = true;
-  if (m_btnPlay) m_btnPlay->removeEventListener(MouseEvent::CLICK, Listener::method(this, &HomeGameStep::onPlayClick));
+  m_eventMap.removeAllListener();
   m_btnPlay.reset();
   if (m_stepMC && m_hook) m_stepMC->removeHook(m_hook);
   m_hook = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/webgame/interfaces/IGameStep.h"
+#include "game/webgame/utils/EventMap.h"
 #include "runtime/events/Event.h"
 
 namespace game {
@@ -15,6 +16,7 @@ class HomeGameStep : public IGameStep, public std::enable_shared_from_this<HomeG
   void onPlayClick(runtime::Event& e);
   void goOn();
 
+  EventMap m_eventMap;
   runtime::ClipPtr m_stepMC;
   runtime::NodePtr m_btnPlay;
   runtime::MovieClip::HookId m_hook = 0;

@@ -14,8 +14,7 @@ using runtime::MouseEvent;
 
 void NormalBaseGameStep::play(const runtime::ClipPtr& main) {
   findCommon(main);
-  if (m_nextBtn)
-    m_eventMap.addListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &NormalBaseGameStep::onNextClick));
+  m_eventMap.addListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &NormalBaseGameStep::onNextClick));
   if (m_progressBar) {
     m_progressBar->setVisible(false);
     m_progressBar->init();
@@ -27,8 +26,6 @@ void NormalBaseGameStep::play(const runtime::ClipPtr& main) {
 
 void NormalBaseGameStep::onNextClick(Event&) {
   if (m_disposed) return;
-  if (m_nextBtn)
-    m_eventMap.removeListener(m_nextBtn, MouseEvent::CLICK, Listener::method(this, &NormalBaseGameStep::onNextClick));
   MusicController::getInstance().playSound(MusicNameDefined::btn_hide, 1);
   dispose();
   API::eventListener().send(GameType::NEXT_GAME);

@@ -1,6 +1,5 @@
 #pragma once
 #include "game/steps/BaseGameStep.h"
-#include "game/webgame/utils/EventMap.h"
 
 namespace game {
 
@@ -11,9 +10,6 @@ class NormalBaseGameStep : public IGameStep, public StepCommon {
  public:
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;
-
- protected:
-  EventMap m_eventMap;
 
  private:
   void onNextClick(runtime::Event& e);

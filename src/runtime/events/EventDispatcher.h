@@ -49,10 +49,6 @@ class Listener {
   static Listener method(const std::shared_ptr<T>& owner, void (T::*m)(E&)) {
     return bound(owner.get(), m, std::weak_ptr<const void>(owner));
   }
-  template <class T, class E>
-  static Listener weakMethod(const std::shared_ptr<T>& owner, void (T::*m)(E&)) {
-    return method(owner, m);
-  }
 
   bool operator==(const Listener& o) const { return m_owner == o.m_owner && m_key == o.m_key; }
   // Whether the listener serves an owner that is gone.

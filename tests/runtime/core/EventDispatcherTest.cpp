@@ -172,7 +172,7 @@ TEST(EventDispatcher, KeyedAndFreshListenersCompare) {
 TEST(EventDispatcher, WeakListenerLapsesWhenItsOwnerDies) {
   EventDispatcher d;
   auto owner = std::make_shared<Owner>();
-  d.addEventListener("x", Listener::weakMethod(owner, &Owner::onPing));
+  d.addEventListener("x", Listener::method(owner, &Owner::onPing));
   Event e("x");
   d.dispatchEvent(e);
   EXPECT_EQ(owner->heard, 1);
@@ -184,7 +184,7 @@ TEST(EventDispatcher, WeakListenerLapsesWhenItsOwnerDies) {
   d.dispatchEvent(e);  // skipped and dropped, no crash
   // A new owner at the same key may register again.
   auto next = std::make_shared<Owner>();
-  d.addEventListener("x", Listener::weakMethod(next, &Owner::onPing));
+  d.addEventListener("x", Listener::method(next, &Owner::onPing));
   d.dispatchEvent(e);
   EXPECT_EQ(next->heard, 1);
 }

@@ -22,16 +22,13 @@ void CursorManager::add(Set& set, const runtime::NodePtr& control) {
   set.erase(std::remove_if(set.begin(), set.end(), [](auto& w) { return w.expired(); }), set.end());
   bool known = std::any_of(set.begin(), set.end(), [&](auto& w) { return w.lock() == control; });
   if (!known) set.push_back(control);
-  control->addEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::onRollOver));
-  control->addEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::onRollOut));
-  control->addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::onRemoved));
+  m_listeners += control->addEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::onRollOver));
+  m_listeners += control->addEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::onRollOut));
+  m_listeners +=
+      control->addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::onRemoved));
 }
 
-void CursorManager::unlisten(runtime::DisplayObject& control) {
-  control.removeEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::onRollOver));
-  control.removeEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::onRollOut));
-  control.removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::onRemoved));
-}
+void CursorManager::unlisten(runtime::DisplayObject& control) { control.removeEventListenersOf(this); }
 
 void CursorManager::remove(Set& set, const runtime::DisplayObject* control) {
   for (auto it = set.begin(); it != set.end();) {
@@ -84,7 +81,7 @@ void CursorManager::onRollOut(Event&) {
 void CursorManager::onRemoved(Event& e) {
   auto* control = dynamic_cast<runtime::DisplayObject*>(e.currentTarget());
   if (!control) return;
-  control->removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::onRemoved));
+  unlisten(*control);
   removeStatic(control);
   removeDynamic(control);
 }

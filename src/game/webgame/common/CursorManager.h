@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
-#include "runtime/events/Event.h"
+#include "runtime/events/EventDispatcher.h"
 
 namespace game {
 
@@ -35,6 +35,7 @@ class CursorManager {
   std::weak_ptr<runtime::DisplayObject> m_hands;
   Set m_static;
   Set m_dynamic;
+  runtime::Connections m_listeners;
 };
 
 }  // namespace game

@@ -11,10 +11,9 @@ using runtime::Listener;
 using runtime::MouseEvent;
 
 void MusicButton::constructed() {
-  auto self = std::static_pointer_cast<MusicButton>(shared_from_this());
   setButtonMode(true);
   setMouseChildren(false);
-  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &MusicButton::onClick));
+  addEventListener(MouseEvent::CLICK, Listener::method(this, &MusicButton::onClick));
   auto& music = MusicController::getInstance();
   if (!music.hasBackgroundChannel()) music.setIsRunning(music.isRunning());
   refresh();
@@ -29,10 +28,9 @@ void MusicButton::onClick(runtime::Event&) {
 }
 
 void BtnMoreGame::constructed() {
-  auto self = std::static_pointer_cast<BtnMoreGame>(shared_from_this());
   setButtonMode(true);
   setMouseChildren(false);
-  addEventListener(MouseEvent::CLICK, Listener::weakMethod(self, &BtnMoreGame::onClick));
+  addEventListener(MouseEvent::CLICK, Listener::method(this, &BtnMoreGame::onClick));
 }
 
 void BtnMoreGame::onClick(runtime::Event&) { API::eventListener().send(GameType::MORE_GAME); }

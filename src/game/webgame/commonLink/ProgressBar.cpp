@@ -11,8 +11,7 @@ using runtime::Tweens;
 
 void ProgressBar::constructed() {
   if (auto f = fill()) f->setScaleX(0);
-  auto self = std::static_pointer_cast<ProgressBar>(shared_from_this());
-  addEventListener(runtime::Event::ENTER_FRAME, runtime::Listener::weakMethod(self, &ProgressBar::onEnterFrame));
+  addEventListener(runtime::Event::ENTER_FRAME, runtime::Listener::method(this, &ProgressBar::onEnterFrame));
 }
 
 runtime::NodePtr ProgressBar::fill() const { return getChildByName("mcMask"); }

@@ -106,8 +106,8 @@ void Slider::startListening() {
   if (m_listening) return;
   m_listening = true;
   if (auto thumb = getChildByName("thumb"))
-    thumb->addEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &Slider::onThumbDown));
-  addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &Slider::onRemovedFromStage));
+    m_listeners += thumb->addEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &Slider::onThumbDown));
+  m_listeners += addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &Slider::onRemovedFromStage));
 }
 
 void Slider::onAddedToStage(Event&) { startListening(); }
@@ -116,9 +116,7 @@ void Slider::onRemovedFromStage(Event&) { dispose(); }
 
 void Slider::dispose() {
   m_listening = false;
-  if (auto thumb = getChildByName("thumb"))
-    thumb->removeEventListener(MouseEvent::MOUSE_DOWN, Listener::method(this, &Slider::onThumbDown));
-  removeEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &Slider::onRemovedFromStage));
+  m_listeners.disconnectAll();
   stopDragListening();
 }
 
@@ -126,14 +124,12 @@ void Slider::onThumbDown(Event&) {
   auto* s = stage();
   if (!s || m_dragStage) return;
   m_dragStage = s;
-  s->addEventListener(MouseEvent::MOUSE_MOVE, Listener::method(this, &Slider::onStageMove));
-  s->addEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &Slider::onStageUp));
+  m_drag += s->addEventListener(MouseEvent::MOUSE_MOVE, Listener::method(this, &Slider::onStageMove));
+  m_drag += s->addEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &Slider::onStageUp));
 }
 
 void Slider::stopDragListening() {
-  if (!m_dragStage) return;
-  m_dragStage->removeEventListener(MouseEvent::MOUSE_MOVE, Listener::method(this, &Slider::onStageMove));
-  m_dragStage->removeEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &Slider::onStageUp));
+  m_drag.disconnectAll();
   m_dragStage = nullptr;
 }
 

@@ -46,6 +46,8 @@ class Slider : public runtime::MovieClip, public IDispose {
   double m_snap = 1;
   bool m_liveDragging = true;
   bool m_listening = false;
+  runtime::Connections m_listeners;  // while on the stage
+  runtime::Connections m_drag;       // while the thumb is held
   runtime::Stage* m_dragStage = nullptr;
 };
 

@@ -13,15 +13,12 @@ void ElasticBtnHelps::setData(const runtime::NodePtr& button) {
   m_button = button;
   m_scaleX = button->scaleX();
   m_scaleY = button->scaleY();
-  button->addEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::onOver));
-  button->addEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::onOut));
+  m_listeners += button->addEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::onOver));
+  m_listeners += button->addEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::onOut));
 }
 
 void ElasticBtnHelps::dispose() {
-  if (auto b = m_button.lock()) {
-    b->removeEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::onOver));
-    b->removeEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::onOut));
-  }
+  m_listeners.disconnectAll();
   m_button.reset();
 }
 

@@ -3,7 +3,7 @@
 
 #include "game/webgame/interfaces/IDispose.h"
 #include "runtime/display/DisplayObject.h"
-#include "runtime/events/Event.h"
+#include "runtime/events/EventDispatcher.h"
 
 namespace game {
 
@@ -23,6 +23,7 @@ class ElasticBtnHelps : public IDispose {
   void springTo(double sx, double sy);
 
   std::weak_ptr<runtime::DisplayObject> m_button;
+  runtime::Connections m_listeners;
   double m_scaleX = 1;
   double m_scaleY = 1;
 };
