@@ -26,6 +26,12 @@ int StepSequencer::nextIndex(const BusEvent* event) const {
   return m_currentStep + 1;
 }
 
+std::shared_ptr<IGameStep> StepSequencer::make(int index) const {
+  if (index < 0 || index >= static_cast<int>(m_clzList.size())) return nullptr;
+  const auto& factory = m_clzList[static_cast<std::size_t>(index)];
+  return factory ? factory() : nullptr;
+}
+
 void StepSequencer::change(const BusEvent* event) {
   if (m_gameStep) {
     auto old = std::move(m_gameStep);

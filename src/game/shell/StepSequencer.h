@@ -24,6 +24,8 @@ class StepSequencer {
   int currentStep() const { return m_currentStep; }
   void setCurrentStep(int i) { m_currentStep = i; }
   const std::shared_ptr<IGameStep>& openStep() const { return m_gameStep; }
+  // A new step of the kind at `index`, not opened; null when the list has none there.
+  std::shared_ptr<IGameStep> make(int index) const;
 
   // The index a NEXT_GAME event leads to (no event: one on).
   int nextIndex(const BusEvent* event) const;

@@ -93,6 +93,8 @@ void Timer::tick(double nowMs) {
   }
 }
 
+std::size_t Timer::runningCount() { return TimerQueue::get().running.size(); }
+
 void Timer::fireDue(double nowMs) {
   auto& q = TimerQueue::get();
   for (Timer* t : q.running) t->m_behind = 0;

@@ -41,6 +41,8 @@ class Timer : public EventDispatcher, public std::enable_shared_from_this<Timer>
 
   // Frame loop only: fires what is due at the clock's time.
   static void fireDue(double nowMs);
+  // Timers running now, intervals and delays included.
+  static std::size_t runningCount();
 
  protected:
   std::shared_ptr<EventDispatcher> keepAlive() override { return weak_from_this().lock(); }

@@ -22,6 +22,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
+#include "runtime/time/Timer.h"
+#include "runtime/tween/Tween.h"
 
 namespace game {
 namespace {
@@ -255,6 +257,67 @@ TEST_F(GameFlowTest, ASecondRootAfterTheFirstIsGoneRunsAlone) {
   tap(waitForPlay());
   frames(2);
   EXPECT_EQ(root->currentStep(), 1);
+}
+
+// What is registered or running in the whole process: a disposed step leaves it as it was.
+struct Leftovers {
+  std::size_t listeners, timers, tweens;
+  bool operator==(const Leftovers&) const = default;
+};
+Leftovers leftovers() {
+  return {runtime::EventDispatcher::registrationCount(), runtime::Timer::runningCount(),
+          runtime::Tweens::activeCount()};
+}
+std::ostream& operator<<(std::ostream& out, const Leftovers& l) {
+  return out << l.listeners << " listeners, " << l.timers << " timers, " << l.tweens << " tweens";
+}
+
+// One visit of a step: what the player does there, without leaving it.
+struct StepVisit {
+  int index;
+  std::vector<std::vector<std::string>> taps;  // paths of named nodes under the main clip, tapped in turn
+  bool scrub = false;                          // press on the car and drag across it
+};
+const StepVisit kVisits[] = {
+    {0, {}},
+    {1, {{"btnRight"}, {"btnRight"}, {"stepMC", "lock3"}, {"btnLeft"}}},
+    {10, {}, true},
+};
+
+TEST_F(GameFlowTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed) {
+  frames(170);
+  ASSERT_TRUE(root->mainClip());
+  root->sequencer().openStep()->dispose();  // the visits below stand in for the sequencer
+  ShareObjectManager::getInstance().setShareData("SCROE", 2000);
+  auto main = root->mainClip();
+  for (const auto& visit : kVisits) {
+    SCOPED_TRACE("step " + std::to_string(visit.index));
+    main->gotoAndStop(visit.index + 1);
+    frames(72);
+    const Leftovers before = leftovers();
+    auto step = root->sequencer().make(visit.index);
+    ASSERT_TRUE(step);
+    step->play(main);
+    frames(72);  // the title's animation ends and wires Play
+    for (const auto& path : visit.taps) {
+      tap(find(path));
+      frames(2);
+    }
+    if (visit.scrub) {
+      auto r = find({"pet"})->getBounds(stage.get());
+      stage->pointerDown(0, {r.x + r.width / 4, r.y + r.height / 2});
+      frames(3);
+      stage->pointerMove(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
+      frames(3);
+      stage->pointerUp(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
+    }
+    EXPECT_NE(leftovers(), before);  // the visit did wire and start things
+    frames(72);                      // what the player started runs out
+    step->dispose();
+    EXPECT_EQ(leftovers(), before);
+    step->dispose();
+    EXPECT_EQ(leftovers(), before);
+  }
 }
 
 }  // namespace
