@@ -45,18 +45,11 @@ void GameMain::stageSetup() {
   m_setUp = true;
   if (!INS) INS = this;
   auto self = std::static_pointer_cast<GameMain>(shared_from_this());
-  // The bus lives for the whole process: the handlers of a root that is gone do nothing.
-  std::weak_ptr<GameMain> weak = self;
+  // The bus lives for the whole process; the root's handlers lapse with it.
   auto& bus = API::eventListener();
-  bus.add(GameType::NEXT_GAME, [weak](const BusEvent& e) {
-    if (auto root = weak.lock()) root->runStepChange(&e);
-  });
-  bus.add(GameType::SKIP, [weak](const BusEvent& e) {
-    if (auto root = weak.lock()) root->m_sequencer.skip(e.data.toInt());
-  });
-  bus.add(GameType::MORE_GAME, [weak](const BusEvent&) {
-    if (auto root = weak.lock()) root->m_hooks->moreGames(*root, nullptr);
-  });
+  bus.add(GameType::NEXT_GAME, Listener::method(this, &GameMain::onNextGame));
+  bus.add(GameType::SKIP, Listener::method(this, &GameMain::onSkipGame));
+  bus.add(GameType::MORE_GAME, Listener::method(this, &GameMain::onMoreGame));
   EffectManager::init(self);
   TextUpUtis::initContainer(self);
   fillStepList();
@@ -122,6 +115,10 @@ void GameMain::startFrame(const runtime::ClipPtr& given) {
 }
 
 void GameMain::runStepChange(const BusEvent* event) { m_sequencer.change(event); }
+
+void GameMain::onNextGame(BusEvent& e) { runStepChange(&e); }
+void GameMain::onSkipGame(BusEvent& e) { m_sequencer.skip(e.data.toInt()); }
+void GameMain::onMoreGame(BusEvent&) { m_hooks->moreGames(*this, nullptr); }
 
 void GameMain::activateSound(bool on) {
   if (preloaderActive) return;

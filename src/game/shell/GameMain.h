@@ -47,6 +47,9 @@ class GameMain : public runtime::MovieClip {
   void fillStepList();
   void runStepChange(const BusEvent* event);
   void onAddedToStage(runtime::Event& e);
+  void onNextGame(BusEvent& e);
+  void onSkipGame(BusEvent& e);
+  void onMoreGame(BusEvent& e);
 
   StepSequencer m_sequencer;
   LoadingBar m_loadingBar;

@@ -3,6 +3,7 @@
 #include <string>
 #include <variant>
 
+#include "runtime/events/Event.h"
 #include "runtime/geom/Geom.h"
 
 namespace game {
@@ -25,9 +26,12 @@ class BusData {
   std::variant<std::monostate, double, std::string> m_value;
 };
 
-// What a bus handler receives.
-struct BusEvent {
-  std::string type;
+// What a bus handler receives: an event named by one of the GameType names.
+struct BusEvent : runtime::Event {
+  explicit BusEvent(std::string name, BusData payload = {}, std::optional<std::string> qualifier = std::nullopt,
+                    std::optional<runtime::Point> position = std::nullopt)
+      : Event(std::move(name)), data(std::move(payload)), dataType(std::move(qualifier)), helpData(position) {}
+
   BusData data;
   std::optional<std::string> dataType;
   std::optional<runtime::Point> helpData;

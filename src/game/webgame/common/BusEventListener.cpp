@@ -2,15 +2,20 @@
 
 namespace game {
 
-void BusEventListener::add(const std::string& type, Handler handler) { m_handlers[type].push_back(std::move(handler)); }
+runtime::Connection BusEventListener::add(const std::string& type, Handler handler) {
+  return addEventListener(type, runtime::Listener([handler = std::move(handler)](runtime::Event& e) {
+                            if (auto* bus = e.as<BusEvent>()) handler(*bus);
+                          }));
+}
+
+runtime::Connection BusEventListener::add(const std::string& type, runtime::Listener listener) {
+  return addEventListener(type, std::move(listener));
+}
 
 void BusEventListener::send(const std::string& type, BusData data, std::optional<std::string> dataType,
                             std::optional<runtime::Point> helpData) {
-  auto it = m_handlers.find(type);
-  if (it == m_handlers.end()) return;
-  BusEvent event{type, std::move(data), std::move(dataType), helpData};
-  auto handlers = it->second;  // a handler may register another
-  for (auto& h : handlers) h(event);
+  BusEvent event(type, std::move(data), std::move(dataType), helpData);
+  dispatchEvent(event);
 }
 
 BusEventListener& API::eventListener() {

@@ -15,19 +15,16 @@ namespace {
 
 std::weak_ptr<runtime::DisplayObjectContainer> g_container;
 std::shared_ptr<runtime::Shape> g_shield;
-// The live bus registration; a new init retires the earlier one, so that a second root
-// does not play every effect twice.
-std::shared_ptr<int> g_subscription;
+// A new init retires the earlier registration, so that a second root does not play every
+// effect twice.
+runtime::Connection g_registration;
 
 }  // namespace
 
 void EffectManager::init(const std::shared_ptr<runtime::DisplayObjectContainer>& container) {
   g_container = container;
-  g_subscription = std::make_shared<int>(0);
-  std::weak_ptr<int> mine = g_subscription;
-  API::eventListener().add(GameType::EFFECT, [mine](const BusEvent& e) {
-    if (!mine.expired()) handle(e);
-  });
+  g_registration.disconnect();
+  g_registration = API::eventListener().add(GameType::EFFECT, &EffectManager::handle);
   double w = runtime::Stage::kDesignWidth, h = runtime::Stage::kDesignHeight;
   if (auto* s = container ? container->stage() : nullptr) {
     w = s->stageWidth();
