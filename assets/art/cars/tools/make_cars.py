@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the car drawings (assets/art/cars/*.svg). Run from anywhere:
    python3 assets/art/cars/tools/make_cars.py [--manifests]
-With --manifests it also rewrites cars.json and cars/*.json: only do that before the
+It always rewrites the decoration manifests (parts.json, dress.json, review.json); with
+--manifests it also rewrites cars.json, strip.json and detail.json: only do that before the
 wash marks are added to cars.json by hand."""
 import os
 import sys
@@ -11,10 +12,15 @@ sys.path.insert(0, HERE)
 OUT = os.path.dirname(HERE)
 
 import detail  # noqa: E402
+import dress_manifest  # noqa: E402
+import dress_ui  # noqa: E402
 import head  # noqa: E402
 import manifest  # noqa: E402
 import props  # noqa: E402
 import side  # noqa: E402
+import skins  # noqa: E402
+import stickers  # noqa: E402
+import toppers  # noqa: E402
 from side_cars import CARS  # noqa: E402
 
 
@@ -29,20 +35,25 @@ def write(name, text):
 def main():
     for n, car in enumerate(CARS, 1):
         write(f"side{n}.svg", side.side_svg(car, n))
-        write(f"paint{n}.svg", side.paint_svg(car, n))
+        write(f"skin{n}.svg", skins.skin_svg(car, n))
     for n, h in enumerate(head.HEADS, 1):
         write(f"head{n}.svg", head.head_svg(h, n))
     for n, car in enumerate(CARS, 1):
         write(f"detail{n}.svg", detail.detail_svg(car, n))
-    write("sticker.svg", props.sticker_svg())
-    write("topper.svg", props.topper_svg())
+    write("stickers.svg", stickers.stickers_svg())
+    write("toppers.svg", toppers.toppers_svg())
+    write("dress_ui.svg", dress_ui.ui_svg())
+    write("dress_board.svg", dress_ui.board_svg())
+    # The decoration manifests are generated only: no hand edits go into them.
+    write("parts.json", manifest.dump(manifest.parts_manifest(CARS)))
+    write("dress.json", manifest.dump(dress_manifest.dress_manifest(CARS)))
+    write("review.json", manifest.dump(dress_manifest.review_manifest(CARS)))
     write("padlock.svg", props.padlock_svg())
     write("pricetag.svg", props.pricetag_svg())
     write("pedestal.svg", props.pedestal_svg())
     write("hand.svg", props.hand_svg())
     if "--manifests" in sys.argv:
         write(os.path.join("..", "cars.json"), manifest.dump(manifest.top_manifest(WITH_HEAD)))
-        write("parts.json", manifest.dump(manifest.parts_manifest([c["sticker"] for c in CARS])))
         write("strip.json", manifest.dump(manifest.strip_manifest()))
         write("detail.json", manifest.dump(manifest.detail_manifest()))
 

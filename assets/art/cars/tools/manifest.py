@@ -3,6 +3,7 @@ added to) and cars/parts.json, cars/strip.json, cars/detail.json."""
 import json
 
 from side_cars import TOPPER_X, TOPPER_Y
+from skins import skin_centre
 
 CARS = range(1, 7)
 PRICES = {3: 1800, 4: 5000, 5: 10000, 6: 50000}
@@ -39,24 +40,21 @@ def top_manifest(with_head):
     return {"include": ["cars/parts.json", "cars/strip.json", "cars/detail.json"], "symbols": symbols}
 
 
-def parts_manifest(stickers):
+def parts_manifest(cars):
+    """The car's decoration parts: each part clip is an instance of the very class a drag
+    carries (Item1, CarSkinN, Item3), so the car shows frame k exactly as the item does."""
     s = {}
-    for n in CARS:
-        x, y, k = stickers[n - 1]
+    for n, car in enumerate(cars, 1):
+        x, y, k = car["sticker"]
+        cx, cy = skin_centre(car)
         s[f"CarSideInner{n}"] = {"children": [
-            {"name": "item2", "symbol": f"CarPaint{n}"},
-            {"name": "item1", "symbol": "CarSticker", "x": x, "y": y, "scaleX": k, "scaleY": k}]}
-        s[f"CarPaint{n}"] = {"frames": 4, "stop": True, "children": [
-            {"svg": f"paint{n}.svg", "id": look, "span": f} for f, look in ((2, "dots"), (3, "stripes"), (4, "flames"))]}
-    s["CarSticker"] = {"frames": 4, "stop": True, "children": [
-        {"svg": "sticker.svg", "id": look, "span": f} for f, look in ((2, "star"), (3, "flower"), (4, "stripe"))]}
-    s["CarTopper"] = {"frames": 4, "stop": True, "children": [
-        {"svg": "topper.svg", "id": look, "span": f} for f, look in ((2, "crown"), (3, "balloon"), (4, "propeller"))]}
-    s["CarTopperMount"] = {"children": [{"name": "item3", "symbol": "CarTopper"}]}
+            {"name": "item2", "symbol": f"CarSkin{n}", "x": cx, "y": cy},
+            {"name": "item1", "symbol": "Item1", "x": x, "y": y, "scaleX": k, "scaleY": k}]}
+    s["CarTopperMount"] = {"children": [{"name": "item3", "symbol": "Item3"}]}
     s["CarTopperHolder"] = {"children": [{"name": "mount", "symbol": "CarTopperMount"}]}
     s["CarGroup"] = {"children": [{"name": "pet", "symbol": "CarSide"},
                                   {"name": "item3", "symbol": "CarTopperHolder", "x": TOPPER_X, "y": TOPPER_Y}]}
-    return {"symbols": s}
+    return {"include": ["dress.json"], "symbols": s}
 
 
 def strip_manifest():

@@ -1,37 +1,5 @@
-"""Decorations, toppers, padlock, price tag, turntable and the rubbing hand."""
+"""Padlock, price tag, turntable and the rubbing hand."""
 from svgkit import *
-
-
-def sticker_svg():
-    star = group("star", path(star_path(0, 4, 40, 18), YELLOW, sw=5), highlight(-10, -10, 10, 6, -30, 0.7))
-    petals = "".join(circle(*arc_pt(0, 0, 22, a), 17, PINK, sw=4.5) for a in range(-90, 270, 72))
-    flower = group("flower", petals, circle(0, 0, 15, YELLOW, sw=4.5), highlight(-5, -6, 5, 3, -30, 0.7))
-    stripe = group("stripe",
-                   path("M-110,-22 L96,-22 Q110,-22 110,-8 L110,-8 Q110,0 96,0 L-110,0 Z", YELLOW, sw=4),
-                   path("M-110,6 L84,6 Q98,6 98,18 Q98,26 84,26 L-110,26 Z", AQUA, sw=4))
-    return doc((-120, -50, 240, 100), star + flower + stripe, "Stickers; (0,0) = centre.")
-
-
-def topper_svg():
-    crown = group("crown",
-                  path("M-52,0 L-58,-62 L-30,-36 L0,-74 L30,-36 L58,-62 L52,0 Z", YELLOW, sw=5),
-                  path("M-52,0 L52,0 L54,-16 L-54,-16 Z", ORANGE, sw=4),
-                  circle(0, -30, 9, RED, sw=3.5), circle(-58, -62, 7, PINK, sw=3), circle(58, -62, 7, PINK, sw=3),
-                  circle(0, -74, 7, AQUA, sw=3), highlight(-28, -30, 10, 5, -20, 0.65))
-    balloon = group("balloon",
-                    line("M0,0 C-14,-24 14,-46 0,-72", 3.5),
-                    path("M-6,-70 L6,-70 L0,-80 Z", PINK, sw=3.5),
-                    ellipse(0, -128, 40, 50, PINK, sw=5), highlight(-14, -146, 10, 16, 25, 0.65))
-    prop = group("propeller",
-                 path("M-52,0 Q-52,-54 0,-54 Q52,-54 52,0 Z", OCEAN, sw=5),
-                 path("M-18,-51 Q0,-54 18,-51 L14,0 L-14,0 Z", YELLOW, stroke=None),
-                 path("M-52,0 Q-52,-54 0,-54 Q52,-54 52,0 Z", "none", sw=5),
-                 rrect(-60, -10, 120, 16, 8, RED, sw=4),
-                 rrect(-4, -82, 8, 30, 4, STEEL, sw=3),
-                 path("M0,-84 Q-24,-98 -50,-90 Q-54,-84 -50,-80 Q-24,-74 0,-84 Z", RED, sw=4),
-                 path("M0,-84 Q24,-98 50,-90 Q54,-84 50,-80 Q24,-74 0,-84 Z", YELLOW, sw=4),
-                 circle(0, -84, 7, OCEAN, sw=3), highlight(-26, -36, 10, 6, -35, 0.6))
-    return doc((-70, -190, 140, 200), crown + balloon + prop, "Roof toppers; (0,0) = where they sit on the roof.")
 
 
 def coin(cx, cy, r):

@@ -1,5 +1,5 @@
-"""Writes side{N}.svg (groups shadow, paint, details) and paint{N}.svg (skin patterns
-dots, stripes, flames, each clipped to the paint of car N and outlined again)."""
+"""Writes side{N}.svg (groups shadow, paint, details), and the skin patterns dots, stripes
+and flames that skins.py clips to the paint of car N."""
 from svgkit import *
 
 VIEW = (-280, -320, 560, 340)
@@ -116,18 +116,3 @@ def flames(car, outer, inner):
                  f"{x0:.1f},{yc + hh:.1f} Z")
             out.append(path(d, color, sw=sw) if sw else path(d, color, stroke=None))
     return "".join(out)
-
-
-def paint_svg(car, n):
-    stripe = YELLOW if car["color"] in (RED, ORANGE) else WHITE
-    outer = RED if car["color"] in (ORANGE, YELLOW) else ORANGE
-    inner = ORANGE if car["color"] == YELLOW else YELLOW
-    looks = {"dots": dots(car), "stripes": stripes(car, stripe), "flames": flames(car, outer, inner)}
-    body = ""
-    for look, pattern in looks.items():
-        parts = []
-        for i, d in enumerate(car["paint"]):
-            cid = f"paint{n}-{look}-{i}"
-            parts.append(clip_def(cid, [d]) + clipped(cid, pattern) + path(d, "none"))
-        body += group(look, *parts)
-    return doc(VIEW, body, f"Skins of car {n}: drawn over its paint, under its windows and wheels.")

@@ -96,6 +96,46 @@ def icon_note_off(r):
     return icon_note(r, CLOUD) + stroked_line([(-0.46 * r, -0.46 * r), (0.46 * r, 0.46 * r)], 0.13 * r, RED)
 
 
+def icon_sticker(r):
+    """Stickers: a star sticker with its corner peeling."""
+    out = star(0, 0.04 * r, 0.5 * r, YELLOW, inner=0.48)
+    out += path(f"M{f(0.2 * r)},{f(0.36 * r)} Q{f(0.4 * r)},{f(0.3 * r)} {f(0.44 * r)},{f(0.5 * r)} Z", WHITE, OL3)
+    return out
+
+
+def icon_paint(r):
+    """Skins: a brush painting a rainbow stroke."""
+    out = ""
+    for i, c in enumerate((RED, YELLOW, AQUA)):
+        y = 0.22 * r + i * 0.13 * r
+        out += path(f"M{f(-0.52 * r)},{f(y)} Q{f(-0.1 * r)},{f(y - 0.16 * r)} {f(0.3 * r)},{f(y)}", "none",
+                    line_attrs(0.14 * r, c))
+    out += path(poly([(0.3 * r, -0.52 * r), (0.46 * r, -0.4 * r), (0.06 * r, 0.02 * r), (-0.06 * r, -0.1 * r)]), WHITE)
+    out += path(poly([(-0.06 * r, -0.1 * r), (0.06 * r, 0.02 * r), (-0.1 * r, 0.2 * r), (-0.26 * r, 0.24 * r),
+                      (-0.22 * r, 0.08 * r)]), YELLOW)
+    return out
+
+
+def icon_crown(r):
+    """Toppers: a crown with three gems."""
+    pts = [(-0.46 * r, 0.3 * r), (-0.52 * r, -0.3 * r), (-0.22 * r, -0.04 * r), (0, -0.44 * r),
+           (0.22 * r, -0.04 * r), (0.52 * r, -0.3 * r), (0.46 * r, 0.3 * r)]
+    out = path(poly(pts), YELLOW)
+    out += rect(-0.48 * r, 0.16 * r, 0.96 * r, 0.2 * r, 0.08 * r, WHITE)
+    for x, c in ((-0.52, PINK), (0, AQUA), (0.52, PINK)):
+        out += circle(x * r, (-0.44 if x == 0 else -0.3) * r, 0.08 * r, c, stroke=OL3)
+    return out
+
+
+def icon_show(r):
+    """Finish dressing: the framed picture of the car with a sparkle."""
+    out = rect(-0.5 * r, -0.4 * r, r, 0.8 * r, 0.12 * r, WHITE)
+    out += rect(-0.38 * r, -0.28 * r, 0.76 * r, 0.56 * r, 0.06 * r, light(SKY, 0.2), stroke=OL3)
+    out += car_glyph(0, 0.06 * r, 0.56 * r, RED, face=False)
+    out += sparkle(0.46 * r, -0.42 * r, 0.2 * r, YELLOW, OL3)
+    return out
+
+
 BUTTONS = {
     # name: (radius, fill, shade or None, down fill, icon)
     "play": (82, GREEN, LEAF, LEAF, icon_play),
@@ -107,7 +147,10 @@ BUTTONS = {
     "more": (57, RED, RED_SH, RED_SH, icon_grid),
     "more_small": (50, RED, RED_SH, RED_SH, icon_grid),
     "skip": (46, PINK, None, mix(PINK, NAVY, 0.18), icon_list),
+    "show": (64, GREEN, LEAF, LEAF, icon_show),
 }
+# The decoration types: one look each (the step springs them itself).
+TYPE_BUTTONS = {1: (PINK, icon_sticker), 2: (OCEAN, icon_paint), 3: (PURPLE, icon_crown)}
 
 
 def looks(r, fill, shade, down, icon):
@@ -124,6 +167,11 @@ def main():
         body = g("up", up) + g("over", over) + g("down", dn)
         write(f"btn_{name}.svg", doc(-s, -s, 2 * s, 2 * s, body,
                                      "Three looks of one round button, one group each; registration at the centre."))
+    for k, (fill, icon) in TYPE_BUTTONS.items():
+        r = 48
+        s = r + 6
+        write(f"btn_type{k}.svg", doc(-s, -s, 2 * s, 2 * s, g("up", disc(r, fill, None) + icon(r)),
+                                      "A decoration type button; registration at the centre."))
     # The music button: on, and off (grey, with a slash).
     r = 46
     on = disc(r, OCEAN, None) + icon_note(r)

@@ -16,6 +16,9 @@ symbols["BtnPrint"] = button("btn_print.svg")
 symbols["MoreGamesButton"] = button("btn_more_small.svg")
 symbols["BtnMoreGame"] = {"class": "BtnMoreGame", "children": [svg(S + "btn_more.svg", "up")]}
 symbols["SkipBtn"] = button("btn_skip.svg", cls="SkipBtn")
+symbols["BtnShow"] = button("btn_show.svg")
+for k_ in (1, 2, 3):
+    symbols[f"DressTypeBtn{k_}"] = {"children": [svg(S + f"btn_type{k_}.svg", "up")]}
 symbols["MusicButton"] = {"class": "MusicButton", "frames": 2, "stop": True, "labels": {"on": 1, "off": 2},
                           "children": [svg(S + "btn_music.svg", "on", span=1), svg(S + "btn_music.svg", "off", span=2)]}
 symbols["NextButton"] = {"frames": 10, "stop": [10], "children": [
@@ -170,6 +173,7 @@ symbols["goldEffect"] = {"frames": 30, "stop": [30], "children": [
 
 # ---------------------------------------------------------------- the main clip: one frame per step
 NEXT = (916, 584)
+DRESS_CAR = (372, 562)
 main = [
     sym("BgTitle", span=1), sym("BgShowroom", span=2), sym("BgWashBay", span=3), sym("BgRinseBay", span=4),
     sym("BgYard", span=5), sym("BgWashBay", span=6), sym("BgRinseBay", span=7), sym("BgGarage", span=8),
@@ -180,6 +184,9 @@ main = [
     # A little smaller and lower than its drawing: its roof (and beacon) stay under the progress bar.
     sym("CarHead", name="petHead", span=[6, 7], x=512, y=384, scaleX=0.9, scaleY=0.9),
     sym("CarSide", name="pet", span=9, x=512, y=560),
+    # Decoration: the car left of the panel (type buttons, palette, browse arrows).
+    sym("DressPanel", name="stepMC", span=10),
+    sym("CarGroup", name="outPet", span=10, x=DRESS_CAR[0], y=DRESS_CAR[1]),
     sym("CarGroup", name="pet", span=[11, 14], x=450, y=556),
     sym("BtnArrowLeft", name="btnLeft", span=2, x=84, y=340),
     sym("BtnArrowRight", name="btnRight", span=2, x=940, y=340),
@@ -190,8 +197,11 @@ main = [
     sym("GoldCounterBg", span=[2, 14], x=440, y=72),
     {"name": "txtGold", "span": [2, 14], "x": 398, "y": 50,
      "text": {"text": "0", "size": 36, "bold": True, "color": "#FFFFFF", "align": "center", "width": 140, "height": 44}},
-    sym("ProgressBar", name="progressBar", span=[3, 10], x=332, y=142),
-] + [sym("NextButton", name="btnNext", span=f_, x=NEXT[0], y=NEXT[1]) for f_ in range(2, 11)] + [
+    sym("ProgressBar", name="progressBar", span=[3, 9], x=332, y=142),
+] + [sym("NextButton", name="btnNext", span=f_, x=NEXT[0], y=NEXT[1]) for f_ in range(2, 10)] + [
+    sym(f"DressTypeBtn{k_}", name=f"btn{k_}", span=10, x=712, y=196 + (k_ - 1) * 110) for k_ in (1, 2, 3)] + [
+    sym("BtnShow", name="btnShow", span=10, x=NEXT[0], y=NEXT[1]),
+] + [
     sym("Slider", name="slider", span=[1, 14], x=660, y=72),
     sym("MusicButton", name="btnMusic", span=[1, 14], x=950, y=72),
     sym("SkipStepPanel", name="skipPanel", span=[2, 10], x=512, y=-510),

@@ -305,10 +305,12 @@ def sparkle_room():
         body += path(poly([(x - 12, 30), (x + 12, 30), (512 + (x - 512) * 0.2 + 200, 600), (512 + (x - 512) * 0.2 - 200, 600)]),
                      WHITE, stroke="", extra='opacity="0.22"')
     body += rect(-10, 520, W + 20, 180, 0, light(PURPLE, 0.38))
-    body += ellipse(512, 590, 380, 62, PINK)
-    body += ellipse(512, 580, 372, 52, light(PINK, 0.35), stroke="")
-    body += highlight(400, 565, 140, 12, 0, 0.55)
-    body += ellipse(512, 580, 372, 52, "none", OL3)
+    # the stage the car stands on, left of the decoration panel
+    cx = 372
+    body += ellipse(cx, 590, 320, 62, PINK)
+    body += ellipse(cx, 580, 312, 52, light(PINK, 0.35), stroke="")
+    body += highlight(cx - 110, 565, 120, 12, 0, 0.55)
+    body += ellipse(cx, 580, 312, 52, "none", OL3)
     write("bg_sparkle.svg", doc(0, 0, W, H, g("sparkle", body), "Decoration backdrop: a sparkly showroom."))
 
 
