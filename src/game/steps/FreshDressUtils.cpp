@@ -4,13 +4,14 @@
 
 namespace game {
 
-void FreshDressUtils::fresh(const runtime::ClipPtr& main) {
-  auto group = main->child<runtime::MovieClip>("pet");
-  if (!group) return;
-  auto car = group->child<runtime::MovieClip>("pet");
-  if (car) car->gotoAndStop(DataVo::petNo);
-  runtime::ClipPtr parts[3];
-  if (car)
+namespace {
+constexpr const char* kPartNames[3] = {"item1", "item2", "item3"};
+}
+
+FreshDressUtils::Parts FreshDressUtils::partsOf(const runtime::ClipPtr& group) {
+  Parts parts;
+  if (!group) return parts;
+  if (auto car = group->child<runtime::MovieClip>("pet"))
     if (auto inner = car->child<runtime::MovieClip>("innerMC")) {
       parts[0] = inner->child<runtime::MovieClip>("item1");
       parts[1] = inner->child<runtime::MovieClip>("item2");
@@ -18,11 +19,22 @@ void FreshDressUtils::fresh(const runtime::ClipPtr& main) {
   if (auto holder = group->child<runtime::DisplayObjectContainer>("item3"); holder && holder->numChildren() > 0)
     if (auto first = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(holder->getChildAt(0)))
       parts[2] = first->child<runtime::MovieClip>("item3");
-  const char* names[3] = {"item1", "item2", "item3"};
-  for (int i = 0; i < 3; ++i) {
-    auto it = DataVo::data.find(names[i]);
+  return parts;
+}
+
+void FreshDressUtils::dress(const Parts& parts) {
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    auto it = DataVo::data.find(kPartNames[i]);
     if (it != DataVo::data.end() && parts[i]) parts[i]->gotoAndStop(it->second);
   }
+}
+
+void FreshDressUtils::fresh(const runtime::ClipPtr& main) {
+  auto group = main ? main->child<runtime::MovieClip>("pet") : nullptr;
+  if (!group) return;
+  // The car first: its parts are those of the chosen car's frame.
+  if (auto car = group->child<runtime::MovieClip>("pet")) car->gotoAndStop(DataVo::petNo);
+  dress(partsOf(group));
 }
 
 }  // namespace game

@@ -166,6 +166,7 @@ void GameStep1::onLockTap(Event& e) {
   store.setShareData(SaveType::LOCK, list);
   API::eventListener().send(GameType::EFFECT, EffectType::UNLOCK, std::string("hyfx"));
   refreshLooks();
+  refreshNext();  // the car just bought may be the one in view: Next works and looks it
 }
 
 void GameStep1::dispose() {

@@ -30,7 +30,9 @@ class GameStep10 : public IGameStep, public std::enable_shared_from_this<GameSte
   runtime::NodePtr m_btnReplay;
   runtime::NodePtr m_btnPreinter;
   runtime::NodePtr m_btnMoreGame;
-  std::vector<std::string> m_hideNameList = {"btnReplay", "btnPrint", "btnMoreGame"};
+  // The buttons, and the gold counter and the volume slider whose edges reach the page.
+  std::vector<std::string> m_hideNameList = {"btnReplay", "btnPrint",    "btnMoreGame",
+                                             "txtGold",   "goldCounter", "slider"};
 };
 
 }  // namespace game

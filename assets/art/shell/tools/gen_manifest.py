@@ -194,7 +194,7 @@ main = [
     sym("BtnReplay", name="btnReplay", span=[11, 14], x=918, y=230),
     sym("BtnPrint", name="btnPrint", span=[11, 14], x=918, y=372),
     sym("BtnMoreGame", name="btnMoreGame", span=[11, 14], x=918, y=514),
-    sym("GoldCounterBg", span=[2, 14], x=440, y=72),
+    sym("GoldCounterBg", name="goldCounter", span=[2, 14], x=440, y=72),
     {"name": "txtGold", "span": [2, 14], "x": 398, "y": 50,
      "text": {"text": "0", "size": 36, "bold": True, "color": "#FFFFFF", "align": "center", "width": 140, "height": 44}},
     sym("ProgressBar", name="progressBar", span=[3, 9], x=332, y=142),
