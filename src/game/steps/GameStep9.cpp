@@ -75,7 +75,10 @@ void GameStep9::play(const ClipPtr& main) {
   if (m_btnShow) m_eventMap.addListener(m_btnShow, MouseEvent::CLICK, Listener::method(this, &GameStep9::onShow));
   if (m_palette) {
     m_eventMap.addListener(m_palette, MouseEvent::MOUSE_DOWN, Listener::method(this, &GameStep9::onPalettePress));
-    m_eventMap.addListener(m_palette, MouseEvent::CLICK, Listener::method(this, &GameStep9::onPaletteTap));
+    // A tap is a press and a release on the palette. The release is taken as it comes, not
+    // as a click: the press hides the palette's children from the pointer, so the release
+    // finds another target than the press did and would make no click.
+    m_eventMap.addListener(m_palette, MouseEvent::MOUSE_UP, Listener::method(this, &GameStep9::onPaletteTap));
   }
 
   m_parts = FreshDressUtils::partsOf(m_group);
@@ -211,8 +214,16 @@ bool GameStep9::paletteGesture(bool tap) {
   return true;
 }
 
-void GameStep9::onPalettePress(Event&) { paletteGesture(false); }
-void GameStep9::onPaletteTap(Event&) { paletteGesture(true); }
+void GameStep9::onPalettePress(Event&) {
+  m_palettePressed = true;
+  paletteGesture(false);
+}
+
+void GameStep9::onPaletteTap(Event&) {
+  if (!m_palettePressed) return;  // pressed elsewhere, released over the palette
+  m_palettePressed = false;
+  paletteGesture(true);
+}
 
 void GameStep9::onChoice(Event& e) {
   if (auto* choice = e.as<ParamEvent>()) {
@@ -222,12 +233,14 @@ void GameStep9::onChoice(Event& e) {
 }
 
 void GameStep9::onDragChange(Event& e) {
+  m_palettePressed = false;  // released away from the palette
   if (auto* helper = dynamic_cast<runtime::EventDispatcher*>(e.currentTarget()))
     helper->removeEventListener(Event::CHANGE, Listener::method(this, &GameStep9::onDragChange));
   dressCar();
 }
 
 void GameStep9::onWornPress(Event&) {
+  m_palettePressed = false;
   if (m_wornDrag) m_wornDrag->dispose();
   m_wornDrag = std::make_shared<DressIngItemHelp>();
   m_wornDrag->addEventListener(Event::CHANGE, Listener::method(this, &GameStep9::onWornChange));

@@ -67,6 +67,7 @@ class GameStep9 : public IGameStep, public std::enable_shared_from_this<GameStep
   CarData m_record;
   std::string m_broadClass;
   runtime::ClipPtr m_tappableLock;
+  bool m_palettePressed = false;
   std::shared_ptr<DressItemHelp> m_drag;
   std::shared_ptr<DressIngItemHelp> m_wornDrag;
   std::array<ElasticBtnHelps, kTypes> m_elastic;

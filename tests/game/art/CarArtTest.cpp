@@ -3,8 +3,12 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 
+#include "game/GameEntry.h"
+#include "game/steps/CarData.h"
 #include "game/steps/GameStep1.h"
+#include "game/webgame/common/DataVo.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/text/TextField.h"
@@ -17,6 +21,7 @@ using runtime::MovieClip;
 class CarArt : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    game::registerGameClasses();  // the skins' strip moves itself to the chosen car
     lib = new runtime::ClipLibrary;
     lib->load(CARWASH_TEST_DATA "/../../assets/art/library.json");
   }
@@ -74,13 +79,14 @@ TEST_F(CarArt, SideViewsStandOnTheGroundLineWithTheirParts) {
     EXPECT_LE(b.width, 560);
     auto inner = clipChild(car, "innerMC");
     ASSERT_TRUE(inner);
-    for (const char* part : {"item1", "item2"}) {
+    // The parts are the very classes a drag carries: frame k looks the same on the car.
+    const std::string skin = "CarSkin" + std::to_string(n);
+    for (auto [part, cls, frames] : {std::tuple{"item1", std::string("Item1"), 12}, {"item2", skin, 10}}) {
       auto clip = clipChild(inner, part);
       ASSERT_TRUE(clip) << part;
-      EXPECT_EQ(clip->totalFrames(), 4) << part;
-      // Frame 1 is the first look: nothing stuck on, the plain paint.
-      EXPECT_TRUE(clip->getBounds(clip.get()).isEmpty()) << part;
-      for (int f = 2; f <= 4; ++f) {
+      EXPECT_EQ(clip->className(), cls);
+      EXPECT_EQ(clip->totalFrames(), frames) << part;
+      for (int f = 1; f <= frames; ++f) {  // frame 1: the first sticker, the factory paint
         clip->gotoAndStop(f);
         EXPECT_FALSE(clip->getBounds(clip.get()).isEmpty()) << part << " frame " << f;
       }
@@ -102,8 +108,14 @@ TEST_F(CarArt, CarGroupHoldsTheCarAndTheTopperChain) {
   ASSERT_TRUE(first);
   auto topper = first->child<MovieClip>("item3");
   ASSERT_TRUE(topper);
-  EXPECT_EQ(topper->totalFrames(), 4);
-  EXPECT_TRUE(topper->getBounds(topper.get()).isEmpty());
+  EXPECT_EQ(topper->className(), "Item3");
+  EXPECT_EQ(topper->totalFrames(), 13);
+  EXPECT_TRUE(topper->getBounds(topper.get()).isEmpty());  // frame 1: nothing worn
+  for (int f = 2; f <= 13; ++f) {
+    topper->gotoAndStop(f);
+    EXPECT_FALSE(topper->getBounds(topper.get()).isEmpty()) << "topper frame " << f;
+  }
+  topper->gotoAndStop(1);
   const auto base = holder->localToGlobal({0, 0});
   for (int n = 1; n <= 6; ++n) {
     car->gotoAndStop(n);
@@ -112,6 +124,67 @@ TEST_F(CarArt, CarGroupHoldsTheCarAndTheTopperChain) {
     // The roof lies under the topper's foot, and the topper does not float high above it.
     EXPECT_FALSE(car->hitTestPoint(base.x, base.y - 10, true));
     EXPECT_TRUE(car->hitTestPoint(base.x, base.y + 24, true));
+  }
+}
+
+// The palette: one frame per type whose first child is the item strip (the skins' clip a
+// level deeper, on the frame of the car); each item clip has one frame per item, and every
+// priced frame holds the padlock "lock", its price as text and a "Broad" board.
+TEST_F(CarArt, PaletteItemsShowTheirPricesOnEveryPricedFrame) {
+  game::CarData prices;
+  prices.init();
+  auto panel = make("DressPanel");
+  ASSERT_TRUE(panel);
+  for (const char* name : {"btnLeft", "btnRight"}) EXPECT_TRUE(clipChild(panel, name)) << name;
+  auto palette = clipChild(panel, "petDress");
+  ASSERT_TRUE(palette);
+  ASSERT_EQ(palette->totalFrames(), 3);
+  EXPECT_TRUE(lib->has("Broad"));
+  for (int type = 1; type <= 3; ++type)
+    for (int car = 1; car <= (type == 2 ? 6 : 1); ++car) {
+      game::DataVo::petNo = car;
+      palette->gotoAndStop(type == 1 ? 2 : 1);  // rebuilt on the way back: the skins' strip moves to the car
+      palette->gotoAndStop(type);
+      auto items = std::dynamic_pointer_cast<MovieClip>(palette->getChildAt(0));
+      if (type == 2) items = std::dynamic_pointer_cast<MovieClip>(items->getChildAt(0));
+      ASSERT_TRUE(items);
+      const auto& list = prices.list("item" + std::to_string(type));
+      ASSERT_EQ(items->totalFrames(), static_cast<int>(list.size())) << "type " << type;
+      for (int f = 1; f <= items->totalFrames(); ++f) {
+        items->gotoAndStop(f);
+        SCOPED_TRACE("type " + std::to_string(type) + " car " + std::to_string(car) + " item " + std::to_string(f));
+        const int price = list[static_cast<std::size_t>(f - 1)];
+        EXPECT_EQ(static_cast<bool>(clipChild(items, "lock")), price > 0);
+        int boards = 0;
+        std::string text;
+        for (auto& c : *items->children()) {
+          boards += c->className() == "Broad";
+          if (auto t = std::dynamic_pointer_cast<runtime::TextField>(c)) text = t->text();
+        }
+        EXPECT_EQ(boards, price > 0 ? 1 : 0);
+        EXPECT_EQ(text, price > 0 ? std::to_string(price) : "");
+      }
+    }
+  game::DataVo::petNo = 1;
+}
+
+// The classes a drag carries: the stickers, each car's skins, the toppers after frame 1.
+TEST_F(CarArt, DecorationClassesHaveALookOnEveryItemFrame) {
+  for (auto [name, frames, empty] : {std::tuple{std::string("Item1"), 12, 0},
+                                     {"Item3", 13, 1},
+                                     {"CarSkin1", 10, 0},
+                                     {"CarSkin2", 10, 0},
+                                     {"CarSkin3", 10, 0},
+                                     {"CarSkin4", 10, 0},
+                                     {"CarSkin5", 10, 0},
+                                     {"CarSkin6", 10, 0}}) {
+    auto c = make(name);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->totalFrames(), frames) << name;
+    for (int f = 1; f <= frames; ++f) {
+      c->gotoAndStop(f);
+      EXPECT_EQ(c->getBounds(c.get()).isEmpty(), f == empty) << name << " frame " << f;
+    }
   }
 }
 

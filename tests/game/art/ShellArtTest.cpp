@@ -131,7 +131,10 @@ TEST_F(ShellArtTest, MainClipFramesCarryTheNamesTheStepsLookUp) {
        {"progressBar", "pet"}},
       {{3, 4, 5, 9}, with({"pet"}), {"petHead", "stepMC"}},
       {{6, 7}, with({"petHead"}), {"pet"}},
-      {{8, 10}, wash, {}},
+      {{8}, wash, {}},
+      {{10},
+       {"stepMC", "outPet", "btn1", "btn2", "btn3", "btnShow", "txtGold", "skipBtn", "skipPanel", "slider", "btnMusic"},
+       {"btnNext", "progressBar", "pet"}},
       {{11, 12, 13, 14},
        {"pet", "btnReplay", "btnPrint", "btnMoreGame", "txtGold", "slider", "btnMusic"},
        {"btnNext", "progressBar", "skipBtn", "skipPanel", "stepMC"}},
@@ -156,10 +159,13 @@ TEST_F(ShellArtTest, MainClipChildrenAreOfTheClassesTheCodeCastsTo) {
   EXPECT_TRUE(main->child<MovieClip>("stepMC"));
   EXPECT_FALSE(main->child<BtnMoreGame>("btnMoreGame")) << "car selection sends the request itself";
   EXPECT_TRUE(main->child<MovieClip>("btnNext"));
-  for (int frame = 3; frame <= 10; ++frame) {
+  for (int frame = 3; frame <= 9; ++frame) {
     main->gotoAndStop(frame);
     EXPECT_TRUE(main->child<ProgressBar>("progressBar")) << frame;
   }
+  main->gotoAndStop(10);
+  EXPECT_TRUE(main->child<MovieClip>("outPet"));
+  EXPECT_TRUE(main->child<MovieClip>("stepMC"));
   main->gotoAndStop(11);
   EXPECT_TRUE(main->child<BtnMoreGame>("btnMoreGame"));
   EXPECT_TRUE(main->child<MovieClip>("pet"));
@@ -196,7 +202,8 @@ TEST_F(ShellArtTest, TouchTargetsAreBigAndOnStage) {
   const std::vector<Target> targets = {
       {2, "btnLeft", 100},      {2, "btnRight", 100}, {2, "btnMoreGame", 90}, {2, "btnNext", 130},
       {2, "skipBtn", 90},       {1, "btnMusic", 90},  {11, "btnReplay", 110}, {11, "btnPrint", 110},
-      {11, "btnMoreGame", 110}, {6, "btnNext", 130},
+      {11, "btnMoreGame", 110}, {6, "btnNext", 130},  {10, "btn1", 90},       {10, "btn2", 90},
+      {10, "btn3", 90},         {10, "btnShow", 130},
   };
   auto main = clip("MainClip");
   ASSERT_TRUE(main);

@@ -1,0 +1,323 @@
+// The decoration step on the real art: the whole game on the virtual clock, opened at the
+// decoration frame with car 4 and 250 gold, driven through the stage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/GameEntry.h"
+#include "game/shell/GameMain.h"
+#include "game/steps/CarData.h"
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/DataVo.h"
+#include "game/webgame/common/MusicController.h"
+#include "game/webgame/common/ShareObjectManager.h"
+#include "game/webgame/gameHelp/DressDrag.h"
+#include "game/webgame/type/GameType.h"
+#include "platform/audio/AudioService.h"
+#include "platform/files/Paths.h"
+#include "platform/store/LocalStore.h"
+#include "runtime/clips/ClipLibrary.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/input/Application.h"
+#include "runtime/text/TextField.h"
+#include "runtime/time/Clock.h"
+
+namespace game {
+namespace {
+
+using runtime::ClipPtr;
+using runtime::MovieClip;
+using runtime::NodePtr;
+using runtime::Point;
+
+class DecorationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = std::filesystem::temp_directory_path() / ("dress-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    platform::setDataDir(dataDir.string());
+    platform::LocalStore::closeAllForTest();
+    API::eventListener().clear();
+    DataVo::reset();
+    platform::AudioOptions audio;
+    audio.dummyDriver = true;
+    platform::AudioService::instance().open(audio);
+    MusicController::getInstance().resetForTest();
+    runtime::Clock::instance().reset();
+    ASSERT_TRUE(runtime::ClipLibrary::instance().load(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." /
+                                                      "assets" / "art" / "library.json"));
+    stage = std::make_shared<runtime::Stage>();
+    runtime::Runtime::instance().init(stage, true);
+    root = std::dynamic_pointer_cast<GameMain>(createRoot(stage));
+    ASSERT_TRUE(root);
+    frames(170);
+    ASSERT_TRUE(root->mainClip());
+    API::eventListener().add(GameType::EFFECT, [this](const BusEvent& e) {
+      effects.push_back(e.data.toText() + "/" + e.dataType.value_or(""));
+    });
+    ShareObjectManager::getInstance().setShareData("SCROE", 250);
+    visit(4);
+  }
+  void TearDown() override {
+    root.reset();
+    stage->removeChildren();
+    API::eventListener().clear();
+    GameMain::INS = nullptr;
+    platform::AudioService::instance().close();
+    platform::LocalStore::closeAllForTest();
+    std::filesystem::remove_all(dataDir);
+  }
+  // Opens the decoration step anew with the given car, as the flow does.
+  void visit(int car) {
+    DataVo::petNo = car;
+    API::eventListener().send(GameType::NEXT_GAME, 9, std::string("stay"));
+    frames(40);  // the white fade is gone
+    ASSERT_EQ(root->mainClip()->currentFrame(), 10);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) runtime::Runtime::instance().frame();
+  }
+  NodePtr find(const std::vector<std::string>& path) {
+    NodePtr n = root->mainClip();
+    for (auto& name : path) {
+      auto c = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(n);
+      n = c ? c->getChildByName(name) : nullptr;
+    }
+    return n;
+  }
+  ClipPtr clip(const std::vector<std::string>& path) { return std::dynamic_pointer_cast<MovieClip>(find(path)); }
+  static Point middle(const NodePtr& node) {
+    auto r = node->getBounds(node->stage());
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  void tapAt(Point p) {
+    stage->pointerDown(0, p);
+    frames(1);
+    stage->pointerUp(0, p);
+    frames(1);
+  }
+  void tap(const std::vector<std::string>& path) {
+    auto node = find(path);
+    ASSERT_TRUE(node);
+    tapAt(middle(node));
+  }
+  void drag(Point from, Point to, int steps = 8) {
+    stage->pointerDown(0, from);
+    frames(1);
+    for (int i = 1; i <= steps; ++i) {
+      stage->pointerMove(0, {from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+      frames(1);
+    }
+    stage->pointerUp(0, to);
+    frames(1);
+  }
+  Point palette() { return middle(find({"stepMC", "petDress"})); }
+  // The item clip of the palette's type (the skins' one stands a level deeper).
+  ClipPtr items() {
+    auto strip = clip({"stepMC", "petDress", "items"});
+    if (strip && clip({"stepMC", "petDress"})->currentFrame() == 2) strip = strip->child<MovieClip>("items");
+    return strip;
+  }
+  void browseTo(int type, int item) {
+    tap({"btn" + std::to_string(type)});
+    while (items()->currentFrame() != item) tap({"stepMC", "btnRight"});
+  }
+  ClipPtr part(int type) {
+    if (type == 3) return clip({"outPet", "item3", "mount", "item3"});
+    return clip({"outPet", "pet", "innerMC", "item" + std::to_string(type)});
+  }
+  // A point of the car's roof, where a topper is put on.
+  Point onCar() { return find({"outPet", "pet"})->localToGlobal({-40, -150}); }
+  nlohmann::json stored(const std::string& key) { return ShareObjectManager::getInstance().getShareData(key); }
+  std::string goldShown() { return std::dynamic_pointer_cast<runtime::TextField>(find({"txtGold"}))->text(); }
+
+  std::filesystem::path dataDir;
+  runtime::StagePtr stage;
+  std::shared_ptr<GameMain> root;
+  std::vector<std::string> effects;
+};
+
+TEST_F(DecorationTest, FirstVisitStoresTheInitialPricesAndTheFreeItemsAreWornWithoutGold) {
+  CarData initial;
+  initial.init();
+  EXPECT_EQ(stored("pet4"), initial.toJson());
+  for (int type = 1; type <= 3; ++type) {
+    SCOPED_TRACE("type " + std::to_string(type));
+    EXPECT_EQ(part(type)->currentFrame(), 1);  // every visit starts undressed
+    for (int item = 1; item <= 5; ++item) {
+      browseTo(type, item);
+      EXPECT_FALSE(items()->getChildByName("lock"));
+      tapAt(palette());
+      EXPECT_EQ(part(type)->currentFrame(), type == 3 ? item + 1 : item) << "item " << item;
+    }
+  }
+  EXPECT_EQ(stored("SCROE"), 250);
+  EXPECT_TRUE(effects.empty());
+}
+
+TEST_F(DecorationTest, BrowsingWrapsRoundBothWays) {
+  const int count[] = {12, 10, 12};
+  for (int type = 1; type <= 3; ++type) {
+    tap({"btn" + std::to_string(type)});
+    ASSERT_EQ(items()->currentFrame(), 1);
+    tap({"stepMC", "btnLeft"});
+    EXPECT_EQ(items()->currentFrame(), count[type - 1]);
+    tap({"stepMC", "btnRight"});
+    EXPECT_EQ(items()->currentFrame(), 1);
+  }
+}
+
+TEST_F(DecorationTest, APadlockBuysOnlyWhileTheGoldCoversItsPrice) {
+  browseTo(1, 6);
+  auto lock = items()->getChildByName("lock");
+  ASSERT_TRUE(lock);
+  EXPECT_TRUE(lock->visible());
+  EXPECT_TRUE(lock->filters().empty());  // 250 covers 220: the normal look
+
+  // The item itself does not wear while it is locked, tapped or dragged.
+  tapAt(palette());
+  drag(palette(), find({"outPet", "pet"})->localToGlobal({60, -100}));
+  EXPECT_EQ(part(1)->currentFrame(), 1);
+
+  tapAt(middle(lock));
+  EXPECT_EQ(stored("SCROE"), 30);
+  EXPECT_EQ(goldShown(), "30");
+  EXPECT_EQ(stored("pet4")["item1"][5], 0);
+  EXPECT_EQ(effects, (std::vector<std::string>{"UnLock/hyfx"}));
+  EXPECT_FALSE(lock->visible());
+  for (auto& child : *items()->children())  // price texts and boards go with it
+    if (std::dynamic_pointer_cast<runtime::TextField>(child) || child->className() == "Broad")
+      EXPECT_FALSE(child->visible()) << child->name();
+  frames(40);  // the unlock effect holds off the taps while it plays
+  tapAt(palette());
+  EXPECT_EQ(part(1)->currentFrame(), 6);  // bought: worn like a free one
+
+  tap({"stepMC", "btnRight"});
+  auto dear = items()->getChildByName("lock");
+  ASSERT_TRUE(dear);
+  EXPECT_FALSE(dear->filters().empty());  // 400 is more than 30: grey
+  tapAt(middle(dear));
+  EXPECT_EQ(stored("SCROE"), 30);
+  EXPECT_EQ(stored("pet4")["item1"][6], 400);
+  EXPECT_EQ(effects.size(), 1u);
+  EXPECT_EQ(part(1)->currentFrame(), 6);
+
+  // Bought for car 4 only.
+  visit(5);
+  EXPECT_EQ(stored("pet5")["item1"][5], 220);
+  EXPECT_EQ(stored("pet4")["item1"][5], 0);
+}
+
+TEST_F(DecorationTest, AToppperDraggedOnIsWornAndDraggedOffIsTakenOff) {
+  browseTo(3, 2);
+  drag(palette(), onCar());
+  EXPECT_EQ(part(3)->currentFrame(), 3);
+  EXPECT_EQ(DataVo::data["item3"], 3);
+
+  // Dropped back on the car it is worn as before.
+  drag(middle(part(3)), onCar());
+  EXPECT_EQ(part(3)->currentFrame(), 3);
+  // Dropped away from the car it is taken off.
+  drag(middle(part(3)), {120, 200});
+  EXPECT_EQ(part(3)->currentFrame(), 1);
+  EXPECT_EQ(DataVo::data["item3"], 1);
+}
+
+// A drop inside the car's bounding box but off its drawing wears nothing; while an item is
+// carried the palette is invisible and the pointer hidden.
+TEST_F(DecorationTest, ADropOverAGapOfTheCarWearsNothing) {
+  auto car = find({"outPet", "pet"});
+  auto box = car->getBounds(stage.get());
+  Point gap{-1, -1};
+  for (double y = box.y + 4; y < box.bottom() && gap.x < 0; y += 6)
+    for (double x = box.x + 4; x < box.right(); x += 6)
+      if (!car->hitTestPoint(x, y, true)) {
+        gap = {x, y};
+        break;
+      }
+  ASSERT_GE(gap.x, 0);
+  browseTo(1, 3);
+  auto paletteNode = find({"stepMC", "petDress"});
+  stage->pointerDown(0, palette());
+  frames(1);
+  stage->pointerMove(0, gap);
+  frames(2);
+  EXPECT_EQ(paletteNode->alpha(), 0);
+  EXPECT_FALSE(runtime::Mouse::visible());
+  stage->pointerUp(0, gap);
+  frames(1);
+  EXPECT_EQ(paletteNode->alpha(), 1);
+  EXPECT_TRUE(runtime::Mouse::visible());
+  EXPECT_EQ(part(1)->currentFrame(), 1);
+
+  drag(palette(), car->localToGlobal({60, -100}));  // the door: on the drawing
+  EXPECT_EQ(part(1)->currentFrame(), 3);
+}
+
+TEST_F(DecorationTest, TheFinalStepShowsTheCarAsDressedAndReplayUndressesIt) {
+  browseTo(2, 3);
+  tapAt(palette());
+  browseTo(3, 4);
+  tapAt(palette());
+  tap({"btnShow"});
+  frames(40);
+  ASSERT_EQ(root->mainClip()->currentFrame(), 11);
+  EXPECT_EQ(clip({"pet", "pet"})->currentFrame(), 4);
+  EXPECT_EQ(clip({"pet", "pet", "innerMC", "item1"})->currentFrame(), 1);
+  EXPECT_EQ(clip({"pet", "pet", "innerMC", "item2"})->currentFrame(), 3);
+  EXPECT_EQ(clip({"pet", "item3", "mount", "item3"})->currentFrame(), 5);
+
+  tap({"btnReplay"});
+  frames(10);
+  visit(4);
+  for (int type = 1; type <= 3; ++type) EXPECT_EQ(part(type)->currentFrame(), 1);
+}
+
+TEST(DressDragSwing, StillIsUprightAndAQuickMoveRightLeansClockwiseThenSettles) {
+  EXPECT_NEAR(DressDrag::swingRotation(0), 0, 1e-5);  // the factor is truncated
+  EXPECT_GT(DressDrag::swingRotation(20), 0);
+  EXPECT_LT(DressDrag::swingRotation(-20), 0);
+  EXPECT_LT(DressDrag::swingRotation(1e6), 90.01);
+  // The swing's own motion: the item jumps 60 right and stays there.
+  double x = 60, rest = 0, speed = 0;
+  std::vector<double> tilt;
+  for (int i = 0; i < 14; ++i) {
+    speed = (x - rest) * DressDrag::kFollow + speed * DressDrag::kDamping;
+    rest += speed;
+    tilt.push_back(DressDrag::swingRotation(speed));
+  }
+  EXPECT_GT(tilt[0], 30);
+  bool pastUpright = false;
+  for (double t : tilt) pastUpright = pastUpright || t < 0;
+  EXPECT_TRUE(pastUpright);
+  EXPECT_LT(std::abs(tilt.back()), 0.5);
+}
+
+TEST(CarDataRecord, OnlyARecordOfThreeWholeNumberListsOfTheRightLengthsIsTrusted) {
+  CarData initial;
+  initial.init();
+  EXPECT_EQ(CarData::fromJson(initial.toJson())->toJson(), initial.toJson());
+  auto bad = [&](auto change) {
+    auto j = initial.toJson();
+    change(j);
+    return !CarData::fromJson(j).has_value();
+  };
+  EXPECT_TRUE(bad([](nlohmann::json& j) { j = nlohmann::json::array(); }));
+  EXPECT_TRUE(bad([](nlohmann::json& j) { j.erase("item2"); }));
+  EXPECT_TRUE(bad([](nlohmann::json& j) { j["item1"].erase(0); }));
+  EXPECT_TRUE(bad([](nlohmann::json& j) { j["item3"][2] = "free"; }));
+  EXPECT_TRUE(bad([](nlohmann::json& j) { j["item2"][0] = -5; }));
+  CarData d = initial;
+  d.setData("item2", 7);
+  d.setData("other", 11, 9);  // any other name is the third list
+  d.setData("item1", 40);     // outside: nothing
+  EXPECT_EQ(d.item2[7], 0);
+  EXPECT_EQ(d.item3[11], 9);
+  EXPECT_EQ(d.item1, initial.item1);
+}
+
+}  // namespace
+}  // namespace game
