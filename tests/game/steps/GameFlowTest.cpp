@@ -275,12 +275,24 @@ std::ostream& operator<<(std::ostream& out, const Leftovers& l) {
 // One visit of a step: what the player does there, without leaving it.
 struct StepVisit {
   int index;
-  std::vector<std::vector<std::string>> taps;  // paths of named nodes under the main clip, tapped in turn
-  bool scrub = false;                          // press on the car and drag across it
+  // Paths of named nodes under the main clip, tapped in turn; an empty one waits for an effect to end.
+  std::vector<std::vector<std::string>> taps;
+  bool scrub = false;  // press on the car and drag across it
 };
 const StepVisit kVisits[] = {
     {0, {}},
     {1, {{"btnRight"}, {"btnRight"}, {"stepMC", "lock3"}, {"btnLeft"}}},
+    {9,
+     {{"btn3"},
+      {"stepMC", "btnRight"},
+      {"stepMC", "petDress"},
+      {"outPet", "item3", "mount", "item3"},
+      {"btn1"},
+      {"stepMC", "btnLeft"},
+      {"stepMC", "petDress", "items", "lock"},
+      {},  // the unlock effect holds off taps while it plays
+      {"stepMC", "petDress"},
+      {"stepMC", "btnRight"}}},  // back to a free item: the priced frame's own art is gone
     {10, {}, true},
 };
 
@@ -300,6 +312,10 @@ TEST_F(GameFlowTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed) {
     step->play(main);
     frames(72);  // the title's animation ends and wires Play
     for (const auto& path : visit.taps) {
+      if (path.empty()) {
+        frames(40);
+        continue;
+      }
       tap(find(path));
       frames(2);
     }
