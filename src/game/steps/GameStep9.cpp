@@ -28,6 +28,16 @@ void buttonLike(const runtime::NodePtr& node) {
   }
 }
 
+// The gold left and the car's prices with the item bought. They belong in one write of the
+// store, so that a crash keeps both or neither; the store cannot write several keys at once
+// yet, so the record goes first: a crash between the two leaves the item bought with the
+// gold unspent rather than the gold spent for nothing.
+void storePurchase(int goldLeft, const CarData& record) {
+  auto& store = ShareObjectManager::getInstance();
+  store.setShareData(CarData::key(DataVo::petNo), record.toJson());
+  store.setShareData(SaveType::SCROE, goldLeft);
+}
+
 }  // namespace
 
 GameStep9::GameStep9() {
@@ -178,9 +188,7 @@ void GameStep9::onLockTap(Event& e) {
   const int gold = store.gold();
   if (gold < k.price) return;
   m_record.setData(k.partName, k.itemClip->currentFrame() - 1);
-  // One write: a crash keeps both the gold spent and the item bought, or neither. A write
-  // the device refuses keeps both in memory together, and the game goes on with them.
-  store.setShareDataTogether({{SaveType::SCROE, gold - k.price}, {CarData::key(DataVo::petNo), m_record.toJson()}});
+  storePurchase(gold - k.price, m_record);
   if (auto text = m_main->child<runtime::TextField>("txtGold")) text->setText(store.goldText());
   refreshLock();
   API::eventListener().send(GameType::EFFECT, EffectType::UNLOCK, std::string("hyfx"));

@@ -1,7 +1,5 @@
 #pragma once
 #include <string>
-#include <utility>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -14,10 +12,6 @@ class ShareObjectManager {
   static ShareObjectManager& getInstance();
 
   void setShareData(const std::string& key, const nlohmann::json& value);
-  bool setShareDataTogether(const std::vector<std::pair<std::string, nlohmann::json>>& values) {
-    for (auto& [k, v] : values) setShareData(k, v);
-    return true;
-  }
   // Null when the key is absent.
   nlohmann::json getShareData(const std::string& key) const;
   bool deleteSharedData(const std::string& key);
