@@ -136,7 +136,7 @@ TEST_F(ShellArtTest, MainClipFramesCarryTheNamesTheStepsLookUp) {
        {"stepMC", "outPet", "btn1", "btn2", "btn3", "btnShow", "txtGold", "skipBtn", "skipPanel", "slider", "btnMusic"},
        {"btnNext", "progressBar", "pet"}},
       {{11, 12, 13, 14},
-       {"pet", "btnReplay", "btnPrint", "btnMoreGame", "txtGold", "slider", "btnMusic"},
+       {"pet", "btnReplay", "btnPrint", "btnMoreGame", "txtGold", "goldCounter", "slider", "btnMusic"},
        {"btnNext", "progressBar", "skipBtn", "skipPanel", "stepMC"}},
   };
   auto main = clip("MainClip");

@@ -145,6 +145,16 @@ TEST_F(CarSelectionTest, BuyingACarHidesItsPadlockSpendsTheGoldAndLasts) {
   EXPECT_EQ(ShareObjectManager::getInstance().getShareData("LOCK"), nlohmann::json::array({3}));
 }
 
+TEST_F(CarSelectionTest, ACarBoughtInViewHasItsNextReadyAtOnce) {
+  ShareObjectManager::getInstance().setShareData("SCROE", 1800);
+  tap("btnRight");  // car 3, locked: Next grey
+  EXPECT_FALSE(main->getChildByName("btnNext")->filters().empty());
+  tap("lock3");
+  EXPECT_TRUE(main->getChildByName("btnNext")->filters().empty());
+  tap("btnNext");
+  EXPECT_EQ(DataVo::petNo, 3);
+}
+
 TEST_F(CarSelectionTest, BrowsingWrapsBothWaysOntoMatchingPictures) {
   auto centreCar = [&] {
     // The car whose centre stands at the middle of the stage once the tween has ended.
