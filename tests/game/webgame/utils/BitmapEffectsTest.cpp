@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "game/filters/PixelTable.h"
+#include "game/webgame/utils/PixelTable.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
 #include "runtime/core/Random.h"
 

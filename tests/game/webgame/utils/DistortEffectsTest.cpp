@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "game/filters/PixelTable.h"
+#include "game/webgame/utils/PixelTable.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
 #include "game/webgame/utils/NoiseMaps.h"
 #include "runtime/display/DisplayObjectContainer.h"
