@@ -56,6 +56,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!flag(out.demo)) return false;
     } else if (name == "--fresh-data") {
       if (!flag(out.freshData)) return false;
+    } else if (name == "--offline") {
+      if (!flag(out.offline)) return false;
     } else if (name == "--script") {
       if (!value(out.script)) return false;
     } else if (name == "--data-dir") {
@@ -142,6 +144,7 @@ std::string usageText(const std::string& program, const std::string& extraHelp) 
     << "  --seed N            seed of the random source (default 1)\n"
     << "  --fps N             frame rate, 1 to 240 (default: the stage's own)\n"
     << "  --shot-scale S      pixel scale of headless shots, above 0 up to 8 (default 1)\n"
+    << "  --offline           no network: every request fails, as on a device without one\n"
     << "  --demo              show the runtime demo scene instead of the game\n"
     << "  --window-size WxH   the window's first size (default 1024x680)\n"
     << "  --window-shot FILE  write what the window shows as PNG, two seconds in\n";

@@ -12,12 +12,18 @@
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/ScriptParser.h"
 #include "game/GameEntry.h"
-#include "platform/audio/AudioService.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
-#include "platform/print/Printing.h"
+#include "platform/net/CurlHttp.h"
+#include "platform/net/OfflineHttp.h"
+#include "platform/print/CupsPrinter.h"
+#include "platform/print/FolderPrinter.h"
+#include "platform/print/PrintChoice.h"
 #include "platform/settings/Settings.h"
-#include "platform/url/UrlOpener.h"
+#include "platform/url/SystemUrlOpener.h"
+#include "platform/url/TracingUrlOpener.h"
 #include "platform/window/WindowLoop.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Random.h"
@@ -101,13 +107,63 @@ bool loadScript(const std::string& path, app::driver::Script& script) {
   return script.ok();
 }
 
+// The platform layers of this run, each chosen here and nowhere else: the device's own
+// in a window; stand-ins of their own headless or where the command line asks for one.
+// They live as long as main.
+std::unique_ptr<platform::Http> chooseHttp(const app::Options& o) {
+  if (o.offline) return std::make_unique<platform::OfflineHttp>();
+  return std::make_unique<platform::CurlHttp>();
+}
+
+std::unique_ptr<platform::UrlOpener> chooseUrlOpener(const app::Options& o) {
+  // A scripted run opens no browser; the address it would open is traced instead.
+  if (o.headless) return std::make_unique<platform::TracingUrlOpener>();
+  return std::make_unique<platform::SystemUrlOpener>();
+}
+
+std::unique_ptr<platform::Printer> choosePrinter(const platform::PrintChoice& choice) {
+  switch (choice.kind) {
+    case platform::PrintChoice::Kind::Folder:
+      return std::make_unique<platform::FolderPrinter>(choice.folder);
+    case platform::PrintChoice::Kind::Refuse:
+      return std::make_unique<platform::RefusingPrinter>();
+    case platform::PrintChoice::Kind::System:
+      break;
+  }
+  auto cups = std::make_unique<platform::CupsPrinter>();
+  // Asking for printers can block: ask now, in the background, so Print can answer at once.
+  cups->probe();
+  return cups;
+}
+
+std::unique_ptr<platform::AudioService> chooseAudio(const app::Options& o) {
+  // A scripted run makes no noise and keeps sound timing on the virtual clock.
+  std::unique_ptr<platform::AudioService> audio;
+  if (o.headless) audio = std::make_unique<platform::SilentAudio>();
+  else audio = std::make_unique<platform::MixerAudio>();
+  platform::AudioOptions options;
+  options.soundDir = o.soundDir;
+  audio->open(options);
+  return audio;
+}
+
+struct Platform {
+  Platform(const app::Options& o, const platform::PrintChoice& print)
+      : http(chooseHttp(o)), url(chooseUrlOpener(o)), printer(choosePrinter(print)), audio(chooseAudio(o)) {}
+  platform::Use<platform::Http> http;
+  platform::Use<platform::UrlOpener> url;
+  platform::Use<platform::Printer> printer;
+  platform::Use<platform::AudioService> audio;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   args = platform::Settings::instance().applyCommandLine(args);
   args = platform::Device::applyCommandLine(args);
-  args = platform::Printing::applyCommandLine(args);
+  platform::PrintChoice print;
+  args = platform::PrintChoice::take(args, print);
   app::Options options;
   std::string error;
   if (!app::parseOptions(args, options, error, settingWithoutValue)) {
@@ -135,16 +191,8 @@ int main(int argc, char** argv) {
     platform::setDataDir(options.dataDir);
   }
   runtime::Random::instance().seed(options.seed);
-  // A scripted run opens no browser; the address it would open is traced instead.
-  platform::UrlOpener::setHeadless(options.headless);
-  // Asking for printers can block: ask now, in the background, so Print can answer at once.
-  platform::Printing::probe();
+  const Platform platformLayers(options, print);
   loadArt(platform::Settings::instance().assetDir);
-  // A scripted run makes no noise and keeps sound timing on the virtual clock.
-  platform::AudioOptions audio;
-  audio.soundDir = options.soundDir;
-  audio.dummyDriver = options.headless;
-  platform::AudioService::instance().open(audio);
 
   auto stage = std::make_shared<runtime::Stage>();
   if (options.fps) stage->setFrameRate(*options.fps);
@@ -157,7 +205,6 @@ int main(int argc, char** argv) {
   runtime::NodePtr root = options.demo ? app::createDemoScene(stage) : game::createRoot(stage);
   if (!root) {
     std::cerr << "carwash: the game could not build its root clip (see the trace above)\n";
-    platform::AudioService::instance().close();
     return 1;
   }
   // The command line has the last word on the frame rate, over the game's own setting.
@@ -182,6 +229,5 @@ int main(int argc, char** argv) {
     });
     code = platform::runWindow(stage, window);
   }
-  platform::AudioService::instance().close();
   return code;
 }

@@ -21,7 +21,7 @@ TEST(Options, ReadsEveryOption) {
   Options o;
   std::string error;
   ASSERT_TRUE(parseOptions(argv({"--headless", "--script", "s.txt", "--data-dir=/tmp/d", "--seed", "42", "--fps", "30",
-                                 "--fresh-data", "--sound-dir", "snd", "--shot-scale", "0.5", "--demo"}),
+                                 "--fresh-data", "--sound-dir", "snd", "--shot-scale", "0.5", "--demo", "--offline"}),
                            o, error))
       << error;
   EXPECT_TRUE(o.headless);
@@ -33,6 +33,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.soundDir, "snd");
   EXPECT_EQ(o.shotScale, 0.5);
   EXPECT_TRUE(o.demo);
+  EXPECT_TRUE(o.offline);
 
   Options w;
   ASSERT_TRUE(parseOptions(argv({"--window-size", "1600x500", "--window-shot", "w.png"}), w, error)) << error;

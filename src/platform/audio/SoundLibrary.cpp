@@ -24,27 +24,32 @@ bool SoundLibrary::isValidName(const std::string& name) {
   return true;
 }
 
-Mix_Chunk* SoundLibrary::get(const std::string& name, std::string& error) {
+std::string SoundLibrary::findFile(const std::string& dir, const std::string& name, std::string& error) {
   if (!isValidName(name)) {
     error = "not a sound name: \"" + name + "\"";
-    return nullptr;
+    return {};
   }
-  if (auto it = m_chunks.find(name); it != m_chunks.end()) return it->second.get();
   namespace fs = std::filesystem;
   std::error_code ec;
   for (const char* ext : {".wav", ".ogg"}) {
-    const fs::path file = fs::path(m_dir) / (name + ext);
-    if (!fs::is_regular_file(file, ec)) continue;
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-    if (!chunk) {
-      error = "cannot decode " + file.string() + ": " + Mix_GetError();
-      return nullptr;
-    }
-    m_chunks.emplace(name, std::unique_ptr<Mix_Chunk, FreeChunk>(chunk));
-    return chunk;
+    const fs::path file = fs::path(dir) / (name + ext);
+    if (fs::is_regular_file(file, ec)) return file.string();
   }
-  error = "no sound \"" + name + "\" in " + m_dir;
-  return nullptr;
+  error = "no sound \"" + name + "\" in " + dir;
+  return {};
+}
+
+Mix_Chunk* SoundLibrary::get(const std::string& name, std::string& error) {
+  if (auto it = m_chunks.find(name); it != m_chunks.end()) return it->second.get();
+  const std::string file = findFile(m_dir, name, error);
+  if (file.empty()) return nullptr;
+  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  if (!chunk) {
+    error = "cannot decode " + file + ": " + Mix_GetError();
+    return nullptr;
+  }
+  m_chunks.emplace(name, std::unique_ptr<Mix_Chunk, FreeChunk>(chunk));
+  return chunk;
 }
 
 }  // namespace platform

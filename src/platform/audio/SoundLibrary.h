@@ -19,6 +19,9 @@ class SoundLibrary {
   void clear();
 
   static bool isValidName(const std::string& name);
+  // The file of a sound in `dir` (NAME.wav, else NAME.ogg), or empty with `error` saying
+  // why (not a sound name, or no such file).
+  static std::string findFile(const std::string& dir, const std::string& name, std::string& error);
   // The decoded sound, or null with `error` saying why.
   Mix_Chunk* get(const std::string& name, std::string& error);
 

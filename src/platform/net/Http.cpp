@@ -2,37 +2,9 @@
 
 #include <curl/curl.h>
 
-#include "runtime/core/Runtime.h"
-
 namespace platform {
 
-struct Http::Transfer {
-  RequestId id = 0;
-  CURL* easy = nullptr;
-  HttpCallback done;
-  HttpResult result;
-  std::string postBody;
-  std::size_t maxBytes = 0;
-  bool overflow = false;
-  char errorText[CURL_ERROR_SIZE] = {};
-
-  ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-  }
-};
-
 namespace {
-
-std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
-  auto* t = static_cast<Http::Transfer*>(user);
-  std::size_t n = size * count;
-  if (t->result.body.size() + n > t->maxBytes) {
-    t->overflow = true;
-    return 0;  // stops the transfer with CURLE_WRITE_ERROR
-  }
-  t->result.body.append(data, n);
-  return n;
-}
 
 bool isUnreserved(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -58,31 +30,10 @@ std::string formComponent(const std::string& text) {
 
 }  // namespace
 
-Http& Http::instance() {
-  static Http http;
-  return http;
-}
-
-Http::Http() {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
-  m_multi = curl_multi_init();
-}
-
-Http::~Http() {
-  m_transfers.clear();  // before the multi handle goes
-  if (m_multi) curl_multi_cleanup(m_multi);
-}
-
 HttpOptions Http::binaryOptions() {
   HttpOptions o;
   o.maxBytes = 8 * 1024 * 1024;
   return o;
-}
-
-void Http::ensurePumped() {
-  if (m_pumpAdded) return;
-  m_pumpAdded = true;
-  runtime::Runtime::instance().addPump([this] { pump(); });
 }
 
 bool Http::allowedAddress(const std::string& url) {
@@ -100,125 +51,8 @@ bool Http::allowedAddress(const std::string& url) {
   return ok;
 }
 
-Http::RequestId Http::get(const std::string& url, HttpCallback done, HttpOptions options) {
-  return start(url, nullptr, std::move(done), options);
-}
-
-Http::RequestId Http::postForm(const std::string& url, const FormFields& fields, HttpCallback done,
-                               HttpOptions options) {
-  std::string body = formEncode(fields);
-  return start(url, &body, std::move(done), options);
-}
-
-Http::RequestId Http::getBinary(const std::string& url, HttpCallback done, HttpOptions options) {
-  return start(url, nullptr, std::move(done), options);
-}
-
-Http::RequestId Http::start(const std::string& url, const std::string* postBody, HttpCallback done,
-                            const HttpOptions& options) {
-  ensurePumped();
-  RequestId id = m_nextId++;
-  auto refuse = [&](const std::string& why) {
-    HttpResult r;
-    r.url = url;
-    r.error = why;
-    m_refused.push_back({id, std::move(r), std::move(done)});
-    return id;
-  };
-  if (!allowedAddress(url)) return refuse("refused address (only http and https): " + url);
-
-  auto t = std::make_unique<Transfer>();
-  t->id = id;
-  t->done = std::move(done);
-  t->result.url = url;
-  t->maxBytes = options.maxBytes;
-  t->easy = curl_easy_init();
-  if (!t->easy || !m_multi) return refuse("network unavailable");
-  CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, options.lowSpeedSeconds);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "carwash/0.1");
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  if (postBody) {
-    t->postBody = *postBody;
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
-  }
-  if (curl_multi_add_handle(m_multi, e) != CURLM_OK) return refuse("could not start the transfer");
-  m_transfers.emplace(id, std::move(t));
-  return id;
-}
-
-void Http::cancel(RequestId id) {
-  if (auto it = m_transfers.find(id); it != m_transfers.end()) {
-    curl_multi_remove_handle(m_multi, it->second->easy);
-    m_transfers.erase(it);
-  }
-  std::erase_if(m_refused, [id](const Refused& r) { return r.id == id; });
-}
-
-void Http::cancelAll() {
-  for (auto& [id, t] : m_transfers) curl_multi_remove_handle(m_multi, t->easy);
-  m_transfers.clear();
-  m_refused.clear();
-}
-
-std::size_t Http::activeCount() const { return m_transfers.size() + m_refused.size(); }
-
-void Http::pump() {
-  // Collect first, call afterwards: a callback may start or cancel transfers.
-  std::vector<std::pair<HttpCallback, HttpResult>> finished;
-  for (auto& r : m_refused) finished.emplace_back(std::move(r.done), std::move(r.result));
-  m_refused.clear();
-
-  if (m_multi && !m_transfers.empty()) {
-    int running = 0;
-    curl_multi_perform(m_multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      Transfer* raw = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
-      CURLcode code = msg->data.result;
-      curl_multi_remove_handle(m_multi, msg->easy_handle);
-      auto it = m_transfers.find(raw->id);
-      if (it == m_transfers.end()) continue;
-      std::unique_ptr<Transfer> t = std::move(it->second);
-      m_transfers.erase(it);
-      HttpResult& r = t->result;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
-      if (t->overflow || code == CURLE_FILESIZE_EXCEEDED) {
-        r.error = "answer larger than " + std::to_string(t->maxBytes) + " bytes";
-        r.body.clear();
-      } else if (code != CURLE_OK) {
-        r.error = t->errorText[0] ? t->errorText : curl_easy_strerror(code);
-        r.body.clear();
-      } else if (r.status >= 400) {
-        r.error = "HTTP status " + std::to_string(r.status);
-      } else {
-        r.ok = true;
-      }
-      finished.emplace_back(std::move(t->done), std::move(r));
-    }
-  }
-  for (auto& [done, result] : finished)
-    if (done) runtime::Runtime::runGuarded([&] { done(result); });
+std::string Http::refusedAddressError(const std::string& url) {
+  return "refused address (only http and https): " + url;
 }
 
 std::string Http::urlEncode(const std::string& text, const std::string& keep) {

@@ -2,14 +2,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-typedef void CURLM;
-typedef void CURL;
+#include "platform/layer/PlatformLayer.h"
 
 namespace platform {
 
@@ -34,33 +31,38 @@ struct HttpResult {
 using HttpCallback = std::function<void(const HttpResult&)>;
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
-// HTTP client on libcurl's multi interface. Transfers are driven once a frame by a
-// runtime pump (never blocking the frame); answers, failures and timeouts are handed to
-// their callbacks on the event thread, in the order they arrive. Only http and https
-// addresses are fetched (redirects included); https peers are verified against the
-// system's CA store. A status of 400 or more is a failure.
-class Http {
+// The HTTP client. Requests never block: answers, failures and timeouts are handed to
+// their callbacks on the event thread by pump(), which the frame loop runs once a frame,
+// in the order they arrive. Only http and https addresses are fetched. A status of 400
+// or more is a failure. Implementations: CurlHttp (the network) and OfflineHttp (a
+// device without network: every request fails).
+class Http : public PlatformLayer<Http> {
  public:
+  static constexpr const char* kLayerName = "HTTP client";
   using RequestId = std::uint64_t;
 
-  static Http& instance();
-  Http(const Http&) = delete;
-  Http& operator=(const Http&) = delete;
-
-  RequestId get(const std::string& url, HttpCallback done, HttpOptions options = {});
+  RequestId get(const std::string& url, HttpCallback done, HttpOptions options = {}) {
+    return request(url, nullptr, std::move(done), options);
+  }
   // A form-encoded POST (application/x-www-form-urlencoded) of the fields, in order.
-  RequestId postForm(const std::string& url, const FormFields& fields, HttpCallback done, HttpOptions options = {});
+  RequestId postForm(const std::string& url, const FormFields& fields, HttpCallback done, HttpOptions options = {}) {
+    const std::string body = formEncode(fields);
+    return request(url, &body, std::move(done), options);
+  }
   // A GET of binary data (images) under its own, larger, size cap.
-  RequestId getBinary(const std::string& url, HttpCallback done, HttpOptions options = binaryOptions());
+  RequestId getBinary(const std::string& url, HttpCallback done, HttpOptions options = binaryOptions()) {
+    return request(url, nullptr, std::move(done), options);
+  }
   static HttpOptions binaryOptions();
 
-  // Drops a transfer; its callback is not called.
-  void cancel(RequestId id);
-  void cancelAll();
-  // Moves every transfer on without waiting and hands out what finished. Registered as
-  // a runtime pump on first use; tests may call it directly.
-  void pump();
-  std::size_t activeCount() const;
+  // Drops a request; its callback is not called.
+  virtual void cancel(RequestId id) = 0;
+  virtual void cancelAll() = 0;
+  // Moves every request on without waiting and hands out what finished. Registered as
+  // a runtime pump on the first request; tests may call it directly.
+  virtual void pump() = 0;
+  // Requests whose callback is still to come.
+  virtual std::size_t activeCount() const = 0;
 
   // Percent-encodes every byte except the unreserved characters (letters, digits,
   // "-", ".", "_", "~") and those listed in `keep`.
@@ -70,26 +72,13 @@ class Http {
   static std::string formEncode(const FormFields& fields);
   // Whether the address is an http or https address.
   static bool allowedAddress(const std::string& url);
+  // The error of a request for an address allowedAddress refuses.
+  static std::string refusedAddressError(const std::string& url);
 
-  struct Transfer;  // one transfer under way (internal)
-
- private:
-  Http();
-  ~Http();
-  RequestId start(const std::string& url, const std::string* postBody, HttpCallback done, const HttpOptions& options);
-  void ensurePumped();
-
-  CURLM* m_multi = nullptr;
-  RequestId m_nextId = 1;
-  std::map<RequestId, std::unique_ptr<Transfer>> m_transfers;
-  // Requests refused before starting; their failure is handed out by the next pump.
-  struct Refused {
-    RequestId id;
-    HttpResult result;
-    HttpCallback done;
-  };
-  std::vector<Refused> m_refused;
-  bool m_pumpAdded = false;
+ protected:
+  // Starts a request: a GET, or a POST of `postBody` when it is given.
+  virtual RequestId request(const std::string& url, const std::string* postBody, HttpCallback done,
+                            const HttpOptions& options) = 0;
 };
 
 }  // namespace platform

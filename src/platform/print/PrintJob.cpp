@@ -2,18 +2,10 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
-#include <cups/cups.h>
-#include <glib.h>
-#include <glib/gstdio.h>
-
-#include <unistd.h>
 
 #include <cmath>
-#include <thread>
 
-#include "platform/print/Printing.h"
-#include "runtime/core/EventLoop.h"
-#include "runtime/core/Runtime.h"
+#include "platform/print/Printer.h"
 
 namespace platform {
 namespace {
@@ -21,51 +13,6 @@ namespace {
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
-}
-
-// May run on the sending thread: everything it reports goes through the event loop.
-void finish(PrintJob::Done done, Status status) {
-  runtime::EventLoop::instance().post([done = std::move(done), status] {
-    runtime::trace(status ? "[print] sent" : "[print] failed: " + status.error);
-    if (done) done(status);
-  });
-}
-
-std::string freeFileName(const std::string& folder) {
-  for (int n = 1;; ++n) {
-    gchar* name = g_strdup_printf("print-%03d.pdf", n);
-    gchar* path = g_build_filename(folder.c_str(), name, nullptr);
-    std::string p = path;
-    g_free(name);
-    g_free(path);
-    if (!g_file_test(p.c_str(), G_FILE_TEST_EXISTS)) return p;
-  }
-}
-
-// Runs off the event thread: CUPS may wait on the print server.
-Status sendToPrinter(const std::string& printer, const std::string& pdf) {
-  gchar* tmpPath = nullptr;
-  GError* err = nullptr;
-  int fd = g_file_open_tmp("carwash-print-XXXXXX.pdf", &tmpPath, &err);
-  if (fd < 0) {
-    Status s = Status::failure(std::string("temporary file: ") + (err ? err->message : "?"));
-    if (err) g_error_free(err);
-    return s;
-  }
-  close(fd);
-  std::string path = tmpPath;
-  g_free(tmpPath);
-  if (!g_file_set_contents(path.c_str(), pdf.data(), static_cast<gssize>(pdf.size()), nullptr)) {
-    g_remove(path.c_str());
-    return Status::failure("could not write the print file");
-  }
-  cups_option_t* options = nullptr;
-  int n = cupsAddOption("fit-to-page", "true", 0, &options);
-  int job = cupsPrintFile(printer.c_str(), path.c_str(), "Car wash", n, options);
-  cupsFreeOptions(n, options);
-  g_remove(path.c_str());
-  if (job == 0) return Status::failure(cupsLastErrorString());
-  return Status::success();
 }
 
 }  // namespace
@@ -103,25 +50,7 @@ void PrintJob::clearPages() {
 
 bool PrintJob::start() {
   if (m_started || m_sent) return false;
-  const PrintConfig& config = Printing::config();
-  switch (config.backend) {
-    case PrintConfig::Backend::Off:
-      runtime::trace("[print] printing is off");
-      return false;
-    case PrintConfig::Backend::Folder:
-      if (config.folder.empty() || g_mkdir_with_parents(config.folder.c_str(), 0755) != 0) {
-        runtime::trace("[print] print folder unusable: " + config.folder);
-        return false;
-      }
-      break;
-    case PrintConfig::Backend::System:
-      if (!Printing::printerFound().value_or(false)) {
-        if (!Printing::printerFound()) Printing::probe();
-        runtime::trace("[print] no printer");
-        return false;
-      }
-      break;
-  }
+  if (!Printer::instance().ready()) return false;
   m_started = true;
   return true;
 }
@@ -152,7 +81,7 @@ bool PrintJob::addPage(const runtime::BitmapData& bitmap, const runtime::Rect& a
 
 void PrintJob::send(Done done) {
   if (!m_started || m_sent) {
-    finish(std::move(done), Status::failure("print job not started"));
+    Printer::finish(std::move(done), Status::failure("print job not started"));
     return;
   }
   m_sent = true;
@@ -163,27 +92,10 @@ void PrintJob::send(Done done) {
   Status made = renderPdf(pages, pdf);
   clearPages();
   if (!made) {
-    finish(std::move(done), made);
+    Printer::finish(std::move(done), made);
     return;
   }
-  const PrintConfig& config = Printing::config();
-  if (config.backend == PrintConfig::Backend::Folder) {
-    std::string path = freeFileName(config.folder);
-    GError* err = nullptr;
-    Status s = Status::success();
-    if (!g_file_set_contents(path.c_str(), pdf.data(), static_cast<gssize>(pdf.size()), &err)) {
-      s = Status::failure(std::string("write ") + path + ": " + (err ? err->message : "?"));
-      if (err) g_error_free(err);
-    } else {
-      runtime::trace("[print] wrote " + path);
-    }
-    finish(std::move(done), s);
-    return;
-  }
-  std::string printer = Printing::printerName();
-  std::thread([printer, pdf = std::move(pdf), done = std::move(done)]() mutable {
-    finish(std::move(done), sendToPrinter(printer, pdf));
-  }).detach();
+  Printer::instance().send(std::move(pdf), std::move(done));
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files/Status.h"
+#include "platform/print/Printer.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/geom/Geom.h"
 
@@ -17,19 +18,19 @@ namespace platform {
 
 // One print job: start, add pages, send. Each page is the given area of a node or a
 // bitmap, one pixel to one point, on a PDF page of the area's size (the printer fits it
-// to its paper). The PDF goes to the system's printer, or to the print folder (see
-// PrintConfig); sending happens off the event thread and the outcome comes back on it.
+// to its paper). The PDF goes to the printer in use (Printer::instance()); the outcome
+// comes back on the event thread.
 class PrintJob {
  public:
-  using Done = std::function<void(const Status&)>;
+  using Done = Printer::Done;
 
   PrintJob() = default;
   ~PrintJob();
   PrintJob(const PrintJob&) = delete;
   PrintJob& operator=(const PrintJob&) = delete;
 
-  // False when nothing can be printed now (printing off, no printer known, or this job
-  // already started or sent): the caller then stops.
+  // False when nothing can be printed now (the printer refuses, none is known yet, or
+  // this job already started or sent): the caller then stops.
   bool start();
   // The area is in the node's (or bitmap's) own units. False when the job has not
   // started or the area is empty.

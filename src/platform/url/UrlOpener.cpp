@@ -1,8 +1,5 @@
 #include "platform/url/UrlOpener.h"
 
-#include <SDL.h>
-#include <glib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -11,16 +8,6 @@
 
 namespace platform {
 namespace {
-
-struct OpenerState {
-  bool headless = false;
-  std::string last;
-};
-
-OpenerState& state() {
-  static OpenerState s;
-  return s;
-}
 
 std::string lowerScheme(const std::string& address) {
   auto colon = address.find(':');
@@ -64,31 +51,8 @@ Status UrlOpener::open(const std::string& address) {
     runtime::trace("[url] refused address: " + printable(address));
     return Status::failure("refused address: " + address);
   }
-  OpenerState& st = state();
-  st.last = address;
-  if (st.headless) {
-    runtime::trace("[url] open " + address);
-    return Status::success();
-  }
-  // SDL hands the address to xdg-open as one argument (no shell); without xdg-open it
-  // would fail silently in the child, so look for it first.
-  gchar* opener = g_find_program_in_path("xdg-open");
-  if (!opener) {
-    runtime::trace("[url] cannot open " + address + ": xdg-open not found");
-    return Status::failure("xdg-open not found");
-  }
-  g_free(opener);
-  if (SDL_OpenURL(address.c_str()) != 0) {
-    std::string why = SDL_GetError();
-    runtime::trace("[url] cannot open " + address + ": " + why);
-    return Status::failure(why);
-  }
-  return Status::success();
+  m_last = address;
+  return launch(address);
 }
-
-void UrlOpener::setHeadless(bool headless) { state().headless = headless; }
-bool UrlOpener::headless() { return state().headless; }
-const std::string& UrlOpener::lastOpened() { return state().last; }
-void UrlOpener::resetForTest() { state() = OpenerState{}; }
 
 }  // namespace platform

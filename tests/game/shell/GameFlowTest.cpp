@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,7 +16,7 @@
 #include "game/webgame/type/GameType.h"
 #include "platform/audio/AudioService.h"
 #include "platform/files/Paths.h"
-#include "platform/print/Printing.h"
+#include "platform/print/FolderPrinter.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Runtime.h"
@@ -53,9 +54,7 @@ class GameFlowTest : public ::testing::Test {
     platform::LocalStore::closeAllForTest();
     API::eventListener().clear();
     DataVo::reset();
-    platform::AudioOptions audio;
-    audio.dummyDriver = true;
-    platform::AudioService::instance().open(audio);
+    platform::AudioService::instance().open();
     MusicController::getInstance().resetForTest();  // a new run's controller
     runtime::Clock::instance().reset();
     ASSERT_TRUE(runtime::ClipLibrary::instance().load(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." /
@@ -169,7 +168,8 @@ TEST_F(GameFlowTest, ReplayFromTheFinalStepOpensTheTitleAgainWithPlayWired) {
 
 TEST_F(GameFlowTest, PrintWritesOnePageOfTheDressedCarWithTheButtonsHidden) {
   auto folder = dataDir / "prints";
-  platform::Printing::config() = {platform::PrintConfig::Backend::Folder, folder.string()};
+  std::optional<platform::Use<platform::Printer>> printer;
+  printer.emplace(std::make_unique<platform::FolderPrinter>(folder.string()));
   frames(170);
   API::eventListener().send(GameType::NEXT_GAME, 10, std::string("stay"));
   frames(40);
@@ -181,11 +181,11 @@ TEST_F(GameFlowTest, PrintWritesOnePageOfTheDressedCarWithTheButtonsHidden) {
   EXPECT_TRUE(std::filesystem::exists(folder / "print-001.pdf"));
   EXPECT_TRUE(find({"btnReplay"})->visible());  // shown again after the capture
 
-  platform::Printing::config() = {platform::PrintConfig::Backend::Off, ""};
+  printer.reset();
+  printer.emplace(std::make_unique<platform::RefusingPrinter>());
   tap(find({"btnPrint"}));
   frames(5);
   EXPECT_FALSE(std::filesystem::exists(folder / "print-002.pdf"));  // refused: nothing more
-  platform::Printing::resetForTest();
 }
 
 TEST_F(GameFlowTest, TheMusicButtonStartsTheMusicAndTogglesIt) {

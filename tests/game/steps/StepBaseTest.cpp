@@ -46,9 +46,7 @@ class StepBaseTest : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
     platform::setDataDir(dataDir.string());
     platform::LocalStore::closeAllForTest();
-    platform::AudioOptions audio;
-    audio.dummyDriver = true;
-    platform::AudioService::instance().open(audio);
+    platform::AudioService::instance().open();
     MusicController::getInstance().resetForTest();
     runtime::Clock::instance().reset();
     stage = std::make_shared<runtime::Stage>();

@@ -1,6 +1,6 @@
-// Finish notices: when they come, on which thread, and that a notice of an ended or
-// stopped sound never reaches a newer sound on the same reused channel.
-#include <SDL_mixer.h>
+// Finish notices: when they come (on the runtime clock without a device, when the mixer
+// says so with one), on which thread, and that a notice of an ended or stopped sound
+// never reaches a newer sound on the same reused channel.
 
 #include <chrono>
 #include <thread>
@@ -10,12 +10,18 @@
 
 namespace {
 
-using audiotest::AudioFixture;
+using audiotest::MixerFixture;
+using audiotest::SilentFixture;
 using platform::AudioService;
 using platform::SoundChannel;
-using AudioFinish = AudioFixture;
+using SilentFinish = SilentFixture;
+using MixerFinish = MixerFixture;
 
-TEST_F(AudioFinish, OnTheVirtualClockTheNoticeComesWhenTheLastRepeatEnds) {
+template <class Impl>
+class AudioFinish : public audiotest::AudioFixtureOf<Impl> {};
+TYPED_TEST_SUITE(AudioFinish, audiotest::Implementations, audiotest::ImplementationName);
+
+TEST_F(SilentFinish, OnTheVirtualClockTheNoticeComesWhenTheLastRepeatEnds) {
   const double len = audio.soundLength("pop");
   ASSERT_GT(len, 0) << audio.lastError();
   frameAt(1000);
@@ -36,7 +42,7 @@ TEST_F(AudioFinish, OnTheVirtualClockTheNoticeComesWhenTheLastRepeatEnds) {
   EXPECT_EQ(notices, 1);
   EXPECT_EQ(thread, std::this_thread::get_id());
   EXPECT_FALSE(audio.isPlaying(ch));
-  EXPECT_EQ(Mix_Playing(ch.channel), 0) << "the mixer channel is halted with the notice";
+  EXPECT_EQ(audio.playingCount(), 0) << "the channel is free with the notice";
 
   frameAt(1000 + 10 * len);
   EXPECT_EQ(notices, 1);
@@ -44,7 +50,7 @@ TEST_F(AudioFinish, OnTheVirtualClockTheNoticeComesWhenTheLastRepeatEnds) {
 
 // Headless: the frame loop runs the service's pump; the notice comes in the first frame
 // at or after the sound's end on the virtual clock, however fast the frames run.
-TEST_F(AudioFinish, TheFrameLoopDeliversTheNoticeInTheFrameTheSoundEnds) {
+TEST_F(SilentFinish, TheFrameLoopDeliversTheNoticeInTheFrameTheSoundEnds) {
   auto& loop = runtime::Runtime::instance();
   loop.init(nullptr, true);
   const double len = audio.soundLength("addGoldSound");
@@ -57,7 +63,7 @@ TEST_F(AudioFinish, TheFrameLoopDeliversTheNoticeInTheFrameTheSoundEnds) {
   EXPECT_LT(endedAt, 2 * len + frameMs);
 }
 
-TEST_F(AudioFinish, OnTheRealClockTheMixerReportsTheEndOnTheEventThread) {
+TEST_F(MixerFinish, OnTheRealClockTheMixerReportsTheEndOnTheEventThread) {
   runtime::Clock::instance().setVirtual(false);
   const double len = audio.soundLength("pop");
   const auto start = std::chrono::steady_clock::now();
@@ -79,25 +85,27 @@ TEST_F(AudioFinish, OnTheRealClockTheMixerReportsTheEndOnTheEventThread) {
   EXPECT_FALSE(audio.isPlaying(ch));
 }
 
-TEST_F(AudioFinish, EndlessAndStoppedSoundsNeverReportAnEnd) {
+TYPED_TEST(AudioFinish, EndlessAndStoppedSoundsNeverReportAnEnd) {
+  AudioService& service = this->audio;
+  auto frameAt = [this](double ms) { this->frameAt(ms); };
   int notices = 0;
-  const SoundChannel loop = audio.play("shower", AudioService::kEndless);
-  const SoundChannel once = audio.play("pop", 1);
-  ASSERT_TRUE(loop.valid() && once.valid()) << audio.lastError();
-  audio.onFinish(loop, [&] { ++notices; });
-  audio.onFinish(once, [&] { ++notices; });
-  audio.stop(once);
+  const SoundChannel loop = service.play("shower", AudioService::kEndless);
+  const SoundChannel once = service.play("pop", 1);
+  ASSERT_TRUE(loop.valid() && once.valid()) << service.lastError();
+  service.onFinish(loop, [&] { ++notices; });
+  service.onFinish(once, [&] { ++notices; });
+  service.stop(once);
   frameAt(1e9);
-  EXPECT_TRUE(audio.isPlaying(loop));
-  audio.stop(loop);
+  EXPECT_TRUE(service.isPlaying(loop));
+  service.stop(loop);
   frameAt(2e9);
   EXPECT_EQ(notices, 0);
-  EXPECT_EQ(audio.playingCount(), 0);
+  EXPECT_EQ(service.playingCount(), 0);
 }
 
 // The halt's notice (posted synchronously inside Mix_HaltChannel) is still in the inbox
 // when the next sound takes the same channel: it must be dropped, not end the new sound.
-TEST_F(AudioFinish, AHaltedChannelsNoticeDoesNotEndTheNextSoundOnIt) {
+TEST_F(MixerFinish, AHaltedChannelsNoticeDoesNotEndTheNextSoundOnIt) {
   runtime::Clock::instance().setVirtual(false);
   int firstNotices = 0, secondNotices = 0;
   const SoundChannel first = audio.play("hyfx", 1, 0.7);
@@ -127,9 +135,8 @@ TEST_F(AudioFinish, AHaltedChannelsNoticeDoesNotEndTheNextSoundOnIt) {
   EXPECT_EQ(firstNotices, 0);
 }
 
-// On the virtual clock the dummy device may lag behind: the sound ends on the clock,
-// its channel is halted, and a sound started from the notice takes the channel cleanly.
-TEST_F(AudioFinish, ASoundStartedFromANoticeKeepsTheReusedChannel) {
+// A sound started from a notice takes the channel just freed and plays to its own end.
+TEST_F(SilentFinish, ASoundStartedFromANoticeKeepsTheReusedChannel) {
   const double len = audio.soundLength("hyfx");
   const SoundChannel first = audio.play("hyfx", 1);
   SoundChannel next;
@@ -141,23 +148,23 @@ TEST_F(AudioFinish, ASoundStartedFromANoticeKeepsTheReusedChannel) {
   frameAt(len);
   ASSERT_TRUE(next.valid()) << audio.lastError();
   EXPECT_EQ(next.channel, first.channel);
-  runtime::EventLoop::instance().drain();  // the halt's stale notice
+  runtime::EventLoop::instance().drain();
   EXPECT_TRUE(audio.isPlaying(next));
-  EXPECT_EQ(Mix_Playing(next.channel), 1);
 
   frameAt(len + 2 * audio.soundLength("shower"));
   EXPECT_EQ(nextNotices, 1);
 }
 
-TEST_F(AudioFinish, ClosingDropsWhatIsPlayingWithoutNotices) {
+TYPED_TEST(AudioFinish, ClosingDropsWhatIsPlayingWithoutNotices) {
+  AudioService& service = this->audio;
   runtime::Clock::instance().setVirtual(false);
   int notices = 0;
-  const SoundChannel ch = audio.play("pop");
-  audio.onFinish(ch, [&] { ++notices; });
-  audio.close();
-  ASSERT_TRUE(audio.open(options()));
+  const SoundChannel ch = service.play("pop");
+  service.onFinish(ch, [&] { ++notices; });
+  service.close();
+  ASSERT_TRUE(service.open(this->options()));
   runtime::EventLoop::instance().drain();
-  EXPECT_FALSE(audio.isPlaying(ch));
+  EXPECT_FALSE(service.isPlaying(ch));
   EXPECT_EQ(notices, 0);
 }
 

@@ -1,19 +1,21 @@
 // Volume, channel use, bad names and files, and the driver fallback.
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 
 #include "AudioTestSupport.h"
+#include "platform/support/TempFolder.h"
 
 namespace {
 
-using audiotest::AudioFixture;
+using audiotest::MixerFixture;
+using audiotest::SilentFixture;
 using platform::AudioService;
 using platform::SoundChannel;
 
-using AudioVolume = AudioFixture;
+using AudioVolume = MixerFixture;
 
 TEST_F(AudioVolume, IsKeptAsSetAndReachesTheMixerClamped) {
   struct Case {
@@ -33,74 +35,82 @@ TEST_F(AudioVolume, IsKeptAsSetAndReachesTheMixerClamped) {
   }
 }
 
-TEST_F(AudioVolume, IsPerChannel) {
-  const SoundChannel a = audio.play("shower", AudioService::kEndless, 0.2);
-  const SoundChannel b = audio.play("bgAudio", 9999, 0.9);
-  audio.setVolume(a, 0.6);
-  EXPECT_DOUBLE_EQ(audio.volume(a), 0.6);
-  EXPECT_DOUBLE_EQ(audio.volume(b), 0.9);
-  audio.stop(a);
-  EXPECT_DOUBLE_EQ(audio.volume(a), -1) << "a stopped sound has no volume";
-  EXPECT_DOUBLE_EQ(audio.volume(SoundChannel{}), -1);
+template <class Impl>
+class AudioEvery : public audiotest::AudioFixtureOf<Impl> {};
+TYPED_TEST_SUITE(AudioEvery, audiotest::Implementations, audiotest::ImplementationName);
+
+TYPED_TEST(AudioEvery, VolumeIsPerChannel) {
+  AudioService& service = this->audio;
+  const SoundChannel a = service.play("shower", AudioService::kEndless, 0.2);
+  const SoundChannel b = service.play("bgAudio", 9999, 0.9);
+  service.setVolume(a, 0.6);
+  EXPECT_DOUBLE_EQ(service.volume(a), 0.6);
+  EXPECT_DOUBLE_EQ(service.volume(b), 0.9);
+  service.setVolume(b, 1.7);
+  EXPECT_DOUBLE_EQ(service.volume(b), 1.0) << "clamped";
+  service.stop(a);
+  EXPECT_DOUBLE_EQ(service.volume(a), -1) << "a stopped sound has no volume";
+  EXPECT_DOUBLE_EQ(service.volume(SoundChannel{}), -1);
 }
 
-using AudioErrors = AudioFixture;
-
-TEST_F(AudioErrors, NamesThatAreNotSoundsAreReportedAndPlayNothing) {
+TYPED_TEST(AudioEvery, NamesThatAreNotSoundsAreReportedAndPlayNothing) {
+  AudioService& service = this->audio;
   const char* names[] = {"noSuchSound", "", "pop.wav", "../sounds/pop", "sounds/pop", "/etc/passwd", "pop\n", "POP "};
   for (const char* name : names) {
-    const SoundChannel ch = audio.play(name);
+    const SoundChannel ch = service.play(name);
     EXPECT_FALSE(ch.valid()) << name;
-    EXPECT_FALSE(audio.lastError().empty()) << name;
-    EXPECT_FALSE(audio.hasSound(name)) << name;
-    EXPECT_EQ(audio.soundLength(name), -1) << name;
+    EXPECT_FALSE(service.lastError().empty()) << name;
+    EXPECT_FALSE(service.hasSound(name)) << name;
+    EXPECT_EQ(service.soundLength(name), -1) << name;
   }
-  EXPECT_EQ(audio.playingCount(), 0);
+  EXPECT_EQ(service.playingCount(), 0);
   // An invalid handle is ignored everywhere.
-  audio.onFinish(SoundChannel{}, [] { FAIL(); });
-  audio.setVolume(SoundChannel{}, 1);
-  audio.stop(SoundChannel{});
-  EXPECT_FALSE(audio.isPlaying(SoundChannel{}));
+  service.onFinish(SoundChannel{}, [] { FAIL(); });
+  service.setVolume(SoundChannel{}, 1);
+  service.stop(SoundChannel{});
+  EXPECT_FALSE(service.isPlaying(SoundChannel{}));
 }
 
-TEST_F(AudioErrors, AFileThatIsNotASoundIsReported) {
-  const auto dir = std::filesystem::temp_directory_path() / "carwash-audio-broken";
-  std::filesystem::create_directories(dir);
+TYPED_TEST(AudioEvery, AFileThatIsNotASoundIsReported) {
+  AudioService& service = this->audio;
+  platformtest::TempFolder dir;
   std::ofstream(dir / "broken.wav") << "RIFF....WAVEnot really";
-  audio.setSoundDir(dir.string());
-  const SoundChannel ch = audio.play("broken");
+  service.setSoundDir(dir.path());
+  const SoundChannel ch = service.play("broken");
   EXPECT_FALSE(ch.valid());
-  EXPECT_NE(audio.lastError().find("cannot decode"), std::string::npos) << audio.lastError();
-  EXPECT_FALSE(audio.hasSound("pop")) << "only the chosen folder is searched";
-  std::filesystem::remove_all(dir);
+  EXPECT_NE(service.lastError().find("cannot decode"), std::string::npos) << service.lastError();
+  EXPECT_FALSE(service.hasSound("pop")) << "only the chosen folder is searched";
 }
 
-class AudioFewChannels : public AudioFixture {
+template <class Impl>
+class AudioFewChannels : public audiotest::AudioFixtureOf<Impl> {
   platform::AudioOptions options() const override {
-    platform::AudioOptions o = AudioFixture::options();
+    platform::AudioOptions o;
     o.channels = 3;
     return o;
   }
 };
+TYPED_TEST_SUITE(AudioFewChannels, audiotest::Implementations, audiotest::ImplementationName);
 
-TEST_F(AudioFewChannels, WhenAllAreBusyThePlayIsRefusedUntilOneIsFree) {
+TYPED_TEST(AudioFewChannels, WhenAllAreBusyThePlayIsRefusedUntilOneIsFree) {
+  AudioService& service = this->audio;
   SoundChannel held[3];
-  for (auto& ch : held) ASSERT_TRUE((ch = audio.play("shower", AudioService::kEndless)).valid());
-  EXPECT_FALSE(audio.play("pop").valid());
-  EXPECT_NE(audio.lastError().find("no free channel"), std::string::npos);
-  audio.stop(held[1]);
-  const SoundChannel again = audio.play("pop");
+  for (auto& ch : held) ASSERT_TRUE((ch = service.play("shower", AudioService::kEndless)).valid());
+  EXPECT_FALSE(service.play("pop").valid());
+  EXPECT_NE(service.lastError().find("no free channel"), std::string::npos);
+  service.stop(held[1]);
+  const SoundChannel again = service.play("pop");
   EXPECT_EQ(again.channel, held[1].channel);
-  audio.stopAll();
-  EXPECT_EQ(audio.playingCount(), 0);
+  service.stopAll();
+  EXPECT_EQ(service.playingCount(), 0);
 }
 
-using AudioDevice = AudioFixture;
+using AudioDevice = MixerFixture;
 
 TEST_F(AudioDevice, AllocatesEnoughChannelsForOverlappingEffects) {
   EXPECT_EQ(audio.channelCount(), 32);
   EXPECT_EQ(Mix_AllocateChannels(-1), 32);
-  EXPECT_EQ(audio.driver(), "dummy");
+  EXPECT_EQ(impl.driver(), "dummy");
 }
 
 TEST_F(AudioDevice, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
@@ -113,8 +123,20 @@ TEST_F(AudioDevice, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
   if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   else unsetenv("SDL_AUDIODRIVER");
   ASSERT_TRUE(opened) << audio.lastError();
-  EXPECT_EQ(audio.driver(), "dummy");
+  EXPECT_EQ(impl.driver(), "dummy");
   EXPECT_TRUE(audio.play("pop").valid());
+}
+
+using SilentDevice = SilentFixture;
+
+// Headless runs make no noise and need no sound system: no driver is opened at all.
+TEST_F(SilentDevice, PlaysWithoutOpeningAnyAudioDriver) {
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_EQ(audio.channelCount(), 32);
+  const SoundChannel ch = audio.play("bgAudio", AudioService::kEndless, 0.5);
+  EXPECT_TRUE(ch.valid()) << audio.lastError();
+  EXPECT_TRUE(audio.isPlaying(ch));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

@@ -1,22 +1,32 @@
 #pragma once
-#include <chrono>
-#include <functional>
-#include <thread>
-
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
 #include "platform/audio/AudioService.h"
+#include "platform/audio/MixerAudio.h"
+#include "platform/audio/SilentAudio.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/time/Clock.h"
 
 namespace audiotest {
 
-// Opens the service on the dummy driver and puts the clock back afterwards.
-class AudioFixture : public ::testing::Test {
+// Chooses and opens one audio implementation (the mixer on SDL's silent "dummy" driver,
+// never the machine's speakers) and puts the clock back afterwards.
+template <class Impl>
+class AudioFixtureOf : public ::testing::Test {
  protected:
-  platform::AudioService& audio = platform::AudioService::instance();
+  platform::Use<platform::AudioService> use{std::make_unique<Impl>()};
+  Impl& impl = static_cast<Impl&>(*use);
+  platform::AudioService& audio = *use;
 
   void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
     runtime::Clock::instance().setVirtual(true);
     runtime::Clock::instance().reset();
     ASSERT_TRUE(audio.open(options())) << audio.lastError();
@@ -27,11 +37,7 @@ class AudioFixture : public ::testing::Test {
     runtime::Clock::instance().setVirtual(true);
     runtime::Clock::instance().reset();
   }
-  virtual platform::AudioOptions options() const {
-    platform::AudioOptions o;
-    o.dummyDriver = true;
-    return o;
-  }
+  virtual platform::AudioOptions options() const { return {}; }
 
   // Drains the event thread's inbox until `done`, as the frame loop would; false if
   // it never happens (a generous bound, only so a fault cannot hang the run).
@@ -50,6 +56,18 @@ class AudioFixture : public ::testing::Test {
     runtime::Clock::instance().setNow(ms);
     audio.pump();
     runtime::EventLoop::instance().drain();
+  }
+};
+
+using MixerFixture = AudioFixtureOf<platform::MixerAudio>;
+using SilentFixture = AudioFixtureOf<platform::SilentAudio>;
+
+// For behaviour every implementation shares: a typed suite over both.
+using Implementations = ::testing::Types<platform::MixerAudio, platform::SilentAudio>;
+struct ImplementationName {
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, platform::MixerAudio> ? "Mixer" : "Silent";
   }
 };
 

@@ -139,12 +139,15 @@ TEST(GeneratedSounds, TheMusicLoopsForAtLeastHalfAMinuteInWholeBeats) {
   EXPECT_EQ(w.samples.size() % (44100 / 2), 0u) << "a whole number of beats at 120 a minute";
 }
 
-using GeneratedSoundsPlay = audiotest::AudioFixture;
+template <class Impl>
+class GeneratedSoundsPlay : public audiotest::AudioFixtureOf<Impl> {};
+TYPED_TEST_SUITE(GeneratedSoundsPlay, audiotest::Implementations, audiotest::ImplementationName);
 
-TEST_F(GeneratedSoundsPlay, EachDecodesWithItsFileLength) {
+TYPED_TEST(GeneratedSoundsPlay, EachDecodesWithItsFileLength) {
+  AudioService& service = this->audio;
   for (const Expected& e : kSounds) {
     const double frames = static_cast<double>(readWav(soundFile(e.name)).samples.size());
-    EXPECT_NEAR(audio.soundLength(e.name), frames * 1000.0 / 44100.0, 0.05) << e.name << ": " << audio.lastError();
+    EXPECT_NEAR(service.soundLength(e.name), frames * 1000.0 / 44100.0, 0.05) << e.name << ": " << service.lastError();
   }
 }
 

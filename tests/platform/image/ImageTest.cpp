@@ -8,7 +8,7 @@
 
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageHeader.h"
-#include "platform/net/Http.h"
+#include "platform/net/CurlHttp.h"
 #include "platform/support/LoopbackServer.h"
 
 namespace {
@@ -116,6 +116,7 @@ TEST(ImageDecode, OversizedOrUnknownImagesAreRefusedBeforeDecoding) {
 }
 
 TEST(ImageLoad, AnImageAddressIsFetchedAndDecoded) {
+  Use<Http> http{std::make_unique<CurlHttp>()};
   std::string png = pngOf(2, 2, 0xFF123456);
   platformtest::LoopbackServer server([&](const platformtest::HttpRequestSeen& r) {
     if (r.path == "/ico.png") return platformtest::HttpAnswer{200, png};

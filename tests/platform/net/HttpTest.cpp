@@ -1,15 +1,19 @@
 // HTTP against a loopback server of the test: answers and failures arrive through the
-// pump, in arrival order, and a pump never waits for the network.
+// pump, in arrival order, and a pump never waits for the network. Offline, every request
+// fails the same way, through the pump.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <thread>
 
-#include "platform/net/Http.h"
+#include "platform/net/CurlHttp.h"
 #include "platform/net/NetworkMonitor.h"
+#include "platform/net/OfflineHttp.h"
 #include "platform/support/LoopbackServer.h"
+#include "runtime/core/Runtime.h"
 
 namespace {
 
@@ -50,6 +54,7 @@ class HttpLoopback : public ::testing::Test {
     pumpUntil([&] { return got.has_value(); });
     return got;
   }
+  Use<Http> http{std::make_unique<CurlHttp>()};
   LoopbackServer server{route};
 };
 
@@ -133,6 +138,7 @@ TEST_F(HttpLoopback, RedirectsWithinHttpAreFollowed) {
 }
 
 TEST(HttpOrder, AnswersAreHandedOutInTheOrderTheyArrive) {
+  Use<Http> http{std::make_unique<CurlHttp>()};
   std::atomic<bool> releaseSlow{false};
   LoopbackServer server([&](const HttpRequestSeen& r) {
     if (r.path == "/slow")
@@ -151,17 +157,56 @@ TEST(HttpOrder, AnswersAreHandedOutInTheOrderTheyArrive) {
 
 TEST(HttpCancel, ACancelledRequestNeverCallsBack) {
   LoopbackServer server(route);
-  bool called = false;
-  auto id = Http::instance().get(server.url("/text"), [&](const HttpResult&) { called = true; });
-  auto refused = Http::instance().get("gopher://x", [&](const HttpResult&) { called = true; });
-  Http::instance().cancel(id);
-  Http::instance().cancel(refused);
-  EXPECT_EQ(Http::instance().activeCount(), 0u);
-  for (int i = 0; i < 20; ++i) {
-    Http::instance().pump();
-    usleep(2000);
+  std::unique_ptr<Http> clients[] = {std::make_unique<CurlHttp>(), std::make_unique<OfflineHttp>()};
+  for (auto& client : clients) {
+    Use<Http> http{std::move(client)};
+    bool called = false;
+    auto id = Http::instance().get(server.url("/text"), [&](const HttpResult&) { called = true; });
+    auto refused = Http::instance().get("gopher://x", [&](const HttpResult&) { called = true; });
+    Http::instance().cancel(id);
+    Http::instance().cancel(refused);
+    EXPECT_EQ(Http::instance().activeCount(), 0u);
+    for (int i = 0; i < 20; ++i) {
+      Http::instance().pump();
+      usleep(2000);
+    }
+    EXPECT_FALSE(called);
   }
-  EXPECT_FALSE(called);
+}
+
+// Offline, the game sees what it would see on a device without network: each request
+// fails, later, through the frame loop; one made from a callback fails a frame on.
+TEST(HttpOffline, EveryRequestFailsOnTheNextFrameNeverInsideTheCall) {
+  auto& loop = runtime::Runtime::instance();
+  loop.init(nullptr, true);
+  {
+    Use<Http> http{std::make_unique<OfflineHttp>()};
+    std::vector<HttpResult> got;
+    auto keep = [&](const HttpResult& r) { got.push_back(r); };
+    Http::instance().get("https://example.org/a", keep);
+    Http::instance().postForm("http://example.org/b", {{"k", "v"}}, [&](const HttpResult& r) {
+      keep(r);
+      Http::instance().getBinary("https://example.org/c", keep);
+    });
+    Http::instance().get("file:///etc/passwd", keep);
+    EXPECT_TRUE(got.empty()) << "not inside the call";
+    EXPECT_EQ(Http::instance().activeCount(), 3u);
+    loop.frame();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].url, "https://example.org/a");
+    EXPECT_EQ(got[0].error, "network unavailable");
+    EXPECT_NE(got[2].error.find("refused address"), std::string::npos) << got[2].error;
+    for (const auto& r : got) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_EQ(r.status, 0);
+    }
+    EXPECT_EQ(Http::instance().activeCount(), 1u) << "the request made from a callback waits a frame";
+    loop.frame();
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[3].url, "https://example.org/c");
+    Http::instance().get("https://example.org/d", keep);
+  }
+  loop.frame();  // the client is gone, and its frame pump with it
 }
 
 TEST(HttpEncoding, UrlAndFormEncodingKeepOnlyTheSafeCharacters) {

@@ -1,13 +1,15 @@
 // Print jobs: refused without a printer or with printing off, and a real job rendered
-// as a PDF into the print folder.
+// as a PDF into the print folder; each with the printer a run would choose for it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <optional>
 
 #include "platform/files/FileIo.h"
+#include "platform/print/CupsPrinter.h"
+#include "platform/print/FolderPrinter.h"
+#include "platform/print/PrintChoice.h"
 #include "platform/print/PrintJob.h"
-#include "platform/print/Printing.h"
 #include "platform/support/TempFolder.h"
 #include "runtime/core/EventLoop.h"
 
@@ -17,8 +19,6 @@ using namespace platform;
 
 class Print : public ::testing::Test {
  protected:
-  void SetUp() override { Printing::resetForTest(); }
-  void TearDown() override { Printing::resetForTest(); }
   void drainUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 5000 && !done(); ++i) {
       runtime::EventLoop::instance().drain();
@@ -29,10 +29,13 @@ class Print : public ::testing::Test {
 };
 
 TEST_F(Print, WithNoPrinterStartIsRefused) {
-  Printing::probe();
-  drainUntil([] { return Printing::printerFound().has_value(); });
-  ASSERT_TRUE(Printing::printerFound().has_value()) << "the printer search answers through the event loop";
-  if (*Printing::printerFound()) GTEST_SKIP() << "this machine has a printer: " << Printing::printerName();
+  auto owned = std::make_unique<CupsPrinter>();
+  CupsPrinter* cups = owned.get();
+  Use<Printer> printer{std::move(owned)};
+  cups->probe();
+  drainUntil([&] { return cups->printerFound().has_value(); });
+  ASSERT_TRUE(cups->printerFound().has_value()) << "the printer search answers through the event loop";
+  if (*cups->printerFound()) GTEST_SKIP() << "this machine has a printer: " << cups->printerName();
   PrintJob job;
   EXPECT_FALSE(job.start());
   runtime::BitmapData page(10, 10);
@@ -45,14 +48,20 @@ TEST_F(Print, WithNoPrinterStartIsRefused) {
 }
 
 TEST_F(Print, PrintingOffRefusesStart) {
-  auto rest = Printing::applyCommandLine({"--headless", "--no-print", "--seed", "1"});
+  PrintChoice choice;
+  auto rest = PrintChoice::take({"--headless", "--no-print", "--seed", "1"}, choice);
   EXPECT_EQ(rest, (std::vector<std::string>{"--headless", "--seed", "1"}));
+  EXPECT_EQ(choice.kind, PrintChoice::Kind::Refuse);
+  Use<Printer> printer{std::make_unique<RefusingPrinter>()};
   PrintJob job;
   EXPECT_FALSE(job.start());
 }
 
 TEST_F(Print, AJobToTheFolderIsAPdfWithOnePagePerAddedPage) {
-  Printing::applyCommandLine({"--print-to", tmp / "prints"});
+  PrintChoice choice;
+  PrintChoice::take({"--print-to", tmp / "prints"}, choice);
+  ASSERT_EQ(choice.kind, PrintChoice::Kind::Folder);
+  Use<Printer> printer{std::make_unique<FolderPrinter>(choice.folder)};
   runtime::BitmapData art(800, 600, false, 0xFF2080C0);
   PrintJob job;
   ASSERT_TRUE(job.start());

@@ -17,10 +17,8 @@ class MusicControllerTest : public ::testing::Test {
   void SetUp() override {
     runtime::Clock::instance().setVirtual(true);
     runtime::Clock::instance().reset();
-    platform::AudioOptions o;
-    o.dummyDriver = true;
-    ASSERT_TRUE(platform::AudioService::instance().open(o));
-    music->resetForTest();  // the first use, after the silent device is open
+    ASSERT_TRUE(platform::AudioService::instance().open());
+    music->resetForTest();  // the first use, after the silent audio is open
     runtime::setTraceSink([this](const std::string& l) { traces.push_back(l); });
   }
   void TearDown() override {

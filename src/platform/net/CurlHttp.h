@@ -1,0 +1,49 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/net/Http.h"
+
+typedef void CURLM;
+
+namespace platform {
+
+// HTTP on libcurl's multi interface, driven by pump() (never blocking a frame). Redirects
+// are followed to http and https only; https peers are verified against the system's CA
+// store; connect, total and low-speed timeouts and the answer size cap of HttpOptions.
+class CurlHttp final : public Http {
+ public:
+  CurlHttp();
+  ~CurlHttp() override;
+  CurlHttp(const CurlHttp&) = delete;
+  CurlHttp& operator=(const CurlHttp&) = delete;
+
+  void cancel(RequestId id) override;
+  void cancelAll() override;
+  void pump() override;
+  std::size_t activeCount() const override;
+
+  struct Transfer;  // one transfer under way (internal)
+
+ protected:
+  RequestId request(const std::string& url, const std::string* postBody, HttpCallback done,
+                    const HttpOptions& options) override;
+
+ private:
+  void ensurePumped();
+
+  CURLM* m_multi = nullptr;
+  RequestId m_nextId = 1;
+  std::map<RequestId, std::unique_ptr<Transfer>> m_transfers;
+  // Requests refused before starting; their failure is handed out by the next pump.
+  struct Refused {
+    RequestId id;
+    HttpResult result;
+    HttpCallback done;
+  };
+  std::vector<Refused> m_refused;
+  unsigned m_pump = 0;  // runtime::Runtime::PumpId, 0 until the first request
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The player's (or the script's) choice of where prints go, from the command line:
+// --print-to DIR (a FolderPrinter), --no-print (a RefusingPrinter), else the system's
+// printers. main makes the printer it names.
+struct PrintChoice {
+  enum class Kind { System, Folder, Refuse };
+  Kind kind = Kind::System;
+  std::string folder;
+
+  // Consumes --print-to DIR and --no-print; returns the other arguments in order.
+  static std::vector<std::string> take(const std::vector<std::string>& args, PrintChoice& out);
+};
+
+}  // namespace platform
