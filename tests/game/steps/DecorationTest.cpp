@@ -42,9 +42,7 @@ class DecorationTest : public ::testing::Test {
     platform::LocalStore::closeAllForTest();
     API::eventListener().clear();
     DataVo::reset();
-    platform::AudioOptions audio;
-    audio.dummyDriver = true;
-    platform::AudioService::instance().open(audio);
+    platform::AudioService::instance().open();
     MusicController::getInstance().resetForTest();
     runtime::Clock::instance().reset();
     ASSERT_TRUE(runtime::ClipLibrary::instance().load(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." /
