@@ -58,6 +58,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       if (!flag(out.freshData)) return false;
     } else if (name == "--offline") {
       if (!flag(out.offline)) return false;
+    } else if (name == "--update-shots") {
+      if (!flag(out.updateShots)) return false;
     } else if (name == "--script") {
       if (!value(out.script)) return false;
     } else if (name == "--data-dir") {
@@ -115,6 +117,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "--script runs only with --headless";
     return false;
   }
+  if (!out.headless && out.updateShots) {
+    error = "--update-shots runs only with --headless";
+    return false;
+  }
   if (out.headless && !out.windowShot.empty()) {
     error = "--window-shot needs the window; use the script's shot command headless";
     return false;
@@ -144,6 +150,7 @@ std::string usageText(const std::string& program, const std::string& extraHelp) 
     << "  --seed N            seed of the random source (default 1)\n"
     << "  --fps N             frame rate, 1 to 240 (default: the stage's own)\n"
     << "  --shot-scale S      pixel scale of headless shots, above 0 up to 8 (default 1)\n"
+    << "  --update-shots      expect-shot writes its reference picture instead of comparing\n"
     << "  --offline           no network: every request fails, as on a device without one\n"
     << "  --demo              show the runtime demo scene instead of the game\n"
     << "  --window-size WxH   the window's first size (default 1024x680)\n"

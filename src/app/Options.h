@@ -13,7 +13,9 @@ struct Options {
   bool headless = false;
   bool demo = false;
   bool freshData = false;
-  bool offline = false;  // every network request fails, as on a device without network
+  bool offline = false;
+  bool updateShots = false;  // expect-shot rewrites its references (headless only)  // every network request fails, as
+                             // on a device without network
   std::string script;
   std::string dataDir;   // empty: the user's own folders
   std::string soundDir;  // empty: the folder the build wrote its sounds to

@@ -200,8 +200,9 @@ int main(int argc, char** argv) {
   // The driver listens to trace output from before the root is built.
   std::optional<app::driver::HeadlessDriver> driver;
   if (options.headless)
-    driver.emplace(
-        stage, app::driver::HeadlessDriver::Config{options.script, options.dataDir, options.shotScale, options.fps});
+    driver.emplace(stage, app::driver::HeadlessDriver::Config{
+                              options.script, options.dataDir, options.shotScale, options.fps,
+                              std::filesystem::path(options.script).parent_path().string(), options.updateShots});
   runtime::NodePtr root = options.demo ? app::createDemoScene(stage) : game::createRoot(stage);
   if (!root) {
     std::cerr << "carwash: the game could not build its root clip (see the trace above)\n";

@@ -1,17 +1,22 @@
 #include "app/driver/HeadlessDriver.h"
 
+#include <cairo.h>
+
 #include <exception>
 #include <filesystem>
 #include <iostream>
 
 #include "app/driver/NodeQuery.h"
 #include "app/driver/ScriptEffects.h"
+#include "app/driver/ShotCompare.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/input/Application.h"
+#include "runtime/render/Renderer.h"
 
 namespace app::driver {
 
+namespace fs = std::filesystem;
 using runtime::Application;
 using runtime::Point;
 
@@ -131,6 +136,8 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
       return storeSet(cmd, reason);
     case CommandKind::Shot:
       return shot(cmd, reason);
+    case CommandKind::ExpectShot:
+      return expectShot(cmd, reason);
     case CommandKind::DumpTree:
       for (const auto& line : dumpTree(*m_stage)) runtime::trace(line);
       return true;
@@ -241,6 +248,46 @@ bool HeadlessDriver::shot(const Command& cmd, std::string& reason) {
   if (!writeShot(*m_stage, *file, m_config.shotScale, reason)) return false;
   runtime::trace("[shot] " + *file);
   return true;
+}
+
+bool HeadlessDriver::expectShot(const Command& cmd, std::string& reason) {
+  auto reference = resolveShotPath(m_config.referenceDir, cmd.path, reason);
+  if (!reference) return false;
+  SurfacePtr actual(runtime::renderToImage(*m_stage, 1.0));
+  if (m_config.updateShots) {
+    if (!writePngReplacing(actual.get(), *reference, reason)) return false;
+    runtime::trace("[shot] reference " + *reference);
+    return true;
+  }
+  // What a failure leaves in the data folder, named after the reference.
+  fs::path name = fs::path(cmd.path).is_absolute() ? fs::path(cmd.path).filename() : fs::path(cmd.path);
+  name.replace_extension();
+  auto keep = [&](cairo_surface_t* image, const std::string& suffix) {
+    std::string ignored;
+    auto file = resolveShotPath(m_config.dataDir, "shot-diffs/" + name.string() + suffix, ignored);
+    return file && writePngReplacing(image, *file, ignored) ? *file : std::string("(not written)");
+  };
+  const int width = cairo_image_surface_get_width(actual.get());
+  const int height = cairo_image_surface_get_height(actual.get());
+  SurfacePtr expected(readReference(*reference, width, height, reason));
+  if (!expected) {
+    reason += "; the stage's picture is " + keep(actual.get(), ".actual.png");
+    return false;
+  }
+  const ShotComparison c = compareShots(actual.get(), expected.get(), cmd.count);
+  const long allowed = cmd.limit >= 0 ? cmd.limit : defaultDifferingPixels(width, height);
+  if (c.differing <= allowed) {
+    runtime::trace("[shot] " + cmd.path + " matches: " + std::to_string(c.differing) + " pixels beyond " +
+                   std::to_string(cmd.count));
+    return true;
+  }
+  SurfacePtr diff(differenceImage(actual.get(), expected.get(), cmd.count));
+  const std::string diffFile = keep(diff.get(), ".diff.png");
+  keep(actual.get(), ".actual.png");
+  reason = std::to_string(c.differing) + " pixels differ by more than " + std::to_string(cmd.count) + " (at most " +
+           std::to_string(allowed) + " may; the largest difference is " + std::to_string(c.largest) + "); see " +
+           diffFile;
+  return false;
 }
 
 }  // namespace app::driver

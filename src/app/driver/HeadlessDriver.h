@@ -18,6 +18,8 @@ class HeadlessDriver {
     std::string dataDir;     // where relative shot paths go; empty: the current folder
     double shotScale = 1.0;
     std::optional<double> fps;  // kept over any rate the game sets itself
+    std::string referenceDir;   // where relative expect-shot references are: the script's folder
+    bool updateShots = false;   // expect-shot writes its reference instead of comparing
   };
 
   HeadlessDriver(runtime::StagePtr stage, Config config);
@@ -41,6 +43,7 @@ class HeadlessDriver {
   bool storeGet(const Command& cmd, std::string& reason);
   bool storeSet(const Command& cmd, std::string& reason);
   bool shot(const Command& cmd, std::string& reason);
+  bool expectShot(const Command& cmd, std::string& reason);
   // Searches trace lines not yet matched for `text`; on a hit, later searches start
   // after the matching line.
   bool takeTraceMatch(const std::string& text);

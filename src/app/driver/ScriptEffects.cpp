@@ -1,5 +1,8 @@
 #include "app/driver/ScriptEffects.h"
 
+#include <cairo.h>
+#include <glib.h>
+
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -63,7 +66,9 @@ std::optional<std::string> resolveShotPath(const std::string& dataDir, const std
   return (base / p).lexically_normal().string();
 }
 
-bool writeShot(runtime::Stage& stage, const std::string& file, double scale, std::string& reason) {
+namespace {
+
+bool makeFolderFor(const std::string& file, std::string& reason) {
   std::error_code ec;
   const fs::path folder = fs::path(file).parent_path();
   if (!folder.empty()) fs::create_directories(folder, ec);
@@ -71,11 +76,45 @@ bool writeShot(runtime::Stage& stage, const std::string& file, double scale, std
     reason = "cannot make folder " + folder.string() + ": " + ec.message();
     return false;
   }
+  return true;
+}
+
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool writeShot(runtime::Stage& stage, const std::string& file, double scale, std::string& reason) {
+  if (!makeFolderFor(file, reason)) return false;
   if (!runtime::writePng(stage, file, scale)) {
     reason = "cannot write " + file;
     return false;
   }
   return true;
 }
+
+bool writePngReplacing(cairo_surface_t* image, const std::string& file, std::string& reason) {
+  if (!makeFolderFor(file, reason)) return false;
+  std::string png;
+  const cairo_status_t st = cairo_surface_write_to_png_stream(image, appendPng, &png);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    reason = "cannot encode " + file + ": " + cairo_status_to_string(st);
+    return false;
+  }
+  // GLib writes a new file of its own beside it and renames it over the old one.
+  GError* error = nullptr;
+  if (!g_file_set_contents(file.c_str(), png.data(), static_cast<gssize>(png.size()), &error)) {
+    reason = "cannot write " + file + ": " + (error ? error->message : "?");
+    if (error) g_error_free(error);
+    return false;
+  }
+  return true;
+}
+
+void SurfaceRelease::operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+
+long defaultDifferingPixels(int width, int height) { return static_cast<long>(width) * height / 2000; }
 
 }  // namespace app::driver

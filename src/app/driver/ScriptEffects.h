@@ -1,8 +1,11 @@
 #pragma once
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "runtime/display/Stage.h"
+
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace app::driver {
 
@@ -23,5 +26,19 @@ std::optional<std::string> resolveShotPath(const std::string& dataDir, const std
 // Draws the stage at `scale` pixels per stage unit and writes it as PNG, making the
 // file's folder when missing.
 bool writeShot(runtime::Stage& stage, const std::string& file, double scale, std::string& reason);
+
+// Writes an image as PNG through a new file beside it, renamed over the old one, so the
+// file is whole or untouched; makes the folder when missing.
+bool writePngReplacing(cairo_surface_t* image, const std::string& file, std::string& reason);
+
+struct SurfaceRelease {
+  void operator()(cairo_surface_t* s) const;
+};
+using SurfacePtr = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
+// How many pixels expect-shot lets differ beyond its tolerance unless told: one in two
+// thousand of the picture, room for a few changed edges but not for a moved or missing
+// element.
+long defaultDifferingPixels(int width, int height);
 
 }  // namespace app::driver

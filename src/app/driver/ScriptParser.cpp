@@ -110,6 +110,7 @@ const std::map<std::string, Syntax>& commandTable() {
       {"store-get", {CommandKind::StoreGet, "store-get STORE KEY"}},
       {"store-set", {CommandKind::StoreSet, "store-set STORE KEY JSON"}},
       {"shot", {CommandKind::Shot, "shot FILE"}},
+      {"expect-shot", {CommandKind::ExpectShot, "expect-shot FILE TOLERANCE [PIXELS]"}},
       {"dump-tree", {CommandKind::DumpTree, "dump-tree"}},
       {"quit", {CommandKind::Quit, "quit"}},
       {"scene", {CommandKind::Scene, "scene demo|game"}},
@@ -214,6 +215,18 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
     case CommandKind::Shot:
       if (args != 1 || arg(0).empty()) return usage();
       out.path = arg(0);
+      return true;
+    case CommandKind::ExpectShot:
+      if (args < 2 || args > 3 || arg(0).empty()) return usage();
+      out.path = arg(0);
+      if (!toInt(arg(1), out.count) || out.count < 0 || out.count > 255) {
+        error = "tolerance must be a whole number from 0 to 255, got '" + arg(1) + "'";
+        return false;
+      }
+      if (args == 3 && (!toInt(arg(2), out.limit) || out.limit < 0)) {
+        error = "pixel count must be a whole number >= 0, got '" + arg(2) + "'";
+        return false;
+      }
       return true;
     case CommandKind::Key: {
       if (args != 1) return usage();

@@ -26,6 +26,7 @@ enum class CommandKind {
   StoreGet,      // store-get STORE KEY
   StoreSet,      // store-set STORE KEY JSON
   Shot,          // shot FILE
+  ExpectShot,    // expect-shot FILE TOLERANCE [PIXELS]
   DumpTree,      // dump-tree
   Quit,          // quit
   Scene,         // scene demo|game: which root to build; only as the first command
@@ -36,11 +37,13 @@ struct Command {
   int line = 0;            // 1-based line in the script
   std::string source;      // the line as written, without comment
   std::vector<double> xy;  // press/move: x y; drag: x1 y1 x2 y2
-  int count = 0;           // frames (wait, drag, wait-for, wait-node), frame number, key code
+  int count = 0;           // frames (wait, drag, wait-for, wait-node), frame number, key code,
+                           // expect-shot's tolerance
   std::string path;        // node path, or the shot file
   std::string text;        // wait-for / expect-text; the key or scene name
   std::string store, key;  // store-get / store-set
   std::string json;        // store-set value, as written
+  int limit = -1;          // expect-shot: how many pixels may differ (-1: the default)
 };
 
 struct ParseError {

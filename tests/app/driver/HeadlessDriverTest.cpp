@@ -34,7 +34,8 @@ class HeadlessDriverTest : public ::testing::Test {
     platform::setDataDir(dataDir.string());
     stage = std::make_shared<runtime::Stage>();
     runtime::Runtime::instance().init(stage, true);
-    driver = std::make_unique<HeadlessDriver>(stage, HeadlessDriver::Config{"t.txt", dataDir.string(), 1.0, {}});
+    driver = std::make_unique<HeadlessDriver>(
+        stage, HeadlessDriver::Config{"t.txt", dataDir.string(), 1.0, {}, (dataDir / "refs").string(), false});
     app::createDemoScene(stage);
   }
   void TearDown() override {
@@ -145,6 +146,48 @@ TEST_F(HeadlessDriverTest, ShotsLandUnderTheDataFolder) {
   EXPECT_EQ(run("shot ../outside.png\n"), 1);
   EXPECT_NE(err.find("may not contain '..'"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dataDir.parent_path() / "outside.png"));
+}
+
+// References are made on purpose with updateShots; then a picture passes unchanged, and
+// fails, leaving its difference image in the data folder, once an element moves by a few
+// units or goes.
+TEST_F(HeadlessDriverTest, ExpectShotCatchesAMovedOrMissingElement) {
+  driver.reset();
+  driver = std::make_unique<HeadlessDriver>(
+      stage, HeadlessDriver::Config{"t.txt", dataDir.string(), 1.0, {}, (dataDir / "refs").string(), true});
+  EXPECT_EQ(run("expect-shot demo.png 24\n"), 0) << err;
+  EXPECT_NE(out.find("[shot] reference " + (dataDir / "refs" / "demo.png").string()), std::string::npos) << out;
+  driver.reset();
+  driver = std::make_unique<HeadlessDriver>(
+      stage, HeadlessDriver::Config{"t.txt", dataDir.string(), 1.0, {}, (dataDir / "refs").string(), false});
+
+  EXPECT_EQ(run("expect-shot demo.png 24\n"), 0) << err;
+  EXPECT_NE(out.find("[shot] demo.png matches: 0 pixels beyond 24"), std::string::npos) << out;
+  EXPECT_FALSE(fs::exists(dataDir / "shot-diffs"));
+
+  auto toggle = app::driver::findNode(*stage, "btnToggle");
+  ASSERT_TRUE(toggle);
+  toggle->setX(toggle->x() + 3);
+  EXPECT_EQ(run("expect-shot demo.png 24\n"), 1);
+  EXPECT_NE(err.find("pixels differ by more than 24"), std::string::npos) << err;
+  EXPECT_NE(err.find((dataDir / "shot-diffs" / "demo.diff.png").string()), std::string::npos) << err;
+  EXPECT_TRUE(fs::exists(dataDir / "shot-diffs" / "demo.diff.png"));
+  EXPECT_TRUE(fs::exists(dataDir / "shot-diffs" / "demo.actual.png"));
+  EXPECT_EQ(run("expect-shot demo.png 24 1000000\n"), 0) << "within a pixel count given: " << err;
+
+  toggle->setX(toggle->x() - 3);
+  toggle->setVisible(false);
+  EXPECT_EQ(run("expect-shot demo.png 24\n"), 1);
+  toggle->setVisible(true);
+  EXPECT_EQ(run("expect-shot demo.png 24\n"), 0) << err;
+}
+
+TEST_F(HeadlessDriverTest, ExpectShotWithoutItsReferenceFailsAndKeepsThePicture) {
+  EXPECT_EQ(run("expect-shot missing/none.png 8\n"), 1);
+  EXPECT_NE(err.find("no reference " + (dataDir / "refs" / "missing" / "none.png").string()), std::string::npos) << err;
+  EXPECT_TRUE(fs::exists(dataDir / "shot-diffs" / "missing" / "none.actual.png"));
+  EXPECT_EQ(run("expect-shot ../none.png 8\n"), 1);
+  EXPECT_NE(err.find("may not contain '..'"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"expect-text main/gold \"\"", CommandKind::ExpectText, {}, 0, "main/gold", ""},
       {"expect-frame main 3", CommandKind::ExpectFrame, {}, 3, "main", ""},
       {"shot shots/title.png", CommandKind::Shot, {}, 0, "shots/title.png", ""},
+      {"expect-shot references/title.png 24", CommandKind::ExpectShot, {}, 24, "references/title.png", ""},
       {"dump-tree", CommandKind::DumpTree, {}, 0, "", ""},
       {"  quit   # done", CommandKind::Quit, {}, 0, "", ""},
       {"scene demo", CommandKind::Scene, {}, 0, "", "demo"},
@@ -68,6 +69,17 @@ TEST(ScriptParser, ParsesEveryCommand) {
     EXPECT_EQ(cmd.path, c.path);
     EXPECT_EQ(cmd.text, c.text);
   }
+}
+
+TEST(ScriptParser, ExpectShotTakesAnOptionalPixelCount) {
+  Command cmd;
+  bool isCommand = false;
+  std::string error;
+  ASSERT_TRUE(parseLine("expect-shot r.png 0", cmd, isCommand, error)) << error;
+  EXPECT_EQ(cmd.limit, -1) << "the default";
+  ASSERT_TRUE(parseLine("expect-shot r.png 8 120", cmd, isCommand, error)) << error;
+  EXPECT_EQ(cmd.count, 8);
+  EXPECT_EQ(cmd.limit, 120);
 }
 
 TEST(ScriptParser, StoreCommandsKeepJsonAsWritten) {
@@ -122,6 +134,11 @@ TEST(ScriptParser, RejectsBadLinesWithAReason) {
       {"store-get Tobbler3", "usage: store-get"},
       {"store-set Tobbler3 SCROE", "usage: store-set"},
       {"store-set Tobbler3 SCROE {bad", "not valid JSON"},
+      {"expect-shot a.png", "usage: expect-shot"},
+      {"expect-shot a.png 256", "tolerance must be"},
+      {"expect-shot a.png -1", "tolerance must be"},
+      {"expect-shot a.png 8 -5", "pixel count must be"},
+      {"expect-shot a.png 8 5 6", "usage: expect-shot"},
       {"release now", "usage: release"},
       {"quit 1", "usage: quit"},
       {"scene title", "unknown scene"},
