@@ -9,22 +9,16 @@
 
 #include "game/GameEntry.h"
 #include "game/shell/GameMain.h"
+#include "game/support/GameWorld.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/type/GameType.h"
-#include "platform/audio/AudioService.h"
-#include "platform/files/Paths.h"
 #include "platform/print/FolderPrinter.h"
-#include "platform/store/LocalStore.h"
-#include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
-#include "runtime/time/Clock.h"
-#include "runtime/time/Timer.h"
-#include "runtime/tween/Tween.h"
 
 namespace game {
 namespace {
@@ -45,71 +39,8 @@ struct RecordingHooks : ServiceHooks {
 };
 
 // The whole game on the real art, on the virtual clock, driven through the stage.
-class GameFlowTest : public ::testing::Test {
+class GameFlowTest : public GameRun {
  protected:
-  void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("flow-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    platform::setDataDir(dataDir.string());
-    platform::LocalStore::closeAllForTest();
-    API::eventListener().clear();
-    DataVo::reset();
-    platform::AudioService::instance().open();
-    MusicController::getInstance().resetForTest();  // a new run's controller
-    runtime::Clock::instance().reset();
-    ASSERT_TRUE(runtime::ClipLibrary::instance().load(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." /
-                                                      "assets" / "art" / "library.json"));
-    stage = std::make_shared<runtime::Stage>();
-    runtime::Runtime::instance().init(stage, true);
-    runtime::setTraceSink([this](const std::string& l) { traces.push_back(l); });
-    root = std::dynamic_pointer_cast<GameMain>(createRoot(stage));
-    ASSERT_TRUE(root);
-  }
-  void TearDown() override {
-    runtime::setTraceSink(nullptr);
-    root.reset();
-    stage->removeChildren();
-    API::eventListener().clear();
-    GameMain::INS = nullptr;
-    platform::AudioService::instance().close();
-    platform::LocalStore::closeAllForTest();
-    std::filesystem::remove_all(dataDir);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime::Runtime::instance().frame();
-  }
-  bool traced(const std::string& text) const {
-    for (auto& l : traces)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
-  // The trace lines that begin with one of the prefixes, in order.
-  std::vector<std::string> tracedWith(const std::vector<std::string>& prefixes) const {
-    std::vector<std::string> out;
-    for (auto& l : traces)
-      for (auto& p : prefixes)
-        if (l.rfind(p, 0) == 0) {
-          out.push_back(l);
-          break;
-        }
-    return out;
-  }
-  runtime::NodePtr find(const std::vector<std::string>& path) {
-    runtime::NodePtr n = root->mainClip();
-    for (auto& name : path) {
-      auto c = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(n);
-      n = c ? c->getChildByName(name) : nullptr;
-    }
-    return n;
-  }
-  void tap(const runtime::NodePtr& node) {
-    ASSERT_TRUE(node);
-    auto r = node->getBounds(stage.get());
-    runtime::Point p{r.x + r.width / 2, r.y + r.height / 2};
-    stage->pointerDown(0, p);
-    frames(1);
-    stage->pointerUp(0, p);
-  }
   // Runs frames until the title's Play button is wired (the title animation has ended).
   runtime::NodePtr waitForPlay() {
     for (int i = 0; i < 400; ++i) {
@@ -119,11 +50,6 @@ class GameFlowTest : public ::testing::Test {
     }
     return nullptr;
   }
-
-  std::filesystem::path dataDir;
-  runtime::StagePtr stage;
-  std::shared_ptr<GameMain> root;
-  std::vector<std::string> traces;
 };
 
 TEST_F(GameFlowTest, LoadsForAboutSixSecondsThenTitleThenCarSelection) {
@@ -257,83 +183,6 @@ TEST_F(GameFlowTest, ASecondRootAfterTheFirstIsGoneRunsAlone) {
   tap(waitForPlay());
   frames(2);
   EXPECT_EQ(root->currentStep(), 1);
-}
-
-// What is registered or running in the whole process: a disposed step leaves it as it was.
-struct Leftovers {
-  std::size_t listeners, timers, tweens;
-  bool operator==(const Leftovers&) const = default;
-};
-Leftovers leftovers() {
-  return {runtime::EventDispatcher::registrationCount(), runtime::Timer::runningCount(),
-          runtime::Tweens::activeCount()};
-}
-std::ostream& operator<<(std::ostream& out, const Leftovers& l) {
-  return out << l.listeners << " listeners, " << l.timers << " timers, " << l.tweens << " tweens";
-}
-
-// One visit of a step: what the player does there, without leaving it.
-struct StepVisit {
-  int index;
-  // Paths of named nodes under the main clip, tapped in turn; an empty one waits for an effect to end.
-  std::vector<std::vector<std::string>> taps;
-  bool scrub = false;  // press on the car and drag across it
-};
-const StepVisit kVisits[] = {
-    {0, {}},
-    {1, {{"btnRight"}, {"btnRight"}, {"stepMC", "lock3"}, {"btnLeft"}}},
-    {9,
-     {{"btn3"},
-      {"stepMC", "btnRight"},
-      {"stepMC", "petDress"},
-      {"outPet", "item3", "mount", "item3"},
-      {"btn1"},
-      {"stepMC", "btnLeft"},
-      {"stepMC", "petDress", "items", "lock"},
-      {},  // the unlock effect holds off taps while it plays
-      {"stepMC", "petDress"},
-      {"stepMC", "btnRight"}}},  // back to a free item: the priced frame's own art is gone
-    {10, {}, true},
-};
-
-TEST_F(GameFlowTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed) {
-  frames(170);
-  ASSERT_TRUE(root->mainClip());
-  root->sequencer().openStep()->dispose();  // the visits below stand in for the sequencer
-  ShareObjectManager::getInstance().setShareData("SCROE", 2000);
-  auto main = root->mainClip();
-  for (const auto& visit : kVisits) {
-    SCOPED_TRACE("step " + std::to_string(visit.index));
-    main->gotoAndStop(visit.index + 1);
-    frames(72);
-    const Leftovers before = leftovers();
-    auto step = root->sequencer().make(visit.index);
-    ASSERT_TRUE(step);
-    step->play(main);
-    frames(72);  // the title's animation ends and wires Play
-    for (const auto& path : visit.taps) {
-      if (path.empty()) {
-        frames(40);
-        continue;
-      }
-      tap(find(path));
-      frames(2);
-    }
-    if (visit.scrub) {
-      auto r = find({"pet"})->getBounds(stage.get());
-      stage->pointerDown(0, {r.x + r.width / 4, r.y + r.height / 2});
-      frames(3);
-      stage->pointerMove(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
-      frames(3);
-      stage->pointerUp(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
-    }
-    EXPECT_NE(leftovers(), before);  // the visit did wire and start things
-    frames(72);                      // what the player started runs out
-    step->dispose();
-    EXPECT_EQ(leftovers(), before);
-    step->dispose();
-    EXPECT_EQ(leftovers(), before);
-  }
 }
 
 }  // namespace

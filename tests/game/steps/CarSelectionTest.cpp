@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/steps/GameStep1.h"
+#include "game/support/GameWorld.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/common/ShareObjectManager.h"
@@ -37,22 +38,14 @@ std::shared_ptr<MovieClip> square(const std::string& name, double x, double y, d
 
 // The car-selection frame of the main clip, built in code: a strip with six cars (and the
 // wrap-around copies), padlocks and labels, the browse buttons, Next and the counter.
-class CarSelectionTest : public ::testing::Test {
+class CarSelectionTest : public GameWorld {
  protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("carsel-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    platform::setDataDir(dataDir.string());
-    platform::LocalStore::closeAllForTest();
-    API::eventListener().clear();
+    GameWorld::SetUp();
     API::eventListener().add(GameType::NEXT_GAME, [this](const BusEvent&) { ++nextSent; });
     API::eventListener().add(GameType::EFFECT, [this](const BusEvent& e) {
       effects.push_back(e.data.toText() + "/" + e.dataType.value_or(""));
     });
-    DataVo::reset();
-    runtime::Clock::instance().reset();
-    stage = std::make_shared<runtime::Stage>();
-    runtime::Runtime::instance().init(stage, true);
     main = std::make_shared<MovieClip>(std::make_shared<Timeline>());
     stage->addChild(main);
     strip = std::make_shared<MovieClip>(std::make_shared<Timeline>());
@@ -81,9 +74,7 @@ class CarSelectionTest : public ::testing::Test {
   }
   void TearDown() override {
     step.dispose();
-    API::eventListener().clear();
-    platform::LocalStore::closeAllForTest();
-    std::filesystem::remove_all(dataDir);
+    GameWorld::TearDown();
   }
   void tap(const std::string& name) {
     auto node = main->getChildByName(name);
@@ -94,13 +85,8 @@ class CarSelectionTest : public ::testing::Test {
     stage->pointerDown(0, p);
     stage->pointerUp(0, p);
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime::Runtime::instance().frame();
-  }
   bool grey(const std::string& name) { return !strip->getChildByName(name)->filters().empty(); }
 
-  std::filesystem::path dataDir;
-  runtime::StagePtr stage;
   runtime::ClipPtr main, strip;
   std::shared_ptr<runtime::TextField> gold;
   GameStep1 step;

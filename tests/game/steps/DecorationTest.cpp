@@ -9,6 +9,7 @@
 #include "game/GameEntry.h"
 #include "game/shell/GameMain.h"
 #include "game/steps/CarData.h"
+#include "game/support/GameWorld.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/common/MusicController.h"
@@ -33,40 +34,18 @@ using runtime::MovieClip;
 using runtime::NodePtr;
 using runtime::Point;
 
-class DecorationTest : public ::testing::Test {
+class DecorationTest : public GameRun {
  protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("dress-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    platform::setDataDir(dataDir.string());
-    platform::LocalStore::closeAllForTest();
-    API::eventListener().clear();
-    DataVo::reset();
-    platform::AudioService::instance().open();
-    MusicController::getInstance().resetForTest();
-    runtime::Clock::instance().reset();
-    ASSERT_TRUE(runtime::ClipLibrary::instance().load(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." /
-                                                      "assets" / "art" / "library.json"));
-    stage = std::make_shared<runtime::Stage>();
-    runtime::Runtime::instance().init(stage, true);
-    root = std::dynamic_pointer_cast<GameMain>(createRoot(stage));
-    ASSERT_TRUE(root);
-    frames(170);
-    ASSERT_TRUE(root->mainClip());
+    GameRun::SetUp();
+    if (HasFatalFailure()) return;
+    startSteps();
+    if (HasFatalFailure()) return;
     API::eventListener().add(GameType::EFFECT, [this](const BusEvent& e) {
       effects.push_back(e.data.toText() + "/" + e.dataType.value_or(""));
     });
     ShareObjectManager::getInstance().setShareData("SCROE", 250);
     visit(4);
-  }
-  void TearDown() override {
-    root.reset();
-    stage->removeChildren();
-    API::eventListener().clear();
-    GameMain::INS = nullptr;
-    platform::AudioService::instance().close();
-    platform::LocalStore::closeAllForTest();
-    std::filesystem::remove_all(dataDir);
   }
   // Opens the decoration step anew with the given car, as the flow does.
   void visit(int car) {
@@ -74,17 +53,6 @@ class DecorationTest : public ::testing::Test {
     API::eventListener().send(GameType::NEXT_GAME, 9, std::string("stay"));
     frames(40);  // the white fade is gone
     ASSERT_EQ(root->mainClip()->currentFrame(), 10);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime::Runtime::instance().frame();
-  }
-  NodePtr find(const std::vector<std::string>& path) {
-    NodePtr n = root->mainClip();
-    for (auto& name : path) {
-      auto c = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(n);
-      n = c ? c->getChildByName(name) : nullptr;
-    }
-    return n;
   }
   ClipPtr clip(const std::vector<std::string>& path) { return std::dynamic_pointer_cast<MovieClip>(find(path)); }
   static Point middle(const NodePtr& node) {
@@ -132,9 +100,6 @@ class DecorationTest : public ::testing::Test {
   nlohmann::json stored(const std::string& key) { return ShareObjectManager::getInstance().getShareData(key); }
   std::string goldShown() { return std::dynamic_pointer_cast<runtime::TextField>(find({"txtGold"}))->text(); }
 
-  std::filesystem::path dataDir;
-  runtime::StagePtr stage;
-  std::shared_ptr<GameMain> root;
   std::vector<std::string> effects;
 };
 

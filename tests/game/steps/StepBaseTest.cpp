@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/steps/NormalBaseGameStep.h"
+#include "game/support/GameWorld.h"
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/common/ShareObjectManager.h"
@@ -39,18 +40,10 @@ struct PressStep : BaseGameStep {
   int presses = 0;
 };
 
-class StepBaseTest : public ::testing::Test {
+class StepBaseTest : public GameWorld {
  protected:
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("stepbase-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    platform::setDataDir(dataDir.string());
-    platform::LocalStore::closeAllForTest();
-    platform::AudioService::instance().open();
-    MusicController::getInstance().resetForTest();
-    runtime::Clock::instance().reset();
-    stage = std::make_shared<runtime::Stage>();
-    runtime::Runtime::instance().init(stage, true);
+    GameWorld::SetUp();
     main = std::make_shared<runtime::MovieClip>(std::make_shared<runtime::Timeline>());
     stage->addChild(main);
     next = std::make_shared<runtime::Shape>();
@@ -60,20 +53,10 @@ class StepBaseTest : public ::testing::Test {
     gold->setName("txtGold");
     main->addChild(gold);
     TextUpUtis::initContainer(main);
-    runtime::setTraceSink([this](const std::string& l) { traces.push_back(l); });
   }
-  void TearDown() override {
-    runtime::setTraceSink(nullptr);
-    platform::AudioService::instance().close();
-    platform::LocalStore::closeAllForTest();
-    std::filesystem::remove_all(dataDir);
-  }
-  std::filesystem::path dataDir;
-  runtime::StagePtr stage;
   runtime::ClipPtr main;
   std::shared_ptr<runtime::Shape> next;
   std::shared_ptr<runtime::TextField> gold;
-  std::vector<std::string> traces;
 };
 
 TEST_F(StepBaseTest, TheEndOfAStepShowsOnceAndMeasuresTheTimeOnce) {

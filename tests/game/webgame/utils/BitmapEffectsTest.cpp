@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "game/webgame/utils/PixelTable.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
+#include "game/webgame/utils/PixelTable.h"
 #include "runtime/core/Random.h"
 
 namespace game {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <functional>
 
-#include "game/webgame/utils/PixelTable.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
 #include "game/webgame/utils/NoiseMaps.h"
+#include "game/webgame/utils/PixelTable.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Shape.h"
 

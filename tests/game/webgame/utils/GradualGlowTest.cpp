@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/support/GameWorld.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Shape.h"
@@ -13,19 +14,16 @@ namespace game {
 namespace {
 
 // A node on a stage at 20 frames a second: frame n is at n * 50 ms.
-class GradualGlowTest : public ::testing::Test {
+class GradualGlowTest : public GameWorld {
  protected:
+  GradualGlowTest() : GameWorld(20) {}
   void SetUp() override {
-    runtime::Tweens::killAll();
-    runtime::Clock::instance().reset();
-    stage = std::make_shared<runtime::Stage>(1024, 680, 20);
-    runtime::Runtime::instance().init(stage, true);
+    GameWorld::SetUp();
     node = std::make_shared<runtime::Shape>();
     node->graphics().beginFill(0x3366CC);
     node->graphics().drawRect(0, 0, 40, 40);
     stage->addChild(node);
   }
-  void TearDown() override { runtime::Tweens::killAll(); }
   // Runs frames up to the given time.
   void until(double ms) {
     while (runtime::Clock::instance().now() < ms - 1e-9) runtime::Runtime::instance().frame();
@@ -43,7 +41,6 @@ class GradualGlowTest : public ::testing::Test {
     return g->blurX();
   }
 
-  runtime::StagePtr stage;
   std::shared_ptr<runtime::Shape> node;
 };
 

@@ -1,0 +1,98 @@
+// Each step's visit on the real art: the counts of what is registered or running in the
+// whole process are the same before the step opens and after its dispose. A new step joins
+// kVisits with one line.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/support/GameWorld.h"
+#include "game/webgame/common/ShareObjectManager.h"
+#include "runtime/events/EventDispatcher.h"
+#include "runtime/time/Timer.h"
+#include "runtime/tween/Tween.h"
+
+namespace game {
+namespace {
+
+using StepDisposeTest = GameRun;
+
+// What is registered or running in the whole process: a disposed step leaves it as it was.
+struct Leftovers {
+  std::size_t listeners, timers, tweens;
+  bool operator==(const Leftovers&) const = default;
+};
+Leftovers leftovers() {
+  return {runtime::EventDispatcher::registrationCount(), runtime::Timer::runningCount(),
+          runtime::Tweens::activeCount()};
+}
+std::ostream& operator<<(std::ostream& out, const Leftovers& l) {
+  return out << l.listeners << " listeners, " << l.timers << " timers, " << l.tweens << " tweens";
+}
+
+// One visit of a step: what the player does there, without leaving it.
+struct StepVisit {
+  int index;
+  // Paths of named nodes under the main clip, tapped in turn; an empty one waits for an effect to end.
+  std::vector<std::vector<std::string>> taps;
+  bool scrub = false;  // press on the car and drag across it
+};
+const StepVisit kVisits[] = {
+    {0, {}},
+    {1, {{"btnRight"}, {"btnRight"}, {"stepMC", "lock3"}, {"btnLeft"}}},
+    {9,
+     {{"btn3"},
+      {"stepMC", "btnRight"},
+      {"stepMC", "petDress"},
+      {"outPet", "item3", "mount", "item3"},
+      {"btn1"},
+      {"stepMC", "btnLeft"},
+      {"stepMC", "petDress", "items", "lock"},
+      {},  // the unlock effect holds off taps while it plays
+      {"stepMC", "petDress"},
+      {"stepMC", "btnRight"}}},  // back to a free item: the priced frame's own art is gone
+    {10, {}, true},
+};
+
+TEST_F(StepDisposeTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed) {
+  startSteps();
+  root->sequencer().openStep()->dispose();  // the visits below stand in for the sequencer
+  ShareObjectManager::getInstance().setShareData("SCROE", 2000);
+  auto main = root->mainClip();
+  for (const auto& visit : kVisits) {
+    SCOPED_TRACE("step " + std::to_string(visit.index));
+    main->gotoAndStop(visit.index + 1);
+    frames(72);
+    const Leftovers before = leftovers();
+    auto step = root->sequencer().make(visit.index);
+    ASSERT_TRUE(step);
+    step->play(main);
+    frames(72);  // the title's animation ends and wires Play
+    for (const auto& path : visit.taps) {
+      if (path.empty()) {
+        frames(40);
+        continue;
+      }
+      tap(find(path));
+      frames(2);
+    }
+    if (visit.scrub) {
+      auto r = find({"pet"})->getBounds(stage.get());
+      stage->pointerDown(0, {r.x + r.width / 4, r.y + r.height / 2});
+      frames(3);
+      stage->pointerMove(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
+      frames(3);
+      stage->pointerUp(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
+    }
+    EXPECT_NE(leftovers(), before);  // the visit did wire and start things
+    frames(72);                      // what the player started runs out
+    step->dispose();
+    EXPECT_EQ(leftovers(), before);
+    step->dispose();
+    EXPECT_EQ(leftovers(), before);
+  }
+}
+
+}  // namespace
+}  // namespace game

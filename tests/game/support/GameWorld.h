@@ -1,0 +1,66 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/shell/GameMain.h"
+#include "runtime/display/Shape.h"
+#include "runtime/display/Stage.h"
+
+namespace game {
+
+// What every game test starts from, as a new run of the game would: an empty data folder
+// of its own with the stores closed, an empty bus, a new run's choices, the sound
+// controller on the silent device, no tween, no cursor control, the virtual clock at 0 and
+// a stage with the frame loop. Trace lines are collected in `traces`.
+class GameWorld : public ::testing::Test {
+ protected:
+  explicit GameWorld(double fps = 24) : m_fps(fps) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  void frames(int n);
+  bool traced(const std::string& text) const;
+  // The trace lines that begin with one of the prefixes, in order.
+  std::vector<std::string> tracedWith(const std::vector<std::string>& prefixes) const;
+  // A press and a release on the middle of the node, a frame apart.
+  void tap(const runtime::NodePtr& node);
+  static std::filesystem::path artLibrary();
+
+  std::filesystem::path dataDir;
+  runtime::StagePtr stage;
+  std::vector<std::string> traces;
+
+ private:
+  double m_fps;
+};
+
+// A plain sprite `root` on the stage for a piece of the game to work in, without its art.
+class GameOnStage : public GameWorld {
+ protected:
+  void SetUp() override;
+  // A filled rectangle at (x, y).
+  static std::shared_ptr<runtime::Shape> box(double x, double y, double w, double h);
+
+  std::shared_ptr<runtime::Sprite> root;
+};
+
+// The whole game on its real art: the root clip made on the stage as main makes it, its
+// loading not yet run.
+class GameRun : public GameWorld {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs the loading and the passing on, up to the open title step.
+  void startSteps();
+  // A node under the main clip, by the names on the way; null when one is missing.
+  runtime::NodePtr find(const std::vector<std::string>& path) const;
+
+  std::shared_ptr<GameMain> root;
+};
+
+}  // namespace game
