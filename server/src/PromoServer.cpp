@@ -1,0 +1,395 @@
+#include "PromoServer.h"
+
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <httplib.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace promoserver {
+
+using nlohmann::json;
+
+struct PromoServer::Exchange {
+  Route route = Route::Unknown;
+  Fault fault = Fault::None;
+  Pairs query;
+
+  std::string param(const std::string& name) const {
+    for (const auto& [n, v] : query)
+      if (n == name) return v;
+    return {};
+  }
+};
+
+namespace {
+
+int portOf(const sockaddr_storage& a) {
+  if (a.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in*>(&a)->sin_port);
+  if (a.ss_family == AF_INET6) return ntohs(reinterpret_cast<const sockaddr_in6*>(&a)->sin6_port);
+  return -1;
+}
+
+// The library keeps the connection's socket to itself; it is found by its two ports
+// and shut down, so the client gets no answer at all.
+void dropConnection(const httplib::Request& req) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    char* end = nullptr;
+    long fd = std::strtol(entry->d_name, &end, 10);
+    if (end == entry->d_name || *end != '\0') continue;
+    sockaddr_storage peer{}, local{};
+    socklen_t peerLen = sizeof peer, localLen = sizeof local;
+    if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
+    if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
+    if (portOf(peer) == req.remote_port && portOf(local) == req.local_port) {
+      shutdown(static_cast<int>(fd), SHUT_RDWR);
+      break;
+    }
+  }
+  closedir(dir);
+}
+
+Route apiRoute(std::string r) {
+  while (!r.empty() && r.back() == '/') r.pop_back();
+  if (r == "getAuth/index") return Route::Auth;
+  if (r == "campaign/viewMoreapps") return Route::Catalogue;
+  if (r == "campaign/view") return Route::Campaign;
+  if (r == "sendData/moreappsClick") return Route::CatalogueClick;
+  if (r == "sendData/moreappsImpression") return Route::CatalogueImpression;
+  if (r == "sendData/impression") return Route::Impression;
+  if (r == "sendData/click") return Route::Click;
+  return Route::Unknown;
+}
+
+bool isJsonRoute(Route r) { return r != Route::Images && r != Route::Policy && r != Route::Unknown; }
+
+std::string contentTypeOf(const std::string& name) {
+  auto ends = [&](const char* ext) {
+    std::string e = ext;
+    return name.size() >= e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0;
+  };
+  if (ends(".png")) return "image/png";
+  if (ends(".jpg") || ends(".jpeg")) return "image/jpeg";
+  if (ends(".gif")) return "image/gif";
+  return "application/octet-stream";
+}
+
+std::string readFile(const std::string& path, bool& ok) {
+  std::ifstream in(path, std::ios::binary);
+  ok = static_cast<bool>(in);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const char* kErrorPage =
+    "<!DOCTYPE html><html><head><title>502 Bad Gateway</title></head><body><h1>Bad Gateway</h1>"
+    "<p>The server is taking a break. Please try again later.</p></body></html>";
+
+std::string withoutBodyTags(std::string html) {
+  for (const char* tag : {"<body>", "</body>"}) {
+    std::size_t at;
+    while ((at = html.find(tag)) != std::string::npos) html.erase(at, std::string(tag).size());
+  }
+  return html;
+}
+
+}  // namespace
+
+PromoServer::PromoServer(ServerOptions options, Catalogue catalogue, std::string policyHtml)
+    : m_options(std::move(options)), m_catalogue(std::move(catalogue)), m_policy(std::move(policyHtml)) {}
+
+PromoServer::~PromoServer() = default;
+
+bool PromoServer::bind(std::string& error) {
+  if (!m_options.logFile.empty() && !m_log.open(m_options.logFile, error)) return false;
+  if (!m_options.tlsCert.empty())
+    m_server = std::make_unique<httplib::SSLServer>(m_options.tlsCert.c_str(), m_options.tlsKey.c_str());
+  else m_server = std::make_unique<httplib::Server>();
+  if (!m_server->is_valid()) {
+    error = "cannot set up TLS with " + m_options.tlsCert + " and " + m_options.tlsKey;
+    return false;
+  }
+  // Hanging and dripping answers hold a thread each.
+  m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
+  m_server->set_payload_max_length(64 * 1024);
+  using Req = const httplib::Request&;
+  using Res = httplib::Response&;
+  m_server->Get("/index.php", [this](Req q, Res s) { handleApi(q, s); });
+  m_server->Post("/index.php", [this](Req q, Res s) { handleApi(q, s); });
+  m_server->Get(R"(/images/uploads/([A-Za-z0-9_-][A-Za-z0-9._-]*))", [this](Req q, Res s) { handleImage(q, s); });
+  m_server->Get("/privacy.mobile.html", [this](Req q, Res s) { handlePolicy(q, s); });
+  m_server->Get("/cookie.privacy.php", [this](Req q, Res s) { handleConsent(q, s); });
+  m_server->Get("/learn-more", [this](Req q, Res s) { handleLearnMore(q, s); });
+  m_server->Get(".*", [this](Req q, Res s) { handleUnknown(q, s); });
+  m_server->Post(".*", [this](Req q, Res s) { handleUnknown(q, s); });
+
+  if (m_options.port == 0) m_port = m_server->bind_to_any_port(m_options.host);
+  else m_port = m_server->bind_to_port(m_options.host, m_options.port) ? m_options.port : -1;
+  if (m_port <= 0) {
+    error = "cannot listen on " + m_options.host + ":" + std::to_string(m_options.port);
+    return false;
+  }
+  if (!m_options.portFile.empty()) {
+    // Written whole, then renamed, so a reader never sees half a number.
+    std::string tmp = m_options.portFile + ".tmp";
+    {
+      std::ofstream out(tmp);
+      out << m_port << "\n";
+      if (!out) {
+        error = "cannot write the port file " + m_options.portFile;
+        return false;
+      }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, m_options.portFile, ec);
+    if (ec) {
+      error = "cannot write the port file " + m_options.portFile + ": " + ec.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+void PromoServer::run() {
+  std::thread lifetime;
+  if (m_options.lifetimeSeconds > 0) {
+    lifetime = std::thread([this] {
+      std::unique_lock<std::mutex> lock(m_stopMutex);
+      if (!m_stopped.wait_for(lock, std::chrono::duration<double>(m_options.lifetimeSeconds),
+                              [this] { return m_stopping.load(); })) {
+        lock.unlock();
+        stop();
+      }
+    });
+  }
+  m_server->listen_after_bind();
+  stop();  // wakes the lifetime thread when the server ends some other way
+  if (lifetime.joinable()) lifetime.join();
+}
+
+void PromoServer::stop() {
+  {
+    std::lock_guard<std::mutex> lock(m_stopMutex);
+    m_stopping = true;
+  }
+  m_stopped.notify_all();
+  if (m_server) m_server->stop();
+}
+
+PromoServer::Exchange PromoServer::begin(const httplib::Request& req, Route route) {
+  Exchange ex;
+  std::size_t q = req.target.find('?');
+  std::string query = q == std::string::npos ? "" : req.target.substr(q + 1);
+  ex.query = parsePairs(query);
+  if (route == Route::Unknown && req.path == "/index.php") route = apiRoute(ex.param("r"));
+  ex.route = route;
+  ex.fault = m_options.faults.of(route);
+
+  LoggedRequest line;
+  line.method = req.method;
+  line.path = req.path;
+  line.target = req.target;
+  line.route = routeName(route);
+  line.query = ex.query;
+  line.body = req.body;
+  std::string type = req.get_header_value("Content-Type");
+  if (type.rfind("application/x-www-form-urlencoded", 0) == 0) {
+    line.formBody = true;
+    line.form = parsePairs(req.body);
+  }
+  line.fault = faultName(ex.fault);
+  m_log.write(line);
+  return ex;
+}
+
+void PromoServer::hang(const httplib::Request& req) {
+  std::unique_lock<std::mutex> lock(m_stopMutex);
+  m_stopped.wait_for(lock, std::chrono::duration<double>(m_options.hangSeconds), [this] { return m_stopping.load(); });
+  lock.unlock();
+  dropConnection(req);
+}
+
+void PromoServer::send(Exchange& ex, httplib::Response& res, int status, std::string body, const std::string& type) {
+  bool jsonRoute = isJsonRoute(ex.route);
+  switch (ex.fault) {
+    case Fault::Status500:
+      res.status = 500;
+      if (jsonRoute) res.set_content(R"({"success":false,"error":"internal server error"})", "application/json");
+      else res.set_content(kErrorPage, "text/html; charset=utf-8");
+      return;
+    case Fault::NotJson:
+      res.status = 200;
+      res.set_content(kErrorPage, "text/html; charset=utf-8");
+      return;
+    case Fault::Truncated: {
+      auto data = std::make_shared<std::string>(std::move(body));
+      res.status = status;
+      res.set_content_provider(data->size(), type, [data](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+        std::size_t half = data->size() / 2;
+        if (offset >= half) return false;  // closes the connection short of the length
+        return sink.write(data->data() + offset, half - offset);
+      });
+      return;
+    }
+    case Fault::Slow: {
+      auto data = std::make_shared<std::string>(std::move(body));
+      auto tick = std::chrono::duration<double>(1.0 / std::max(1u, m_options.dripBytesPerSecond));
+      res.status = status;
+      res.set_content_provider(data->size(), type,
+                               [this, data, tick](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                 std::unique_lock<std::mutex> lock(m_stopMutex);
+                                 if (m_stopped.wait_for(lock, tick, [this] { return m_stopping.load(); })) return false;
+                                 lock.unlock();
+                                 return sink.write(data->data() + offset, 1);
+                               });
+      return;
+    }
+    case Fault::Oversized: {
+      std::string head = jsonRoute ? std::string(R"({"success":true,"padding":")") : body.substr(0, 64);
+      std::size_t limit = m_options.oversizedBytes;
+      res.status = status;
+      res.set_chunked_content_provider(type, [this, head, limit](std::size_t offset, httplib::DataSink& sink) {
+        if (m_stopping) return false;
+        if (offset == 0) return sink.write(head.data(), head.size());
+        if (offset >= limit) {
+          sink.done();
+          return true;
+        }
+        static const std::string filler(64 * 1024, 'x');
+        return sink.write(filler.data(), filler.size());
+      });
+      return;
+    }
+    default:
+      res.status = status;
+      res.set_content(std::move(body), type);
+  }
+}
+
+void PromoServer::sendJson(Exchange& ex, httplib::Response& res, const json& answer, int status) {
+  send(ex, res, status, answer.dump(), "application/json; charset=utf-8");
+}
+
+std::string PromoServer::baseUrl(const httplib::Request& req) const {
+  std::string host = req.get_header_value("Host");
+  bool clean = !host.empty() && host.size() < 256 && std::all_of(host.begin(), host.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+  });
+  if (!clean) host = m_options.host + ":" + std::to_string(m_port);
+  return (m_options.tlsCert.empty() ? "http://" : "https://") + host + "/";
+}
+
+void PromoServer::handleApi(const httplib::Request& req, httplib::Response& res) {
+  Exchange ex = begin(req, Route::Unknown);
+  if (ex.fault == Fault::Refuse) return dropConnection(req);
+  if (ex.fault == Fault::Hang) return hang(req);
+
+  std::set<std::string> installed = parseKeyList(ex.param("installed_games"));
+  std::string key = ex.param("key");
+  bool listing = ex.route == Route::Auth || ex.route == Route::Catalogue || ex.route == Route::Campaign;
+  if (ex.route == Route::Unknown) return sendJson(ex, res, {{"success", false}, {"error", "unknown route"}}, 404);
+  if (ex.fault == Fault::SuccessFalse || (listing && !m_catalogue.knowsKey(key))) {
+    json no = {{"success", false}, {"error", "unknown game key"}};
+    if (ex.route == Route::Auth) no["master_id"] = 0;
+    return sendJson(ex, res, no);
+  }
+  int extra = ex.fault == Fault::TotalMismatch ? 3 : 0;
+  switch (ex.route) {
+    case Route::Auth: {
+      json banners = m_catalogue.campaignSet(installed, m_rotation++, m_options.bannerGames);
+      json moreapps = m_catalogue.catalogueAnswer(installed, baseUrl(req));
+      banners["total"] = banners["total"].get<int>() + extra;
+      moreapps["total"] = moreapps["total"].get<int>() + extra;
+      return sendJson(ex, res,
+                      {{"success", true},
+                       {"master_id", masterIdFor(ex.param("udid"))},
+                       {"banners", banners},
+                       {"moreapps", moreapps},
+                       {"banner_version", m_options.bannerVersion},
+                       {"banner_align", m_options.bannerAlign},
+                       {"image_h", m_catalogue.bannerImageH()},
+                       {"image_v", m_catalogue.bannerImageV()}});
+    }
+    case Route::Catalogue:
+    case Route::Campaign: {
+      json answer = ex.route == Route::Catalogue
+                        ? m_catalogue.catalogueAnswer(installed, baseUrl(req))
+                        : m_catalogue.campaignSet(installed, m_rotation++, m_options.bannerGames);
+      answer["success"] = true;
+      answer["total"] = answer["total"].get<int>() + extra;
+      return sendJson(ex, res, answer);
+    }
+    default:
+      // Reports: the answer is never examined, beyond being written to a silent log.
+      return sendJson(ex, res, {{"success", true}});
+  }
+}
+
+void PromoServer::handleImage(const httplib::Request& req, httplib::Response& res) {
+  Exchange ex = begin(req, Route::Images);
+  if (ex.fault == Fault::Refuse) return dropConnection(req);
+  if (ex.fault == Fault::Hang) return hang(req);
+  std::string name = req.matches[1];
+  bool found = false;
+  std::string bytes = readFile(m_options.imageDir + "/" + name, found);
+  if (!found) {
+    res.status = 404;
+    res.set_content("no such image", "text/plain");
+    return;
+  }
+  if (ex.fault == Fault::Corrupt) {
+    // The header stays readable; every 7th byte of the rest is turned over.
+    for (std::size_t i = 64; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(~bytes[i]);
+  }
+  send(ex, res, 200, std::move(bytes), contentTypeOf(name));
+}
+
+void PromoServer::handlePolicy(const httplib::Request& req, httplib::Response& res) {
+  Exchange ex = begin(req, Route::Policy);
+  if (ex.fault == Fault::Refuse) return dropConnection(req);
+  if (ex.fault == Fault::Hang) return hang(req);
+  std::string page = m_policy;
+  if (ex.fault == Fault::ShortPage)
+    page =
+        "<html><body><h1>Privacy</h1><p>Our privacy policy is being updated. Please look again soon.</p></body></html>";
+  if (ex.fault == Fault::NoBody) page = withoutBodyTags(page);
+  send(ex, res, 200, std::move(page), "text/html; charset=utf-8");
+}
+
+void PromoServer::handleConsent(const httplib::Request& req, httplib::Response& res) {
+  Exchange ex = begin(req, Route::Consent);
+  if (ex.fault == Fault::Refuse) return dropConnection(req);
+  if (ex.fault == Fault::Hang) return hang(req);
+  if (ex.fault == Fault::AnsFalse || ex.fault == Fault::SuccessFalse) return sendJson(ex, res, {{"ans", false}});
+  sendJson(ex, res,
+           {{"ans", true},
+            {"text_msg",
+             "We keep your child's progress on this device. To show our other games we send a scrambled device "
+             "code and the list of our games on it; ads are asked for as ads for children."},
+            {"learn_more_msg", "Learn More"},
+            {"learn_more_link", baseUrl(req) + "learn-more"},
+            {"okay_button_msg", "Okay"}});
+}
+
+void PromoServer::handleLearnMore(const httplib::Request& req, httplib::Response& res) {
+  Exchange ex = begin(req, Route::LearnMore);
+  if (ex.fault == Fault::Refuse) return dropConnection(req);
+  if (ex.fault == Fault::Hang) return hang(req);
+  sendJson(ex, res, {{"success", true}});
+}
+
+void PromoServer::handleUnknown(const httplib::Request& req, httplib::Response& res) {
+  begin(req, Route::Unknown);
+  res.status = 404;
+  res.set_content("not found", "text/plain");
+}
+
+}  // namespace promoserver
