@@ -120,6 +120,8 @@ bool PromoServer::bind(std::string& error) {
   // Hanging and dripping answers hold a thread each.
   m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
   m_server->set_payload_max_length(64 * 1024);
+  // A kept connection waits at most a second for its next request, so a stop is quick.
+  m_server->set_keep_alive_timeout(1);
   using Req = const httplib::Request&;
   using Res = httplib::Response&;
   m_server->Get("/index.php", [this](Req q, Res s) { handleApi(q, s); });

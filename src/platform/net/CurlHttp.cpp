@@ -16,6 +16,9 @@ struct CurlHttp::Transfer {
   HttpCallback done;
   HttpResult result;
   std::string postBody;
+  bool post = false;
+  HttpOptions options;
+  long redirectsLeft = 0;
   std::size_t maxBytes = 0;
   bool overflow = false;
   char errorText[CURL_ERROR_SIZE] = {};
@@ -72,18 +75,32 @@ Http::RequestId CurlHttp::request(const std::string& url, const std::string* pos
   t->id = id;
   t->done = std::move(done);
   t->result.url = url;
+  t->options = options;
+  t->redirectsLeft = options.maxRedirects;
   t->maxBytes = options.maxBytes;
+  if (postBody) {
+    t->post = true;
+    t->postBody = *postBody;
+  }
   t->easy = curl_easy_init();
   if (!t->easy || !m_multi) return refuse("network unavailable");
-  CURL* e = t->easy;
+  setUp(*t, url);
+  if (curl_multi_add_handle(m_multi, t->easy) != CURLM_OK) return refuse("could not start the transfer");
+  m_transfers.emplace(id, std::move(t));
+  return id;
+}
+
+void CurlHttp::setUp(Transfer& t, const std::string& url) {
+  CURL* e = t.easy;
+  const HttpOptions& options = t.options;
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed by followRedirect, so each target meets allowedAddress.
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options.caFile.c_str());
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs);
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
@@ -92,18 +109,42 @@ Http::RequestId CurlHttp::request(const std::string& url, const std::string* pos
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_USERAGENT, "carwash/0.1");
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-  if (postBody) {
-    t->postBody = *postBody;
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  if (t.post) {
     curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.c_str());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
+  } else {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
-  if (curl_multi_add_handle(m_multi, e) != CURLM_OK) return refuse("could not start the transfer");
-  m_transfers.emplace(id, std::move(t));
-  return id;
+}
+
+bool CurlHttp::followRedirect(Transfer& t, long status, std::string& error) {
+  char* target = nullptr;
+  curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &target);
+  if (!target || (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)) return false;
+  std::string next = target;
+  if (t.redirectsLeft <= 0) {
+    error = "too many redirects";
+    return false;
+  }
+  if (!allowedAddress(next)) {
+    error = "refused redirect (https, or http only on this machine): " + next;
+    return false;
+  }
+  --t.redirectsLeft;
+  // As browsers do: 307 and 308 repeat a POST, the others go on with a GET.
+  if (status != 307 && status != 308) t.post = false;
+  t.result.body.clear();
+  t.result.url = next;
+  t.overflow = false;
+  t.errorText[0] = '\0';
+  setUp(t, next);
+  if (curl_multi_add_handle(m_multi, t.easy) == CURLM_OK) return true;
+  error = "could not follow the redirect to " + next;
+  return false;
 }
 
 void CurlHttp::cancel(RequestId id) {
@@ -140,11 +181,18 @@ void CurlHttp::pump() {
       curl_multi_remove_handle(m_multi, msg->easy_handle);
       auto it = m_transfers.find(raw->id);
       if (it == m_transfers.end()) continue;
+      std::string redirectError;
+      long status = 0;
+      curl_easy_getinfo(it->second->easy, CURLINFO_RESPONSE_CODE, &status);
+      if (code == CURLE_OK && !it->second->overflow && followRedirect(*it->second, status, redirectError)) continue;
       std::unique_ptr<Transfer> t = std::move(it->second);
       m_transfers.erase(it);
       HttpResult& r = t->result;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &r.status);
-      if (t->overflow || code == CURLE_FILESIZE_EXCEEDED) {
+      r.status = status;
+      if (!redirectError.empty()) {
+        r.error = redirectError;
+        r.body.clear();
+      } else if (t->overflow || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = "answer larger than " + std::to_string(t->maxBytes) + " bytes";
         r.body.clear();
       } else if (code != CURLE_OK) {

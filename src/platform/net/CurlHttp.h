@@ -10,8 +10,9 @@ typedef void CURLM;
 namespace platform {
 
 // HTTP on libcurl's multi interface, driven by pump() (never blocking a frame). Redirects
-// are followed to http and https only; https peers are verified against the system's CA
-// store; connect, total and low-speed timeouts and the answer size cap of HttpOptions.
+// are followed here, one at a time, each to an address allowedAddress accepts; https
+// peers are verified against the system's CA store (or HttpOptions::caFile); connect,
+// total and low-speed timeouts and the answer size cap of HttpOptions.
 class CurlHttp final : public Http {
  public:
   CurlHttp();
@@ -32,6 +33,10 @@ class CurlHttp final : public Http {
 
  private:
   void ensurePumped();
+  // Sets a transfer's handle up for its (next) address.
+  void setUp(Transfer& t, const std::string& url);
+  // A redirect answer: restarts the transfer at its target when the rules allow it.
+  bool followRedirect(Transfer& t, long status, std::string& error);
 
   CURLM* m_multi = nullptr;
   RequestId m_nextId = 1;

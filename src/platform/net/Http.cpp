@@ -1,5 +1,7 @@
 #include "platform/net/Http.h"
 
+#include <cctype>
+
 #include <curl/curl.h>
 
 namespace platform {
@@ -41,18 +43,23 @@ bool Http::allowedAddress(const std::string& url) {
   bool ok = false;
   if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
     char* scheme = nullptr;
-    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme) {
-      std::string s = scheme;
-      ok = s == "http" || s == "https";
-      curl_free(scheme);
+    char* host = nullptr;
+    if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && scheme &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && host) {
+      std::string s = scheme, h = host;
+      for (char& c : h) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      bool loopback = h == "127.0.0.1" || h == "[::1]" || h == "localhost";
+      ok = s == "https" || (s == "http" && loopback);
     }
+    curl_free(scheme);
+    curl_free(host);
   }
   curl_url_cleanup(u);
   return ok;
 }
 
 std::string Http::refusedAddressError(const std::string& url) {
-  return "refused address (only http and https): " + url;
+  return "refused address (https, or http only on this machine): " + url;
 }
 
 std::string Http::urlEncode(const std::string& text, const std::string& keep) {

@@ -18,6 +18,10 @@ struct HttpOptions {
   long lowSpeedSeconds = 15;
   // Larger answers are refused (the transfer stops as soon as the cap is passed).
   std::size_t maxBytes = 2 * 1024 * 1024;
+  // A PEM file of the certificate authorities to trust instead of the system's store
+  // (a test's own CA); empty: the system's store.
+  std::string caFile;
+  long maxRedirects = 5;
 };
 
 struct HttpResult {
@@ -33,9 +37,10 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // The HTTP client. Requests never block: answers, failures and timeouts are handed to
 // their callbacks on the event thread by pump(), which the frame loop runs once a frame,
-// in the order they arrive. Only http and https addresses are fetched. A status of 400
-// or more is a failure. Implementations: CurlHttp (the network) and OfflineHttp (a
-// device without network: every request fails).
+// in the order they arrive. https addresses are fetched anywhere, plain http only on
+// this machine (127.0.0.1, [::1], localhost), and each redirect is held to the same rule
+// before it is followed. A status of 400 or more is a failure. Implementations: CurlHttp (the network) and OfflineHttp
+// (a device without network: every request fails).
 class Http : public PlatformLayer<Http> {
  public:
   static constexpr const char* kLayerName = "HTTP client";
@@ -70,7 +75,8 @@ class Http : public PlatformLayer<Http> {
   // The form body: name=value pairs joined by "&"; spaces as "+", other reserved bytes
   // percent-encoded.
   static std::string formEncode(const FormFields& fields);
-  // Whether the address is an http or https address.
+  // Whether the address may be fetched: any https address, or an http address of this
+  // machine (127.0.0.1, [::1], localhost), so nothing goes out in the clear.
   static bool allowedAddress(const std::string& url);
   // The error of a request for an address allowedAddress refuses.
   static std::string refusedAddressError(const std::string& url);

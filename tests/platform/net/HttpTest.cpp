@@ -41,6 +41,8 @@ HttpAnswer route(const HttpRequestSeen& r) {
   if (r.path == "/hang") return {200, "", "", true};
   if (r.path == "/to-file") return {302, "", "Location: file:///etc/passwd\r\n"};
   if (r.path == "/to-text") return {301, "", "Location: /text\r\n"};
+  if (r.path == "/to-outside") return {302, "", "Location: http://example.org/text\r\n"};
+  if (r.path == "/loop") return {302, "", "Location: /loop\r\n"};
   if (r.path.rfind("/echo", 0) == 0) return {200, r.method + " " + r.path + " " + r.body};
   return {500, "unknown route"};
 }
@@ -105,7 +107,10 @@ TEST_F(HttpLoopback, FailuresComeAsCallbacksWithTheirReason) {
       {"oversized answer", server.url("/huge"), small, 200, "larger than 1000"},
       {"timeout", server.url("/hang"), quick, 0, "imed out"},
       {"refused connection", closed, {}, 0, ""},
-      {"redirect to a file", server.url("/to-file"), {}, 302, ""},
+      {"redirect to a file", server.url("/to-file"), {}, 302, "refused redirect"},
+      {"redirect to plain http elsewhere", server.url("/to-outside"), {}, 302, "refused redirect"},
+      {"endless redirects", server.url("/loop"), {}, 302, "too many redirects"},
+      {"plain http elsewhere", "http://example.org/x", {}, 0, "refused address"},
       {"file address", "file:///etc/passwd", {}, 0, "refused address"},
       {"ftp address", "ftp://127.0.0.1/x", {}, 0, "refused address"},
   };
@@ -215,9 +220,15 @@ TEST(HttpEncoding, UrlAndFormEncodingKeepOnlyTheSafeCharacters) {
   EXPECT_EQ(Http::urlEncode("k1,k2,k3", ","), "k1,k2,k3");
   EXPECT_EQ(Http::urlEncode("\xc3\xa9+%"), "%C3%A9%2B%25");
   EXPECT_EQ(Http::formEncode({{"a b", "c+d"}, {"e", ""}}), "a+b=c%2Bd&e=");
-  EXPECT_TRUE(Http::allowedAddress("https://example.org/a"));
-  EXPECT_TRUE(Http::allowedAddress("HTTP://example.org/a"));
-  for (const char* bad : {"file:///etc/passwd", "ftp://h/x", "javascript:alert(1)", "", "not a url"})
+}
+
+TEST(HttpAddresses, HttpsGoesAnywherePlainHttpOnlyToThisMachine) {
+  for (const char* good : {"https://example.org/a", "HTTPS://example.org:8443/a?b=c", "http://127.0.0.1:8080/x",
+                           "HTTP://LOCALHOST/a", "http://localhost:1/", "http://[::1]:9/x"})
+    EXPECT_TRUE(Http::allowedAddress(good)) << good;
+  for (const char* bad :
+       {"http://example.org/a", "http://127.0.0.2/a", "http://10.0.0.1/a", "http://localhost.example.org/",
+        "http://127.0.0.1.example.org/", "file:///etc/passwd", "ftp://h/x", "javascript:alert(1)", "", "not a url"})
     EXPECT_FALSE(Http::allowedAddress(bad)) << bad;
 }
 
