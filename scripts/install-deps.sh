@@ -12,7 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-comfortaa fonts-noto-core fonts-noto-cjk
   fonts-thai-tlwg fonts-arabeyes
   sox xvfb xauth
-  libcpp-httplib-dev libturbojpeg0-dev openssl
+  libcpp-httplib-dev libspng-dev libturbojpeg0-dev libgif-dev openssl
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

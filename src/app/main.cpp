@@ -16,6 +16,7 @@
 #include "platform/audio/SilentAudio.h"
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/net/OfflineHttp.h"
 #include "platform/print/CupsPrinter.h"
@@ -147,13 +148,25 @@ std::unique_ptr<platform::AudioService> chooseAudio(const app::Options& o) {
   return audio;
 }
 
+// Images decode on worker threads; a scripted run waits for each frame's results so it
+// repeats exactly.
+std::unique_ptr<platform::ImageDecoder> chooseImageDecoder(const app::Options& o) {
+  if (o.headless) return std::make_unique<platform::SettledImageDecoder>();
+  return std::make_unique<platform::ThreadedImageDecoder>();
+}
+
 struct Platform {
   Platform(const app::Options& o, const platform::PrintChoice& print)
-      : http(chooseHttp(o)), url(chooseUrlOpener(o)), printer(choosePrinter(print)), audio(chooseAudio(o)) {}
+      : http(chooseHttp(o)),
+        url(chooseUrlOpener(o)),
+        printer(choosePrinter(print)),
+        audio(chooseAudio(o)),
+        images(chooseImageDecoder(o)) {}
   platform::Use<platform::Http> http;
   platform::Use<platform::UrlOpener> url;
   platform::Use<platform::Printer> printer;
   platform::Use<platform::AudioService> audio;
+  platform::Use<platform::ImageDecoder> images;
 };
 
 }  // namespace

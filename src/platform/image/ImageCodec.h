@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files/Status.h"
+#include "platform/imagedecode/UntrustedDecode.h"
 #include "platform/net/Http.h"
 #include "runtime/display/BitmapData.h"
 
@@ -13,6 +14,7 @@ struct ImageLimits {
   int maxWidth = 4096;
   int maxHeight = 4096;
   std::int64_t maxPixels = 4096LL * 4096LL;
+  std::size_t maxInputBytes = 8u * 1024 * 1024;
 };
 
 struct DecodedImage {
@@ -21,12 +23,17 @@ struct DecodedImage {
 };
 
 // Decodes PNG, JPEG or GIF bytes (the first frame of a GIF) into a premultiplied ARGB32
-// bitmap. The size is read from the header first; an image over the limits is refused
-// before any pixel is decoded.
+// bitmap, here and now, with the decoders made for hostile input (see imagedecode/).
+// The size is read from the header first; an image over the limits is refused before
+// any pixel is allocated. Bytes from outside are better decoded off the event thread,
+// through ImageDecoder::instance() (ImageDecoder.h).
 DecodedImage decodeImage(const std::string& bytes, const ImageLimits& limits = {});
+DecodeLimits decodeLimitsOf(const ImageLimits& limits);
+DecodedImage toBitmap(const DecodedPixels& pixels);
 
-// Fetches an image from an http(s) address and decodes it; `done` runs on the event
-// thread, with the bitmap or the reason it failed.
+// Fetches an image from an http(s) address and decodes it off the event thread (the
+// chosen ImageDecoder); `done` runs on the event thread, with the bitmap or the
+// reason it failed.
 using ImageCallback = std::function<void(const DecodedImage&)>;
 Http::RequestId loadImage(const std::string& url, ImageCallback done, const ImageLimits& limits = {});
 

@@ -7,9 +7,11 @@
 #include <optional>
 
 #include "platform/image/ImageCodec.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/image/ImageHeader.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/support/LoopbackServer.h"
+#include "runtime/core/EventLoop.h"
 
 namespace {
 
@@ -117,6 +119,7 @@ TEST(ImageDecode, OversizedOrUnknownImagesAreRefusedBeforeDecoding) {
 
 TEST(ImageLoad, AnImageAddressIsFetchedAndDecoded) {
   Use<Http> http{std::make_unique<CurlHttp>()};
+  Use<ImageDecoder> images{std::make_unique<ThreadedImageDecoder>()};
   std::string png = pngOf(2, 2, 0xFF123456);
   platformtest::LoopbackServer server([&](const platformtest::HttpRequestSeen& r) {
     if (r.path == "/ico.png") return platformtest::HttpAnswer{200, png};
@@ -127,6 +130,7 @@ TEST(ImageLoad, AnImageAddressIsFetchedAndDecoded) {
   loadImage(server.url("/none.png"), [&](const DecodedImage& d) { missing = d; });
   for (int i = 0; i < 5000 && !(good && missing); ++i) {
     Http::instance().pump();
+    runtime::EventLoop::instance().drain();  // decoded images come back through it
     usleep(2000);
   }
   ASSERT_TRUE(good && missing);

@@ -1,0 +1,249 @@
+// Images from outside: real files of each format decode; crafted ones (palette indexes
+// past the palette, frames outside the picture, sizes over the limits, cut files) fail
+// or decode without touching memory they should not; decoding runs off the event
+// thread, comes back through the event loop, and is dropped after its time limit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "platform/image/ImageCodec.h"
+#include "platform/image/ImageDecoder.h"
+#include "platform/imagedecode/UntrustedDecode.h"
+#include "runtime/core/EventLoop.h"
+
+namespace {
+
+using namespace platform;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string promoImage(const std::string& name) {
+  return readFile(std::string(CARWASH_BUILD_DIR) + "/promo-images/" + name);
+}
+
+// A GIF built by hand: a screen of sw x sh with a global palette of `colors` entries
+// (a power of two), one frame at (left, top) of fw x fh whose pixels are `index(x, y)`,
+// written as uncompressed 9-bit LZW codes (a clear code every 254 pixels).
+std::string gif(int sw, int sh, int colors, int left, int top, int fw, int fh, int (*index)(int, int),
+                int transparent = -1) {
+  auto le16 = [](int v) { return std::string{static_cast<char>(v & 255), static_cast<char>((v >> 8) & 255)}; };
+  int bits = 0;
+  while ((2 << bits) < colors) ++bits;
+  std::string out = "GIF89a" + le16(sw) + le16(sh) + std::string{static_cast<char>(0x80 | bits), 0, 0};
+  for (int i = 0; i < (2 << bits); ++i) out += std::string{static_cast<char>(i * 40), static_cast<char>(255 - i), 0};
+  if (transparent >= 0) out += std::string("\x21\xf9\x04\x01\0\0", 6) + static_cast<char>(transparent) + '\0';
+  out += ',' + le16(left) + le16(top) + le16(fw) + le16(fh) + '\0';
+  out += '\x08';  // LZW minimum code size
+  std::string data;
+  std::uint32_t acc = 0;
+  int nbits = 0;
+  auto code = [&](int c) {
+    acc |= static_cast<std::uint32_t>(c) << nbits;
+    nbits += 9;
+    while (nbits >= 8) {
+      data += static_cast<char>(acc & 255);
+      acc >>= 8;
+      nbits -= 8;
+    }
+  };
+  code(256);
+  int run = 0;
+  for (int y = 0; y < fh; ++y)
+    for (int x = 0; x < fw; ++x) {
+      code(index(x, y));
+      if (++run == 254) {
+        code(256);
+        run = 0;
+      }
+    }
+  code(257);
+  if (nbits) data += static_cast<char>(acc & 255);
+  for (std::size_t i = 0; i < data.size(); i += 255) {
+    std::string block = data.substr(i, 255);
+    out += static_cast<char>(block.size()) + block;
+  }
+  return out + '\0' + ';';
+}
+
+std::uint32_t at(const DecodedPixels& p, int x, int y) { return p.argb[static_cast<std::size_t>(y) * p.width + x]; }
+
+TEST(UntrustedDecode, TheServersPngAndJpegIconsAndAHandMadeGifDecode) {
+  DecodedPixels png = decodeUntrusted(promoImage("dino_dig.png"), {});
+  ASSERT_TRUE(png.ok()) << png.error;
+  EXPECT_EQ(png.width, 256);
+  EXPECT_EQ(png.height, 256);
+  EXPECT_EQ(at(png, 0, 0) >> 24, 0u) << "the icon's rounded corner is transparent";
+  EXPECT_EQ(at(png, 128, 128) >> 24, 255u);
+
+  DecodedPixels jpeg = decodeUntrusted(promoImage("dino_dig.jpg"), {});
+  ASSERT_TRUE(jpeg.ok()) << jpeg.error;
+  EXPECT_EQ(jpeg.width, 256);
+  EXPECT_GE(at(jpeg, 0, 0) & 0xFF, 0xF0u) << "flattened on white";
+  EXPECT_EQ(at(jpeg, 0, 0) >> 24, 255u);
+
+  DecodedPixels g = decodeUntrusted(gif(
+                                        3, 2, 4, 0, 0, 3, 2, [](int x, int y) { return x + y; }, 0),
+                                    {});
+  ASSERT_TRUE(g.ok()) << g.error;
+  EXPECT_EQ(at(g, 0, 0), 0u) << "transparent index";
+  EXPECT_EQ(at(g, 1, 0), 0xFF28FE00u);
+  EXPECT_EQ(at(g, 2, 1), 0xFF78FC00u);
+}
+
+TEST(UntrustedDecode, CraftedGifsStayInsideTheirPictureAndPalette) {
+  // Pixels that name colour 200 of a 2-colour palette are left transparent.
+  DecodedPixels past = decodeGif(gif(4, 1, 2, 0, 0, 4, 1, [](int x, int) { return x % 2 ? 200 : 1; }), {});
+  ASSERT_TRUE(past.ok()) << past.error;
+  EXPECT_EQ(at(past, 0, 0), 0xFF28FE00u);
+  EXPECT_EQ(at(past, 1, 0), 0u);
+
+  // A frame that reaches past the screen is cut at its edge.
+  DecodedPixels outside = decodeGif(gif(4, 4, 2, 2, 2, 300, 300, [](int, int) { return 1; }), {});
+  ASSERT_TRUE(outside.ok()) << outside.error;
+  EXPECT_EQ(outside.width, 4);
+  EXPECT_EQ(at(outside, 1, 1), 0u);
+  EXPECT_EQ(at(outside, 3, 3), 0xFF28FE00u);
+
+  // An empty screen takes the frame's size.
+  DecodedPixels noScreen = decodeGif(gif(0, 0, 2, 5, 5, 2, 3, [](int, int) { return 1; }), {});
+  ASSERT_TRUE(noScreen.ok()) << noScreen.error;
+  EXPECT_EQ(noScreen.width, 2);
+  EXPECT_EQ(noScreen.height, 3);
+}
+
+TEST(UntrustedDecode, OversizedDamagedAndUnknownBytesFail) {
+  auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  std::string png = promoImage("dino_dig.png");
+  std::string jpeg = promoImage("dino_dig.jpg");
+  std::string hugePng = std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(60000) + be32(60000) +
+                        std::string("\x08\x06\0\0\0", 5) + be32(0);
+  std::string hugeJpeg = jpeg;
+  std::size_t sof = hugeJpeg.find("\xff\xc0");
+  ASSERT_NE(sof, std::string::npos);
+  hugeJpeg[sof + 5] = hugeJpeg[sof + 7] = '\x30';  // 12288 x 12288
+  hugeJpeg[sof + 6] = hugeJpeg[sof + 8] = '\0';
+  std::string flippedPng = png;
+  for (std::size_t i = 100; i < flippedPng.size(); i += 7) flippedPng[i] = static_cast<char>(~flippedPng[i]);
+  DecodeLimits small;
+  small.maxWidth = small.maxHeight = 100;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    DecodeLimits limits;
+    const char* errorPart;
+  } cases[] = {
+      {"png too large for the limits", png, small, "256x256 pixels is over the size limit"},
+      {"png claiming 60000 x 60000", hugePng, {}, "over the size limit"},
+      {"png cut short", png.substr(0, png.size() / 2), {}, "PNG"},
+      {"png with damaged data", flippedPng, {}, "PNG"},
+      {"jpeg claiming 12288 x 12288", hugeJpeg, {}, "over the size limit"},
+      {"jpeg of the header alone", jpeg.substr(0, 200), {}, "JPEG"},
+      {"gif with a 65535 x 65535 screen",
+       gif(65535, 65535, 2, 0, 0, 1, 1, [](int, int) { return 0; }),
+       {},
+       "over the size limit"},
+      {"gif cut in its pixels", gif(64, 64, 2, 0, 0, 64, 64, [](int, int) { return 1; }).substr(0, 300), {}, "GIF"},
+      {"gif without a frame", "GIF89a\x01\0\x01\0\0\0\0;", {}, "GIF"},
+      {"bmp", "BM\x36\0\0\0\0\0", {}, "not a PNG, JPEG or GIF"},
+      {"nothing", "", {}, "not a PNG, JPEG or GIF"},
+  };
+  for (const Case& c : cases) {
+    DecodedPixels p = decodeUntrusted(c.bytes, c.limits);
+    EXPECT_FALSE(p.ok()) << c.what;
+    EXPECT_TRUE(p.argb.empty()) << c.what;
+    EXPECT_NE(p.error.find(c.errorPart), std::string::npos) << c.what << ": " << p.error;
+  }
+}
+
+TEST(UntrustedDecode, ADecodePastItsDeadlineOrCancelledStops) {
+  std::string png = promoImage("banner_h.png");
+  std::string g = gif(64, 64, 2, 0, 0, 64, 64, [](int, int) { return 1; });
+  DecodeLimits late;
+  late.deadline = std::chrono::steady_clock::now() - std::chrono::milliseconds(1);
+  std::atomic<bool> cancelled{true};
+  DecodeLimits cancel;
+  cancel.cancel = &cancelled;
+  for (const DecodeLimits& limits : {late, cancel}) {
+    for (const std::string& bytes : {png, g}) {
+      DecodedPixels p = decodeUntrusted(bytes, limits);
+      EXPECT_FALSE(p.ok());
+      EXPECT_NE(p.error.find("time limit"), std::string::npos) << p.error;
+    }
+  }
+}
+
+// Plays frames for a decoder: its pump, then the event loop's drain.
+template <class Pred>
+void frames(ThreadedImageDecoder& d, Pred done, int max = 3000) {
+  for (int i = 0; i < max && !done(); ++i) {
+    d.pump();
+    runtime::EventLoop::instance().drain();
+    if (!done()) usleep(1000);
+  }
+}
+
+TEST(ImageDecoderThreads, ResultsComeBackOnTheEventThroughTheLoopAndLateOnesAreDropped) {
+  ThreadedImageDecoder decoder(std::chrono::milliseconds(5000));
+  std::optional<DecodedImage> good, bad;
+  std::thread::id where;
+  decoder.decode(promoImage("rocket_moon.png"), [&](const DecodedImage& d) {
+    good = d;
+    where = std::this_thread::get_id();
+  });
+  decoder.decode("not an image", [&](const DecodedImage& d) { bad = d; });
+  bool cancelledCalled = false;
+  auto cancelled = decoder.decode(promoImage("rocket_moon.jpg"), [&](const DecodedImage&) { cancelledCalled = true; });
+  decoder.cancel(cancelled);
+  EXPECT_FALSE(good || bad) << "never inside the call";
+  frames(decoder, [&] { return good && bad; });
+  ASSERT_TRUE(good && bad);
+  ASSERT_TRUE(good->bitmap) << good->error;
+  EXPECT_EQ(good->bitmap->width(), 256);
+  EXPECT_EQ(where, std::this_thread::get_id());
+  EXPECT_FALSE(bad->bitmap);
+  frames(
+      decoder, [] { return false; }, 20);
+  EXPECT_FALSE(cancelledCalled);
+  EXPECT_EQ(decoder.pending(), 0u);
+
+  // With no time at all, the image is answered with a failure and nothing else follows.
+  ThreadedImageDecoder hasty(std::chrono::milliseconds(0));
+  int calls = 0;
+  std::optional<DecodedImage> dropped;
+  hasty.decode(promoImage("banner_v.png"), [&](const DecodedImage& d) {
+    ++calls;
+    dropped = d;
+  });
+  frames(hasty, [&] { return dropped.has_value(); });
+  ASSERT_TRUE(dropped);
+  EXPECT_FALSE(dropped->bitmap);
+  EXPECT_NE(dropped->error.find("dropped"), std::string::npos) << dropped->error;
+  frames(
+      hasty, [] { return false; }, 20);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(ImageDecoderThreads, TheSettledDecoderAnswersInTheFirstFrame) {
+  SettledImageDecoder decoder;
+  std::optional<DecodedImage> got;
+  decoder.decode(promoImage("banner_h.png"), [&](const DecodedImage& d) { got = d; });
+  decoder.pump();
+  runtime::EventLoop::instance().drain();
+  ASSERT_TRUE(got);
+  ASSERT_TRUE(got->bitmap) << got->error;
+  EXPECT_EQ(got->bitmap->width(), 780);
+}
+
+}  // namespace
