@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-thai-tlwg fonts-arabeyes
   sox xvfb xauth
   libcpp-httplib-dev libspng-dev libturbojpeg0-dev libgif-dev openssl
+  clang libclang-rt-14-dev
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

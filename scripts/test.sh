@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything under AddressSanitizer and UBSan, and runs
-# every test.
+# every test; then runs each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake --preset test
 cmake --build --preset test
 ctest --preset test
+bash scripts/fuzz.sh "${CARWASH_FUZZ_SECONDS:-5}"
