@@ -20,7 +20,9 @@ using platform::HttpResult;
 using servertest::PromoServerProcess;
 
 // The server is spoken to over the network, as the game does.
-platform::Use<Http> network{std::make_unique<platform::CurlHttp>()};
+class PromoServer : public ::testing::Test {
+  platform::Use<Http> m_network{std::make_unique<platform::CurlHttp>()};
+};
 
 const std::string kKey = "00000000000000000000000000000000";  // the game's own key
 const std::string kBubbleBath = "c273e28e34f40eae465ee803e29de001";
@@ -43,7 +45,7 @@ json fetchJson(const PromoServerProcess& s, const std::string& route) {
   return json::parse(r.body, nullptr, false);
 }
 
-TEST(PromoServer, AuthAnswerHoldsBannersAndCatalogueWithoutTheInstalledGames) {
+TEST_F(PromoServer, AuthAnswerHoldsBannersAndCatalogueWithoutTheInstalledGames) {
   PromoServerProcess server({"--banner-version", "1", "--banner-align", "-1"});
   ASSERT_TRUE(server.running()) << server.stderrText();
   json a =
@@ -87,7 +89,7 @@ TEST(PromoServer, AuthAnswerHoldsBannersAndCatalogueWithoutTheInstalledGames) {
   EXPECT_NE(other["master_id"], a["master_id"]);
 }
 
-TEST(PromoServer, CatalogueCampaignsAndAnUnknownKey) {
+TEST_F(PromoServer, CatalogueCampaignsAndAnUnknownKey) {
   PromoServerProcess server;
   ASSERT_TRUE(server.running()) << server.stderrText();
   json catalogue = fetchJson(server, "campaign/viewMoreapps&key=" + kKey + "&installed_games=" + kKey);
@@ -108,7 +110,7 @@ TEST(PromoServer, CatalogueCampaignsAndAnUnknownKey) {
   EXPECT_FALSE(noList.contains("games"));
 }
 
-TEST(PromoServer, EveryImageTheAnswersNameIsServedInItsFormat) {
+TEST_F(PromoServer, EveryImageTheAnswersNameIsServedInItsFormat) {
   PromoServerProcess server;
   ASSERT_TRUE(server.running()) << server.stderrText();
   json a = fetchJson(server, "getAuth/index&key=" + kKey + "&install=true&udid=d&instantiate=true&installed_games=");
@@ -130,7 +132,7 @@ TEST(PromoServer, EveryImageTheAnswersNameIsServedInItsFormat) {
   EXPECT_EQ(fetch(server.url("images/uploads/..%2Fgames.json")).status, 404);
 }
 
-TEST(PromoServer, TheLogHoldsEachRequestWithItsExactQueryAndBodyInOrder) {
+TEST_F(PromoServer, TheLogHoldsEachRequestWithItsExactQueryAndBodyInOrder) {
   PromoServerProcess server({"--fault", "impression=500"});
   ASSERT_TRUE(server.running()) << server.stderrText();
   std::string impressionV1 =
@@ -162,7 +164,7 @@ TEST(PromoServer, TheLogHoldsEachRequestWithItsExactQueryAndBodyInOrder) {
   for (std::size_t i = 0; i < log.size(); ++i) EXPECT_EQ(log[i]["seq"], i + 1);
 }
 
-TEST(PromoServer, PrivacyPageAndConsentAnswer) {
+TEST_F(PromoServer, PrivacyPageAndConsentAnswer) {
   PromoServerProcess server;
   ASSERT_TRUE(server.running()) << server.stderrText();
   HttpResult page = fetch(server.url("privacy.mobile.html"));
@@ -180,7 +182,7 @@ TEST(PromoServer, PrivacyPageAndConsentAnswer) {
 }
 
 // What a client sees of each fault mode.
-TEST(PromoServer, EachFaultModeFailsTheWayItSays) {
+TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
   enum class Seen {
     NoAnswer,
     Status500,
@@ -298,7 +300,7 @@ TEST(PromoServer, EachFaultModeFailsTheWayItSays) {
   }
 }
 
-TEST(PromoServer, ACommandLineItCannotServeIsRefused) {
+TEST_F(PromoServer, ACommandLineItCannotServeIsRefused) {
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--fault", "auth=ans-false"},
                                                                             {"--fault", "nowhere=hang"},
                                                                             {"--fault", "auth"},
@@ -324,7 +326,7 @@ std::string makeCertificates(const std::string& dir) {
   return std::system(cmd.c_str()) == 0 ? dir : "";
 }
 
-TEST(PromoServer, OverTlsItIsTrustedWithItsOwnAuthorityOnly) {
+TEST_F(PromoServer, OverTlsItIsTrustedWithItsOwnAuthorityOnly) {
   char tmpl[] = "/tmp/promo-tls-XXXXXX";
   std::string dir = mkdtemp(tmpl);
   ASSERT_FALSE(makeCertificates(dir).empty()) << "openssl failed in " << dir;
