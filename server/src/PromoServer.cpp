@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <httplib.h>
@@ -35,11 +36,12 @@ int portOf(const sockaddr_storage& a) {
   return -1;
 }
 
-// The library keeps the connection's socket to itself; it is found by its two ports
-// and shut down, so the client gets no answer at all.
-void dropConnection(const httplib::Request& req) {
+// The library keeps the connection's socket to itself; it is found by its two ports.
+// It stays open while the handler that asks runs, since that handler holds it.
+int connectionSocket(const httplib::Request& req) {
   DIR* dir = opendir("/proc/self/fd");
-  if (!dir) return;
+  if (!dir) return -1;
+  int found = -1;
   while (dirent* entry = readdir(dir)) {
     char* end = nullptr;
     long fd = std::strtol(entry->d_name, &end, 10);
@@ -49,11 +51,25 @@ void dropConnection(const httplib::Request& req) {
     if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) continue;
     if (getsockname(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&local), &localLen) != 0) continue;
     if (portOf(peer) == req.remote_port && portOf(local) == req.local_port) {
-      shutdown(static_cast<int>(fd), SHUT_RDWR);
+      found = static_cast<int>(fd);
       break;
     }
   }
   closedir(dir);
+  return found;
+}
+
+// Shut down, so the client gets no answer at all.
+void dropConnection(const httplib::Request& req) {
+  int fd = connectionSocket(req);
+  if (fd >= 0) shutdown(fd, SHUT_RDWR);
+}
+
+// Whether the client has closed its side (it gave up waiting).
+bool clientGone(int fd) {
+  if (fd < 0) return false;
+  pollfd p{fd, POLLRDHUP, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR));
 }
 
 Route apiRoute(std::string r) {
@@ -118,7 +134,8 @@ bool PromoServer::bind(std::string& error) {
     return false;
   }
   // Hanging and dripping answers hold a thread each.
-  m_server->new_task_queue = [] { return new httplib::ThreadPool(64); };
+  unsigned threads = std::max(1u, m_options.threads);
+  m_server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   m_server->set_payload_max_length(64 * 1024);
   // A kept connection waits at most a second for its next request, so a stop is quick.
   m_server->set_keep_alive_timeout(1);
@@ -213,8 +230,13 @@ PromoServer::Exchange PromoServer::begin(const httplib::Request& req, Route rout
 }
 
 void PromoServer::hang(const httplib::Request& req) {
+  // A client that gives up frees its thread at once, so abandoned hangs never starve
+  // the other routes.
+  int fd = connectionSocket(req);
+  auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_options.hangSeconds);
   std::unique_lock<std::mutex> lock(m_stopMutex);
-  m_stopped.wait_for(lock, std::chrono::duration<double>(m_options.hangSeconds), [this] { return m_stopping.load(); });
+  while (!m_stopping && std::chrono::steady_clock::now() < until && !clientGone(fd))
+    m_stopped.wait_for(lock, std::chrono::milliseconds(100));
   lock.unlock();
   dropConnection(req);
 }
@@ -299,7 +321,7 @@ void PromoServer::handleApi(const httplib::Request& req, httplib::Response& res)
   bool listing = ex.route == Route::Auth || ex.route == Route::Catalogue || ex.route == Route::Campaign;
   if (ex.route == Route::Unknown) return sendJson(ex, res, {{"success", false}, {"error", "unknown route"}}, 404);
   if (ex.fault == Fault::SuccessFalse || (listing && !m_catalogue.knowsKey(key))) {
-    json no = {{"success", false}, {"error", "unknown game key"}};
+    json no = {{"success", false}, {"error", ex.fault == Fault::SuccessFalse ? "refused" : "unknown game key"}};
     if (ex.route == Route::Auth) no["master_id"] = 0;
     return sendJson(ex, res, no);
   }

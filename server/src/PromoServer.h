@@ -30,6 +30,7 @@ struct ServerOptions {
   int bannerAlign = 0;    // sent as `banner_align`
   unsigned bannerGames = 5;
   double hangSeconds = 120;
+  unsigned threads = 64;  // answers served at once (hanging and dripping ones hold one each)
   unsigned dripBytesPerSecond = 4;
   std::size_t oversizedBytes = 32u * 1024 * 1024;
   double lifetimeSeconds = 0;  // 0: until stopped

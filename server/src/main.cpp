@@ -33,6 +33,7 @@ const char* kUsage =
     "  --banner-align N       banner_align of the auth answer (default 0: the client's)\n"
     "  --banner-games N       games in a campaign set (default 5)\n"
     "  --hang-seconds S       how long a hanging answer hangs (default 120)\n"
+    "  --threads N            answers served at once (default 64)\n"
     "  --drip-rate N          bytes a second of a slow answer (default 4)\n"
     "  --oversized-bytes N    length of an oversized answer (default 33554432)\n"
     "  --lifetime S           stop by itself after S seconds (default: never)\n"
@@ -96,6 +97,9 @@ bool parse(int argc, char** argv, ServerOptions& o, bool& help, std::string& err
     } else if (name == "--hang-seconds") {
       if (!num(0, 86400)) return false;
       o.hangSeconds = n;
+    } else if (name == "--threads") {
+      if (!num(1, 1024)) return false;
+      o.threads = static_cast<unsigned>(n);
     } else if (name == "--drip-rate") {
       if (!num(1, 1e6)) return false;
       o.dripBytesPerSecond = static_cast<unsigned>(n);

@@ -300,6 +300,20 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
   }
 }
 
+TEST_F(PromoServer, HangsAClientGaveUpOnFreeTheServerForTheOtherRoutes) {
+  PromoServerProcess server({"--fault", "images=hang", "--hang-seconds", "60", "--threads", "4"});
+  ASSERT_TRUE(server.running()) << server.stderrText();
+  // More abandoned hangs than the server has threads, one after the other.
+  HttpOptions impatient = Http::binaryOptions();
+  impatient.totalTimeoutMs = 300;
+  for (int i = 0; i < 8; ++i) EXPECT_FALSE(fetch(server.url("images/uploads/dino_dig.png"), impatient).ok);
+  EXPECT_EQ(server.requests().size(), 8u);
+  HttpOptions prompt;
+  prompt.totalTimeoutMs = 3000;
+  HttpResult r = fetch(server.url("cookie.privacy.php"), prompt);
+  EXPECT_TRUE(r.ok) << r.error;
+}
+
 TEST_F(PromoServer, ACommandLineItCannotServeIsRefused) {
   for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{{"--fault", "auth=ans-false"},
                                                                             {"--fault", "nowhere=hang"},
