@@ -7,7 +7,10 @@ bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target carwash carwash_promo_server
 run="$(mktemp -d)"
-./build/release/server/carwash_promo_server --port-file "$run/port" --log "$run/requests.jsonl" \
+# The request log of the last play is kept for a look afterwards.
+log=build/release/promo-requests.jsonl
+rm -f "$log"
+./build/release/server/carwash_promo_server --port-file "$run/port" --log "$log" \
   --exit-with-parent </dev/null >"$run/server.out" 2>&1 &
 server=$!
 trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; rm -rf "$run"' EXIT
