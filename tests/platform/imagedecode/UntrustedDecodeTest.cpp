@@ -3,8 +3,11 @@
 // or decode without touching memory they should not; a decode past its deadline stops.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "platform/imagedecode/UntrustedDecode.h"
 
@@ -27,14 +30,14 @@ std::string promoImage(const std::string& name) {
 // (a power of two), one frame at (left, top) of fw x fh whose pixels are `index(x, y)`,
 // written as uncompressed 9-bit LZW codes (a clear code every 254 pixels).
 std::string gif(int sw, int sh, int colors, int left, int top, int fw, int fh, int (*index)(int, int),
-                int transparent = -1) {
+                int transparent = -1, bool interlaced = false) {
   auto le16 = [](int v) { return std::string{static_cast<char>(v & 255), static_cast<char>((v >> 8) & 255)}; };
   int bits = 0;
   while ((2 << bits) < colors) ++bits;
   std::string out = "GIF89a" + le16(sw) + le16(sh) + std::string{static_cast<char>(0x80 | bits), 0, 0};
   for (int i = 0; i < (2 << bits); ++i) out += std::string{static_cast<char>(i * 40), static_cast<char>(255 - i), 0};
   if (transparent >= 0) out += std::string("\x21\xf9\x04\x01\0\0", 6) + static_cast<char>(transparent) + '\0';
-  out += ',' + le16(left) + le16(top) + le16(fw) + le16(fh) + '\0';
+  out += ',' + le16(left) + le16(top) + le16(fw) + le16(fh) + (interlaced ? '\x40' : '\0');
   out += '\x08';  // LZW minimum code size
   std::string data;
   std::uint32_t acc = 0;
@@ -49,8 +52,16 @@ std::string gif(int sw, int sh, int colors, int left, int top, int fw, int fh, i
     }
   };
   code(256);
+  // Rows go out in their stored order: top to bottom, or the four interlace passes.
+  std::vector<int> rows;
+  if (interlaced) {
+    for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+      for (int y = start; y < fh; y += step) rows.push_back(y);
+  } else {
+    for (int y = 0; y < fh; ++y) rows.push_back(y);
+  }
   int run = 0;
-  for (int y = 0; y < fh; ++y)
+  for (int y : rows)
     for (int x = 0; x < fw; ++x) {
       code(index(x, y));
       if (++run == 254) {
@@ -92,6 +103,21 @@ TEST(UntrustedDecode, TheServersPngAndJpegIconsAndAHandMadeGifDecode) {
   EXPECT_EQ(at(g, 2, 1), 0xFF78FC00u);
 }
 
+// The fuzz seeds are real files of each kind the decoders meet (progressive and grey
+// JPEG, interlaced GIF with a transparent colour, a local palette): each decodes.
+TEST(UntrustedDecode, EveryFuzzSeedDecodes) {
+  int seen = 0;
+  for (const char* kind : {"png_decode", "jpeg_decode", "gif_decode"}) {
+    auto dir = std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." / "fuzz" / "corpus" / kind;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      DecodedPixels p = decodeUntrusted(readFile(entry.path().string()), {});
+      EXPECT_TRUE(p.ok()) << entry.path() << ": " << p.error;
+      ++seen;
+    }
+  }
+  EXPECT_GE(seen, 8);
+}
+
 TEST(UntrustedDecode, CraftedGifsStayInsideTheirPictureAndPalette) {
   // Pixels that name colour 200 of a 2-colour palette are left transparent.
   DecodedPixels past = decodeGif(gif(4, 1, 2, 0, 0, 4, 1, [](int x, int) { return x % 2 ? 200 : 1; }), {});
@@ -105,6 +131,13 @@ TEST(UntrustedDecode, CraftedGifsStayInsideTheirPictureAndPalette) {
   EXPECT_EQ(outside.width, 4);
   EXPECT_EQ(at(outside, 1, 1), 0u);
   EXPECT_EQ(at(outside, 3, 3), 0xFF28FE00u);
+
+  // Interlaced rows land in their places.
+  DecodedPixels interlaced = decodeGif(gif(
+                                           1, 11, 16, 0, 0, 1, 11, [](int, int y) { return y; }, -1, true),
+                                       {});
+  ASSERT_TRUE(interlaced.ok()) << interlaced.error;
+  for (int y = 0; y < 11; ++y) EXPECT_EQ((at(interlaced, 0, y) >> 16) & 255, static_cast<unsigned>(y * 40) & 255) << y;
 
   // An empty screen takes the frame's size.
   DecodedPixels noScreen = decodeGif(gif(0, 0, 2, 5, 5, 2, 3, [](int, int) { return 1; }), {});
