@@ -1,0 +1,35 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace game {
+
+// The keys of the studio's games that have run on this device, kept in three folders
+// the studio's apps share (the app's own store, the documents folder, the home folder)
+// and a local store. Built once at start; it reads every place, adds this app's key and
+// writes the list back to every place when the key was new.
+class StorageInstalledGames {
+ public:
+  static constexpr const char* DIRECTORY = "quorvelinstalledList";
+  static constexpr const char* FILE_NAME = "installedGames.str";
+  static constexpr int DIR_APP = 0;
+  static constexpr int DIR_DOC = 1;
+  static constexpr int DIR_USER = 2;
+
+  explicit StorageInstalledGames(const std::string& gameKey);
+
+  // The keys joined by ",".
+  std::string istalledGames() const;
+  const std::vector<std::string>& keys() const { return m_keys; }
+  bool externalAllowed() const { return m_external; }
+
+ private:
+  void merge(const std::string& text);
+  bool readPlace(int place, std::string& text) const;
+  void save();
+
+  std::vector<std::string> m_keys;
+  bool m_external = false;
+};
+
+}  // namespace game
