@@ -12,6 +12,7 @@ set(CARWASH_CHARTBOOST_APP_SIGNATURE "" CACHE STRING "Interstitial network app s
 set(CARWASH_PRIVACY_POLICY_URL "https://www.studio.example/privacy.mobile.html" CACHE STRING "Privacy policy page (--privacy-policy-url)")
 set(CARWASH_PRIVACY_EUZONE_URL "https://www.studio.example/cookie.privacy.php" CACHE STRING "EU-zone query address (--privacy-euzone-url)")
 set(CARWASH_PRIVACY_LEARN_MORE_URL "https://www.studio.example/learn-more" CACHE STRING "Consent learn-more report address (--privacy-learn-more-url)")
+set(CARWASH_ADULT_CHECK "on" CACHE STRING "A grown-up's check before a store or web page opens: on or off (--adult-check)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 add_library(carwash_settings INTERFACE)

@@ -1,6 +1,8 @@
 #include "game/GameEntry.h"
 
+#include "game/promo/construct/QuorvelBannerSlot.h"
 #include "game/shell/GameMain.h"
+#include "game/shell/ServiceStartup.h"
 #include "game/webgame/commonLink/Buttons.h"
 #include "game/webgame/commonLink/ProgressBar.h"
 #include "game/webgame/commonLink/SkipStepPanel.h"
@@ -22,6 +24,7 @@ void registerGameClasses() {
   r.add<BtnMoreGame>("BtnMoreGame");
   r.add<SelectedCarClip>("SelectedCarClip");
   r.add<HiddenClip>("HiddenClip");
+  r.add<QuorvelBannerSlot>("QuorvelBannerSlot");
 }
 
 runtime::NodePtr createRoot(const runtime::StagePtr& stage) {
@@ -31,6 +34,7 @@ runtime::NodePtr createRoot(const runtime::StagePtr& stage) {
     runtime::trace("the art library has no root clip \"GameMain\"");
     return nullptr;
   }
+  if (auto main = std::dynamic_pointer_cast<GameMain>(root)) main->setServiceHooks(std::make_unique<ServiceStartup>());
   stage->addChild(root);
   return root;
 }

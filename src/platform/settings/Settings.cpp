@@ -29,6 +29,7 @@ const std::vector<Entry>& optionTable() {
       {"--privacy-euzone-url", &Settings::privacyEuzoneUrl, "EU-zone query address"},
       {"--privacy-learn-more-url", &Settings::privacyLearnMoreUrl, "consent learn-more report address"},
       {"--asset-dir", &Settings::assetDir, "where the art is (DIR/art/library.json)"},
+      {"--adult-check", &Settings::adultCheck, "on: a grown-up's check before a store or web page opens; off: none"},
   };
   return table;
 }
@@ -50,6 +51,7 @@ Settings Settings::fromBuild() {
   s.privacyEuzoneUrl = buildsettings::kPrivacyEuzoneUrl;
   s.privacyLearnMoreUrl = buildsettings::kPrivacyLearnMoreUrl;
   s.assetDir = buildsettings::kAssetDir;
+  s.adultCheck = buildsettings::kAdultCheck;
   return s;
 }
 

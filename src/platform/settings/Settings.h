@@ -20,6 +20,7 @@ struct Settings {
   std::string privacyEuzoneUrl;          // --privacy-euzone-url
   std::string privacyLearnMoreUrl;       // --privacy-learn-more-url
   std::string assetDir;                  // --asset-dir
+  std::string adultCheck;                // --adult-check: "on" (a grown-up's check before a store opens) or "off"
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

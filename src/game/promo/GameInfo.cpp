@@ -1,0 +1,51 @@
+#include "game/promo/GameInfo.h"
+
+namespace game {
+
+GameInfo::GameInfo(const CatalogueGame& g)
+    : campaign_id(g.campaign_id),
+      id_game(g.id_game),
+      title(g.title),
+      icon_url(g.icon_url),
+      icon_last_update(g.icon_last_update),
+      market_url(g.market_url),
+      priority(g.priority),
+      featured(g.featured) {}
+
+std::string GameInfo::key() const { return std::to_string(campaign_id) + "_" + std::to_string(id_game); }
+
+nlohmann::json GameInfo::toJson() const {
+  return {{"campaign_id", campaign_id},
+          {"id_game", id_game},
+          {"title", title},
+          {"icon_url", icon_url},
+          {"icon_last_update", icon_last_update},
+          {"market_url", market_url},
+          {"priority", priority},
+          {"featured", featured},
+          {"icon_loaded", true},
+          {"icon_load_try", icon_load_try},
+          {"icon_load_timer", icon_load_timer},
+          {"icon_bmp", nullptr}};
+}
+
+bool GameInfo::fromJson(const nlohmann::json& j, GameInfo& out) {
+  if (!j.is_object()) return false;
+  out = GameInfo(readCatalogueGame(j));
+  auto loaded = j.find("icon_loaded");
+  out.icon_loaded = loaded != j.end() && loaded->is_boolean() && loaded->get<bool>();
+  return true;
+}
+
+bool GameInfo::newer(const std::string& a, const std::string& b) {
+  auto digit = [](const std::string& s, std::size_t i) {
+    return i < s.size() && s[i] >= '0' && s[i] <= '9' ? s[i] - '0' : 0;
+  };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const int da = digit(a, i), db = digit(b, i);
+    if (da != db) return da > db;
+  }
+  return false;
+}
+
+}  // namespace game

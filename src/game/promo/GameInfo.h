@@ -1,0 +1,39 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/promo/QuorvelAnswers.h"
+#include "runtime/display/BitmapData.h"
+
+namespace game {
+
+// One entry of the more-games catalogue: the server's fields and the state of its icon.
+class GameInfo {
+ public:
+  GameInfo() = default;
+  explicit GameInfo(const CatalogueGame& g);
+
+  int campaign_id = 0;
+  int id_game = 0;
+  std::string title;
+  std::string icon_url;
+  std::string icon_last_update;
+  std::string market_url;
+  int priority = 0;
+  int featured = 0;
+  bool icon_loaded = false;
+  runtime::BitmapDataPtr icon_bmp;
+  int icon_load_try = 0;
+  int icon_load_timer = 0;
+
+  // "<campaign_id>_<id_game>".
+  std::string key() const;
+  // The cached form: the server's fields, icon_loaded true and the rest fresh.
+  nlohmann::json toJson() const;
+  // From a cached object; false when it is not one the cache could have written.
+  static bool fromJson(const nlohmann::json& j, GameInfo& out);
+  // Whether version stamp a is newer than b, digit by digit.
+  static bool newer(const std::string& a, const std::string& b);
+};
+
+}  // namespace game

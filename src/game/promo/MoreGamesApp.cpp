@@ -1,0 +1,236 @@
+#include "game/promo/MoreGamesApp.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "game/promo/Quorvel.h"
+#include "game/promo/View.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/Paths.h"
+#include "platform/files/UtfStringFile.h"
+#include "platform/image/ImageCodec.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/DisplayObjectContainer.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t kMaxCachedEntries = 2000;
+
+bool parseKey(const std::string& key, int& campaignId, int& gameId) {
+  const std::size_t cut = key.find('_');
+  if (cut == std::string::npos) return false;
+  auto whole = [](std::string_view s, int& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+  };
+  return whole(std::string_view(key).substr(0, cut), campaignId) &&
+         whole(std::string_view(key).substr(cut + 1), gameId);
+}
+
+std::vector<std::string> splitKeys(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from <= text.size() && out.size() < kMaxCachedEntries) {
+    const std::size_t comma = text.find(',', from);
+    std::string piece = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    if (!piece.empty()) out.push_back(std::move(piece));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  return out;
+}
+
+}  // namespace
+
+MoreGamesApp::MoreGamesApp(std::string gameKey, ClickCallback onClick)
+    : m_gameKey(std::move(gameKey)), m_onClick(std::move(onClick)) {
+  m_view = std::make_shared<View>(*this, [this](const GameInfo& g) {
+    if (m_onClick) m_onClick(g);
+  });
+  m_view->build();
+  const auto docs = platform::placePath(platform::Place::Documents, DIRECTORY);
+  m_inDocuments = docs && platform::makeFolders(*docs) && platform::writeBytesAtomic(*docs + "/support.tss", "");
+  loadCache();
+  // The downloader ticks on every display frame, whether the screen is open or not.
+  m_ticker = std::make_shared<runtime::Sprite>();
+  m_connections += m_ticker->on(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { iconTick(); });
+}
+
+MoreGamesApp::~MoreGamesApp() {
+  m_connections.disconnectAll();
+  for (const auto& [key, job] : m_loaders) cancelPromoImage(job);
+  if (m_view) m_view->dispose();
+}
+
+std::string MoreGamesApp::cacheFolder() const {
+  return platform::placePath(m_inDocuments ? platform::Place::Documents : platform::Place::App, DIRECTORY)
+      .value_or("");
+}
+
+std::string MoreGamesApp::entryFolder(int campaignId, int gameId) const {
+  return cacheFolder() + "/" + std::to_string(campaignId) + "/" + std::to_string(gameId);
+}
+
+std::shared_ptr<GameInfo> MoreGamesApp::getGameInfo(std::size_t position) const {
+  if (position >= m_viewList.size()) return nullptr;
+  auto it = m_entries.find(m_viewList[position]);
+  return it == m_entries.end() ? nullptr : it->second;
+}
+
+void MoreGamesApp::loadCache() {
+  std::string listText;
+  if (!platform::readUtfStringFile(cacheFolder() + "/list_" + m_gameKey + ".jsn", listText) || listText.empty())
+    return;
+  for (const std::string& key : splitKeys(listText)) {
+    int campaignId = 0, gameId = 0;
+    if (!parseKey(key, campaignId, gameId) || m_entries.count(key)) continue;
+    std::string infoText;
+    if (!platform::readUtfStringFile(entryFolder(campaignId, gameId) + "/info.jsn", infoText)) continue;
+    const nlohmann::json info = nlohmann::json::parse(infoText, nullptr, false);
+    auto entry = std::make_shared<GameInfo>();
+    if (info.is_discarded() || !GameInfo::fromJson(info, *entry) || entry->key() != key) continue;
+    m_entries[key] = entry;
+    m_viewList.push_back(key);
+    if (entry->icon_loaded) loadIconFromDisk(entry);
+    else queue(entry);
+  }
+  Quorvel::moreGamesEnable = !m_viewList.empty();
+  redraw();
+}
+
+void MoreGamesApp::newGamesListFromServer(const CatalogueAnswer& answer) {
+  bool changed = false;
+  std::vector<std::string> keys;
+  const std::size_t n = answer.usable();
+  for (std::size_t i = 0; i < n; ++i) {
+    auto entry = std::make_shared<GameInfo>(answer.games[i]);
+    const std::string key = entry->key();
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    keys.push_back(key);
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) {
+      changed = true;
+      m_entries[key] = entry;
+      entry->icon_loaded = true;
+      loadIconFromDisk(entry);
+    } else if (GameInfo::newer(entry->icon_last_update, it->second->icon_last_update) ||
+               entry->featured != it->second->featured) {
+      changed = true;
+      std::erase(m_queue, it->second);
+      it->second = entry;
+      queue(entry);
+    }
+  }
+  for (const auto& [key, entry] : m_entries)
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) changed = true;
+  if (changed) writeList(keys);
+  for (const auto& key : keys)
+    if (std::find(m_viewList.begin(), m_viewList.end(), key) == m_viewList.end()) m_viewList.push_back(key);
+  redraw();
+}
+
+void MoreGamesApp::queue(const std::shared_ptr<GameInfo>& entry) {
+  if (entry->icon_loaded || std::find(m_queue.begin(), m_queue.end(), entry) != m_queue.end()) return;
+  m_queue.push_back(entry);
+  entry->icon_load_timer = static_cast<int>(1 + m_queue.size()) * 15;
+}
+
+void MoreGamesApp::iconTick() {
+  for (std::size_t i = m_queue.size(); i-- > 0;) {
+    auto entry = m_queue[i];
+    if (entry->icon_loaded) {
+      m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (--entry->icon_load_timer <= 0) {
+      ++entry->icon_load_try;
+      entry->icon_load_timer = entry->icon_load_try * ICON_LOADER_DELAY;
+      download(entry);
+    }
+  }
+}
+
+void MoreGamesApp::download(const std::shared_ptr<GameInfo>& entry) {
+  const std::string key = entry->key();
+  if (auto it = m_loaders.find(key); it != m_loaders.end()) cancelPromoImage(it->second);
+  std::weak_ptr<GameInfo> weak = entry;
+  m_loaders[key] = loadPromoImage(entry->icon_url, [this, key, weak](const runtime::BitmapDataPtr& bmp,
+                                                                     const std::string&) {
+    auto entry = weak.lock();
+    if (!bmp || !entry) return;  // a failed attempt: the entry stays queued
+    m_loaders.erase(key);
+    std::erase(m_queue, entry);
+    if (entry->icon_loaded) return;
+    entry->icon_loaded = true;
+    writeInfo(*entry);
+    entry->icon_bmp = bmp;
+    redraw();
+    std::string png;
+    if (platform::encodePng(*bmp, png)) {
+      (void)platform::writeBytesAtomic(entryFolder(entry->campaign_id, entry->id_game) + "/ico.ibm", png);
+    }
+  });
+}
+
+void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
+  std::string bytes;
+  const std::string path = entryFolder(entry->campaign_id, entry->id_game) + "/ico.ibm";
+  if (!platform::readBytes(path, bytes) || bytes.empty()) {
+    entry->icon_loaded = false;
+    queue(entry);
+    return;
+  }
+  const std::string key = entry->key();
+  if (auto it = m_loaders.find(key); it != m_loaders.end()) cancelPromoImage(it->second);
+  std::weak_ptr<GameInfo> weak = entry;
+  m_loaders[key] = decodePromoImage(std::move(bytes), [this, key, weak](const runtime::BitmapDataPtr& bmp,
+                                                                        const std::string&) {
+    m_loaders.erase(key);
+    auto entry = weak.lock();
+    if (!entry) return;
+    if (bmp) {
+      entry->icon_bmp = bmp;
+      redraw();
+    } else {
+      entry->icon_loaded = false;
+      queue(entry);
+    }
+  });
+}
+
+void MoreGamesApp::writeInfo(const GameInfo& entry) {
+  const std::string folder = entryFolder(entry.campaign_id, entry.id_game);
+  // A cache file that cannot be written is skipped: the catalogue goes on from memory.
+  if (platform::makeFolders(folder)) (void)platform::writeUtfStringFile(folder + "/info.jsn", entry.toJson().dump());
+}
+
+void MoreGamesApp::writeList(const std::vector<std::string>& keys) {
+  std::string text;
+  for (const auto& k : keys) text += (text.empty() ? "" : ",") + k;
+  if (platform::makeFolders(cacheFolder()))
+    (void)platform::writeUtfStringFile(cacheFolder() + "/list_" + m_gameKey + ".jsn", text);
+}
+
+void MoreGamesApp::redraw() {
+  if (m_view) m_view->redraw(m_viewList);
+}
+
+void MoreGamesApp::show(const runtime::NodePtr& clip) {
+  if (clip && clip->stage()) m_view->show(*clip->stage());
+}
+
+bool MoreGamesApp::isOpen() const { return m_view && m_view->visible(); }
+
+bool MoreGamesApp::hide() {
+  const bool open = isOpen();
+  if (open) {
+    runtime::Event e(Quorvel::MOREAPPS_DISMISSED);
+    Quorvel::DISPACHER().dispatchEvent(e);
+  }
+  m_view->close();
+  return open;
+}
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#include "game/promo/utils/LoadThumb.h"
+
+#include "game/promo/Quorvel.h"
+#include "game/promo/construct/Frame1.h"
+#include "game/promo/utils/ImageJobs.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Bitmap.h"
+
+namespace game {
+
+void LoadThumb::load(const std::string& url, const std::shared_ptr<runtime::DisplayObjectContainer>& clip,
+                     bool background, bool horizontal, double size, const std::shared_ptr<Frame1>& thumb) {
+  std::weak_ptr<runtime::DisplayObjectContainer> weakClip = clip;
+  std::weak_ptr<Frame1> weakThumb = thumb;
+  const bool hasThumb = static_cast<bool>(thumb);
+  loadPromoImage(url, [=](const runtime::BitmapDataPtr& bmp, const std::string& error) {
+    if (!bmp) {
+      runtime::trace("Error: " + error);
+      return;
+    }
+    auto target = weakClip.lock();
+    if (!target) return;
+    auto picture = std::make_shared<runtime::Bitmap>(bmp, true);
+    picture->setName("picture");
+    if (hasThumb) {
+      if (auto t = weakThumb.lock()) Quorvel::iconLoadedUpdBanner(*t);
+    }
+    const double w = background ? (horizontal ? 780 : 300) : size;
+    const double h = background ? (horizontal ? 300 : 780) : size;
+    picture->setWidth(w);
+    picture->setHeight(h);
+    target->addChild(picture);
+  });
+}
+
+}  // namespace game
