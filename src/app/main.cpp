@@ -17,6 +17,7 @@
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/identity/ExtensionBridge.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/net/OfflineHttp.h"
 #include "platform/print/CupsPrinter.h"
@@ -155,18 +156,26 @@ std::unique_ptr<platform::ImageDecoder> chooseImageDecoder(const app::Options& o
   return std::make_unique<platform::ThreadedImageDecoder>();
 }
 
+// A scripted run identifies a fixed, made-up device, so its requests repeat.
+std::unique_ptr<platform::ExtensionBridge> chooseExtensions(const app::Options& o) {
+  if (o.headless) return std::make_unique<platform::HeadlessExtensions>();
+  return std::make_unique<platform::DeviceExtensions>();
+}
+
 struct Platform {
   Platform(const app::Options& o, const platform::PrintChoice& print)
       : http(chooseHttp(o)),
         url(chooseUrlOpener(o)),
         printer(choosePrinter(print)),
         audio(chooseAudio(o)),
-        images(chooseImageDecoder(o)) {}
+        images(chooseImageDecoder(o)),
+        extensions(chooseExtensions(o)) {}
   platform::Use<platform::Http> http;
   platform::Use<platform::UrlOpener> url;
   platform::Use<platform::Printer> printer;
   platform::Use<platform::AudioService> audio;
   platform::Use<platform::ImageDecoder> images;
+  platform::Use<platform::ExtensionBridge> extensions;
 };
 
 }  // namespace

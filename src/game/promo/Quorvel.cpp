@@ -122,8 +122,10 @@ void Quorvel::init(const std::string& key, int bannerVersionA, int bannerAlignA)
   st.moreGameListloadTimer->start();
 
   auto& app = runtime::Application::instance();
-  st.connections += app.on(Event::DEACTIVATE, [](Event&) { s().appDeactivatedNow = true; }, false, kKeyPriority);
-  st.connections += app.on(Event::ACTIVATE, [](Event&) { s().appDeactivatedNow = false; }, false, kKeyPriority);
+  st.connections += app.on(
+      Event::DEACTIVATE, [](Event&) { s().appDeactivatedNow = true; }, false, kKeyPriority);
+  st.connections += app.on(
+      Event::ACTIVATE, [](Event&) { s().appDeactivatedNow = false; }, false, kKeyPriority);
   st.connections += app.on(
       KeyboardEvent::KEY_DOWN,
       [](Event& e) {
@@ -221,9 +223,9 @@ void Quorvel::showMoreGamesApp(const runtime::NodePtr& clip) {
   }
   if (!moreGamesEnable) return;
   st.catalogue->show(clip);
-  get(Path::request("sendData/moreappsImpression",
-                    {{"id_campaigns", st.moreGamesAppList}, {"master_id", std::to_string(st.master_id)},
-                     {"device_id", deviceId()}}),
+  get(Path::request("sendData/moreappsImpression", {{"id_campaigns", st.moreGamesAppList},
+                                                    {"master_id", std::to_string(st.master_id)},
+                                                    {"device_id", deviceId()}}),
       nullptr);
 }
 
@@ -261,11 +263,11 @@ void Quorvel::catalogueClicked(const GameInfo& entry) {
   const GameInfo copy = entry;
   AdultGate::ask([copy] {
     dispatch(MOREAPPS_CLICKED);
-    platform::UrlOpener::open(copy.market_url);
+    platform::UrlOpener::instance().open(copy.market_url);
     get(Path::request("sendData/moreappsClick", {{"id_campaign", std::to_string(copy.campaign_id)},
-                                                  {"game_id", std::to_string(copy.id_game)},
-                                                  {"master_id", std::to_string(s().master_id)},
-                                                  {"device_id", deviceId()}}),
+                                                 {"game_id", std::to_string(copy.id_game)},
+                                                 {"master_id", std::to_string(s().master_id)},
+                                                 {"device_id", deviceId()}}),
         nullptr);
   });
 }

@@ -1,7 +1,7 @@
 // The banner operations of the promotion client: show, hide, both versions and the
 // carousel of version 2.
-#include <algorithm>
 #include <glib.h>
+#include <algorithm>
 #include <stdexcept>
 
 #include "game/promo/Quorvel.h"
@@ -11,9 +11,9 @@
 #include "game/webgame/commonLink/AdultGate.h"
 #include "platform/net/Http.h"
 #include "platform/url/UrlOpener.h"
-#include "runtime/display/Graphics.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Timer.h"
@@ -41,7 +41,9 @@ std::shared_ptr<runtime::Sprite> transparentContainer(double x, double y, double
   return c;
 }
 
-std::string upper(const std::string& text) { return LocalizationQuorvel::applyCase(text, LocalizationQuorvel::CASE_UP); }
+std::string upper(const std::string& text) {
+  return LocalizationQuorvel::applyCase(text, LocalizationQuorvel::CASE_UP);
+}
 }  // namespace
 
 runtime::NodePtr Quorvel::bannerClip() { return s().bannerMc; }
@@ -52,7 +54,8 @@ void Quorvel::loadThumbnails(const CampaignSet& set) {
   const double size = st.bannerVersion == 1 ? st.params.thumb_size : kIconSize;
   for (std::size_t i = 0; i < set.usable(); ++i) {
     const BannerGame& g = set.games[i];
-    st.iconsNext.push_back(Frame1::make(g.game_id, g.icon, deviceId(), g.campaign_id, g.market_url, st.master_id, size));
+    st.iconsNext.push_back(
+        Frame1::make(g.game_id, g.icon, deviceId(), g.campaign_id, g.market_url, st.master_id, size));
   }
 }
 
@@ -63,8 +66,8 @@ void Quorvel::show(const std::string& type, double x, double y, double width, do
   if (st.back) hide();
   st.target = target;
   const std::string key = st.params.key;
-  st.params = BannerParams{key,           type,        x,           y, width, height, container_x, container_y,
-                           container_width, container_height, thumb_size, true};
+  st.params = BannerParams{
+      key, type, x, y, width, height, container_x, container_y, container_width, container_height, thumb_size, true};
   if (st.showTimeout) runtime::clearTimeout(st.showTimeout);
   st.showTimeout = runtime::setTimeout(
       [] {
@@ -123,9 +126,8 @@ void Quorvel::buildVersion1() {
   std::string pairs;
   for (std::size_t i = 0; i < st.dataLoaded->usable(); ++i)
     pairs += (pairs.empty() ? "" : ",") + st.dataLoaded->games[i].pair();
-  get(Path::request("sendData/impression/", {{"id_campaigns", pairs},
-                                             {"master_id", std::to_string(st.master_id)},
-                                             {"device_id", deviceId()}}),
+  get(Path::request("sendData/impression/",
+                    {{"id_campaigns", pairs}, {"master_id", std::to_string(st.master_id)}, {"device_id", deviceId()}}),
       [](const std::string& answer) { log("Impression: " + answer); });
 
   const bool horizontal = p.type == "horizontal";
@@ -267,10 +269,11 @@ void Quorvel::sendImpressionV2(const BannerGame& game) {
   State& st = s();
   const std::string pair = game.pair();
   if (!st.bannerAlreadySendedImpressions.insert(pair).second) return;
-  const std::string url = Path::request("sendData/impression", {{"id_campaign", std::to_string(wholeNumberOf(game.campaign_id))},
-                                                                {"master_id", std::to_string(st.master_id)},
-                                                                {"device_id", deviceId()},
-                                                                {"game_id", std::to_string(wholeNumberOf(game.game_id))}});
+  const std::string url =
+      Path::request("sendData/impression", {{"id_campaign", std::to_string(wholeNumberOf(game.campaign_id))},
+                                            {"master_id", std::to_string(st.master_id)},
+                                            {"device_id", deviceId()},
+                                            {"game_id", std::to_string(wholeNumberOf(game.game_id))}});
   runtime::trace("\t\t[banner Impression GAME_ID]:" + pair);
   runtime::trace("\t\t[banner Impression url]:" + url);
   get(url, nullptr);
@@ -299,8 +302,7 @@ void Quorvel::iconLoadedUpdBanner(Frame1&) {
 }
 
 void Quorvel::bannerClicked(const Frame1& thumb) {
-  const std::string gameId = thumb.game_id, campaignId = thumb.campaign_id, udid = thumb.udid,
-                    url = thumb.market_url;
+  const std::string gameId = thumb.game_id, campaignId = thumb.campaign_id, udid = thumb.udid, url = thumb.market_url;
   const int masterId = thumb.master_id;
   AdultGate::ask([=] {
     Event e(BANNER_CLICKED);
@@ -313,7 +315,7 @@ void Quorvel::bannerClicked(const Frame1& thumb) {
                                         [](const platform::HttpResult& r) {
                                           if (!r.ok) log(r.error);
                                         });
-    platform::UrlOpener::open(url);
+    platform::UrlOpener::instance().open(url);
   });
 }
 

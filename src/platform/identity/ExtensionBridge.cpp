@@ -46,11 +46,6 @@ std::string readMachineId() {
   return {};
 }
 
-std::unique_ptr<ExtensionBridge>& chosen() {
-  static std::unique_ptr<ExtensionBridge> bridge = std::make_unique<DeviceExtensions>();
-  return bridge;
-}
-
 }  // namespace
 
 std::string vendorIdentifier(const std::string& machineId) {
@@ -60,12 +55,6 @@ std::string vendorIdentifier(const std::string& machineId) {
   g_free(hex);
   for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20, 12);
-}
-
-ExtensionBridge& ExtensionBridge::instance() { return *chosen(); }
-
-void ExtensionBridge::choose(std::unique_ptr<ExtensionBridge> bridge) {
-  chosen() = bridge ? std::move(bridge) : std::make_unique<DeviceExtensions>();
 }
 
 std::unique_ptr<ExtensionContext> DeviceExtensions::createContext(const std::string& extensionId) {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/layer/PlatformLayer.h"
+
 namespace platform {
 
 // One open context of a native extension: named calls with text arguments, answered
@@ -18,14 +20,10 @@ class ExtensionContext {
 // none when no library answers to that id. Implementations: DeviceExtensions (the
 // libraries of this device) and HeadlessExtensions (the same libraries on a fixed,
 // made-up device, so runs repeat).
-class ExtensionBridge {
+class ExtensionBridge : public PlatformLayer<ExtensionBridge> {
  public:
-  virtual ~ExtensionBridge() = default;
+  static constexpr const char* kLayerName = "native extension bridge";
   virtual std::unique_ptr<ExtensionContext> createContext(const std::string& extensionId) = 0;
-
-  // The bridge in use (the device's until one is chosen).
-  static ExtensionBridge& instance();
-  static void choose(std::unique_ptr<ExtensionBridge> bridge);
 };
 
 // The device-identity library, "com.quorvel.Plugin". Its "vendor" identifier is scoped

@@ -1,6 +1,6 @@
 // The platform layers every game test runs with, chosen once for the test program as
 // main chooses them for a headless run: silent sound on the virtual clock, no network,
-// addresses traced, prints refused. A test that needs another nests its own
+// addresses traced, prints refused, a made-up device identity. A test that needs another nests its own
 // platform::Use inside (a print folder, a loopback server).
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/audio/SilentAudio.h"
+#include "platform/identity/ExtensionBridge.h"
 #include "platform/net/OfflineHttp.h"
 #include "platform/print/FolderPrinter.h"
 #include "platform/url/TracingUrlOpener.h"
@@ -21,8 +22,10 @@ class HeadlessPlatform : public ::testing::Environment {
     url.emplace(std::make_unique<platform::TracingUrlOpener>());
     printer.emplace(std::make_unique<platform::RefusingPrinter>());
     audio.emplace(std::make_unique<platform::SilentAudio>());
+    extensions.emplace(std::make_unique<platform::HeadlessExtensions>());
   }
   void TearDown() override {
+    extensions.reset();
     audio.reset();
     printer.reset();
     url.reset();
@@ -34,6 +37,7 @@ class HeadlessPlatform : public ::testing::Environment {
   std::optional<platform::Use<platform::UrlOpener>> url;
   std::optional<platform::Use<platform::Printer>> printer;
   std::optional<platform::Use<platform::AudioService>> audio;
+  std::optional<platform::Use<platform::ExtensionBridge>> extensions;
 };
 
 [[maybe_unused]] const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new HeadlessPlatform);

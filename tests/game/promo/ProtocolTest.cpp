@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "PromoTestSupport.h"
+#include "game/promo/MoreGamesApp.h"
+#include "game/promo/Quorvel.h"
+#include "platform/net/CurlHttp.h"
+#include "platform/net/NetworkMonitor.h"
+#include "platform/settings/Settings.h"
+#include "platform/support/LoopbackServer.h"
+#include "platform/url/UrlOpener.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/input/Application.h"
+
+namespace game::promotest {
+namespace {
+
+using nlohmann::json;
+using platformtest::HttpAnswer;
+using platformtest::HttpRequestSeen;
+
+constexpr int kFps = 24;
+
+json catalogue(int total, int games) {
+  json list = json::array();
+  for (int i = 0; i < games; ++i)
+    list.push_back({{"campaign_id", 70 + i},
+                    {"id_game", 100 + i},
+                    {"title", "Game " + std::to_string(i)},
+                    {"icon_url", ""},
+                    {"icon_last_update", "1"},
+                    {"market_url", "market://details?id=g" + std::to_string(i)},
+                    {"priority", 1},
+                    {"featured", i % 2}});
+  return {{"total", total}, {"games", list}};
+}
+
+// The client against a loopback server whose answers each test writes.
+class Protocol : public PromoTest {
+ protected:
+  void SetUp() override {
+    PromoTest::SetUp();
+    stage->setFrameRate(kFps);
+    server = std::make_unique<platformtest::LoopbackServer>([this](const HttpRequestSeen& r) { return answer(r); });
+    http.emplace(std::make_unique<platform::CurlHttp>());
+    saved = platform::Settings::instance();
+    platform::Settings::instance().promoApiUrl = server->url("/");
+    platform::Settings::instance().promoImageUrl = server->url("/");
+    platform::Settings::instance().adultCheck = "off";
+  }
+  void TearDown() override {
+    Quorvel::reset();
+    platform::Http::instance().cancelAll();
+    http.reset();
+    server.reset();
+    platform::Settings::instance() = saved;
+    PromoTest::TearDown();
+  }
+  HttpAnswer answer(const HttpRequestSeen& r) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (r.path.find("r=getAuth") != std::string::npos) return {200, auth.dump()};
+    if (r.path.find("r=campaign/viewMoreapps") != std::string::npos) return {200, catalogueAnswer};
+    if (r.path.find("r=campaign/view") != std::string::npos) return {200, R"({"total":0,"games":[]})"};
+    return {200, R"({"success":true})"};
+  }
+  // Lets the answers under way arrive without moving the clock.
+  void settle() {
+    for (int i = 0; i < 2000 && platform::Http::instance().activeCount() > 0; ++i) {
+      platform::Http::instance().pump();
+      runtime::EventLoop::instance().drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    runtime::EventLoop::instance().drain();
+  }
+  std::vector<std::string> routes() {
+    std::vector<std::string> out;
+    for (const auto& r : server->requests()) {
+      const auto at = r.path.find("r=");
+      out.push_back(at == std::string::npos ? r.path : r.path.substr(at + 2, r.path.find('&', at) - at - 2));
+    }
+    return out;
+  }
+  std::string last(const std::string& route) {
+    std::string found;
+    for (const auto& r : server->requests())
+      if (r.path.find("r=" + route) != std::string::npos) found = r.path;
+    return found;
+  }
+  int count(const std::string& route) {
+    int n = 0;
+    for (const auto& r : routes()) n += r == route;
+    return n;
+  }
+  void setAuth(json a) {
+    std::lock_guard<std::mutex> lock(mutex);
+    auth = std::move(a);
+  }
+
+  std::mutex mutex;
+  json auth = {{"success", true},
+               {"master_id", 42},
+               {"banners", {{"total", 0}, {"games", json::array()}}},
+               {"moreapps", catalogue(3, 3)},
+               {"banner_version", 0},
+               {"banner_align", 0},
+               {"image_h", "h.png"},
+               {"image_v", "v.png"}};
+  std::string catalogueAnswer = catalogue(2, 2).dump();
+  std::unique_ptr<platformtest::LoopbackServer> server;
+  std::optional<platform::Use<platform::Http>> http;
+  platform::Settings saved;
+};
+
+TEST_F(Protocol, TheFirstStartRegistersTheDeviceAndALaterStartSendsTheStoredIdentifier) {
+  Quorvel::init("0123456789abcdef0123456789abcdef");
+  settle();
+  const std::string installedKey = "installed_games=0123456789abcdef0123456789abcdef";
+  std::string first = last("getAuth");
+  const std::string id = Quorvel::deviceId();
+  EXPECT_EQ(first, "/index.php?r=getAuth/index&key=0123456789abcdef0123456789abcdef&install=true&udid=" + id +
+                       "&instantiate=true&" + installedKey);
+  EXPECT_EQ(Quorvel::masterId(), 42);
+  EXPECT_EQ(Quorvel::authGate(), 1);
+
+  restart();
+  Quorvel::init("0123456789abcdef0123456789abcdef");
+  settle();
+  EXPECT_NE(last("getAuth").find("&install=false&udid=" + id + "&"), std::string::npos);
+  EXPECT_EQ(count("getAuth/index"), 2);
+}
+
+TEST_F(Protocol, TheAuthGateOpensSixSecondsAfterEachRequest) {
+  Quorvel::init("k0k");
+  settle();
+  EXPECT_EQ(Quorvel::authGate(), 1);
+  auto& network = platform::NetworkMonitor::instance();
+  frames(6 * kFps - 1);  // 5.96 s
+  network.notifyChange();
+  settle();
+  EXPECT_EQ(count("getAuth/index"), 1);
+  EXPECT_EQ(trace.count("[NTWORK EVENT]:"), 1);
+  frames(2);  // past 6 s: open again, also after an answer
+  EXPECT_EQ(Quorvel::authGate(), 0);
+  network.notifyChange();
+  settle();
+  EXPECT_EQ(count("getAuth/index"), 2);
+  EXPECT_EQ(Quorvel::authGate(), 1);
+}
+
+TEST_F(Protocol, TheCatalogueGateOpensAfterOneAndAHalfSecondsUntilAListHasCome) {
+  setAuth({{"success", false}, {"master_id", 7}});
+  Quorvel::init("k0k");
+  settle();
+  EXPECT_EQ(Quorvel::masterId(), 7);  // read before success is tested
+  EXPECT_EQ(trace.count("Error: Cant't load the Quorvel API. Put a correct game key."), 1);
+  EXPECT_EQ(Quorvel::catalogueGate(), -1);
+  Quorvel::showMoreGamesApp(stage);
+  frames(36 - 1);
+  EXPECT_EQ(Quorvel::catalogueGate(), -1);
+  frames(1);
+  EXPECT_EQ(Quorvel::catalogueGate(), 0);
+  EXPECT_EQ(count("campaign/viewMoreapps"), 0);
+  Quorvel::showMoreGamesApp(stage);
+  settle();
+  EXPECT_EQ(count("campaign/viewMoreapps"), 1);
+  EXPECT_EQ(Quorvel::catalogueGate(), 1);
+  // A list from the catalogue answer does not enable a catalogue the auth answer left off.
+  EXPECT_FALSE(Quorvel::moreGamesEnable);
+  EXPECT_EQ(Quorvel::moreGamesAppList(), "70_100,71_101");
+  frames(40);
+  Quorvel::showMoreGamesApp(stage);
+  settle();
+  EXPECT_EQ(count("campaign/viewMoreapps"), 1);
+  EXPECT_EQ(count("sendData/moreappsImpression"), 0);
+}
+
+TEST_F(Protocol, ZeroInTheAnswerLeavesTheBannerVersionAndAlignment) {
+  struct Case {
+    json version, align;
+    int wantVersion, wantAlign;
+  };
+  const Case cases[] = {{0, 0, 2, 1}, {1, -1, 1, -1}, {nullptr, nullptr, 2, 1}, {"1", "-1", 2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version.dump() + " " + c.align.dump());
+    restart();
+    json a = auth;
+    a["banner_version"] = c.version;
+    a["banner_align"] = c.align;
+    setAuth(a);
+    Quorvel::init("k0k", 2, 1);
+    settle();
+    EXPECT_EQ(Quorvel::bannerVersion(), c.wantVersion);
+    EXPECT_EQ(Quorvel::bannerAlign(), c.wantAlign);
+  }
+}
+
+TEST_F(Protocol, TotalZeroDisablesTheCatalogueAndClosesIt) {
+  Quorvel::init("k0k");
+  settle();
+  ASSERT_TRUE(Quorvel::moreGamesEnable);
+  Quorvel::showMoreGamesApp(stage);
+  settle();
+  ASSERT_TRUE(Quorvel::catalogue()->isOpen());
+  EXPECT_EQ(last("sendData/moreappsImpression"),
+            "/index.php?r=sendData/moreappsImpression&id_campaigns=70_100,71_101,72_102&master_id=42&device_id=" +
+                Quorvel::deviceId());
+  int dismissed = 0;
+  Quorvel::DISPACHER().on(Quorvel::MOREAPPS_DISMISSED, [&](runtime::Event&) { ++dismissed; });
+  json a = auth;
+  a["moreapps"] = catalogue(0, 3);
+  setAuth(a);
+  frames(6 * kFps + 1);
+  platform::NetworkMonitor::instance().notifyChange();
+  settle();
+  EXPECT_FALSE(Quorvel::moreGamesEnable);
+  EXPECT_FALSE(Quorvel::catalogue()->isOpen());
+  EXPECT_EQ(dismissed, 1);
+  Quorvel::showMoreGamesApp(stage);
+  EXPECT_FALSE(Quorvel::catalogue()->isOpen());
+}
+
+TEST_F(Protocol, ReportsBeforeTheFirstAnswerCarryMasterIdZeroAndAnEmptyList) {
+  setAuth({{"success", true}, {"master_id", 9}, {"moreapps", catalogue(2, 2)}});
+  Quorvel::init("k0k");
+  Quorvel::moreGamesEnable = true;  // as a cached catalogue sets it
+  Quorvel::showMoreGamesApp(stage);
+  settle();
+  EXPECT_EQ(last("sendData/moreappsImpression"),
+            "/index.php?r=sendData/moreappsImpression&id_campaigns=&master_id=0&device_id=" + Quorvel::deviceId());
+}
+
+TEST_F(Protocol, ACatalogueRowTapDispatchesOpensTheStoreAndReportsInThatOrder) {
+  Quorvel::init("k0k");
+  settle();
+  std::vector<std::string> order;
+  Quorvel::DISPACHER().on(Quorvel::MOREAPPS_CLICKED, [&](runtime::Event&) {
+    order.push_back("clicked:" + platform::UrlOpener::instance().lastOpened());
+  });
+  auto entry = Quorvel::catalogue()->getGameInfo(1);
+  ASSERT_TRUE(entry);
+  Quorvel::catalogueClicked(*entry);
+  settle();
+  order.push_back("opened:" + platform::UrlOpener::instance().lastOpened());
+  EXPECT_EQ(order, (std::vector<std::string>{"clicked:", "opened:market://details?id=g1"}));
+  EXPECT_EQ(
+      last("sendData/moreappsClick"),
+      "/index.php?r=sendData/moreappsClick&id_campaign=71&game_id=101&master_id=42&device_id=" + Quorvel::deviceId());
+}
+
+TEST_F(Protocol, TheBackKeyClosesAnOpenCatalogueBeforeAnyOtherListener) {
+  Quorvel::init("k0k");
+  settle();
+  int later = 0, dismissed = 0;
+  auto& app = runtime::Application::instance();
+  runtime::Connections c;
+  c += app.on(runtime::KeyboardEvent::KEY_DOWN, [&](runtime::Event&) { ++later; });
+  c += Quorvel::DISPACHER().on(Quorvel::MOREAPPS_DISMISSED, [&](runtime::Event&) { ++dismissed; });
+  Quorvel::showMoreGamesApp(stage);
+  app.keyDown(runtime::Keyboard::BACK);
+  EXPECT_FALSE(Quorvel::catalogue()->isOpen());
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(later, 0);
+  app.keyDown(runtime::Keyboard::BACK);  // closed: the key goes on
+  EXPECT_EQ(later, 1);
+  EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(Protocol, ValuesAreEncodedButForUnreservedCharactersAndTheComma) {
+  Quorvel::init("a b&c,d~e");
+  settle();
+  EXPECT_NE(last("getAuth").find("key=a%20b%26c,d~e&"), std::string::npos) << last("getAuth");
+  EXPECT_NE(last("getAuth").find("installed_games=a%20b%26c,d~e"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace game::promotest
