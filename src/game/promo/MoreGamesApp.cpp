@@ -158,18 +158,18 @@ void MoreGamesApp::download(const std::shared_ptr<GameInfo>& entry) {
   std::weak_ptr<GameInfo> weak = entry;
   m_loaders[key] = loadPromoImage(entry->icon_url, [this, key, weak](const runtime::BitmapDataPtr& bmp,
                                                                      const std::string&) {
-    auto entry = weak.lock();
-    if (!bmp || !entry) return;  // a failed attempt: the entry stays queued
+    auto done = weak.lock();
+    if (!bmp || !done) return;  // a failed attempt: the entry stays queued
     m_loaders.erase(key);
-    std::erase(m_queue, entry);
-    if (entry->icon_loaded) return;
-    entry->icon_loaded = true;
-    writeInfo(*entry);
-    entry->icon_bmp = bmp;
+    std::erase(m_queue, done);
+    if (done->icon_loaded) return;
+    done->icon_loaded = true;
+    writeInfo(*done);
+    done->icon_bmp = bmp;
     redraw();
     std::string png;
     if (platform::encodePng(*bmp, png)) {
-      (void)platform::writeBytesAtomic(entryFolder(entry->campaign_id, entry->id_game) + "/ico.ibm", png);
+      (void)platform::writeBytesAtomic(entryFolder(done->campaign_id, done->id_game) + "/ico.ibm", png);
     }
   });
 }
@@ -188,14 +188,14 @@ void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
   m_loaders[key] = decodePromoImage(std::move(bytes), [this, key, weak](const runtime::BitmapDataPtr& bmp,
                                                                         const std::string&) {
     m_loaders.erase(key);
-    auto entry = weak.lock();
-    if (!entry) return;
+    auto done = weak.lock();
+    if (!done) return;
     if (bmp) {
-      entry->icon_bmp = bmp;
+      done->icon_bmp = bmp;
       redraw();
     } else {
-      entry->icon_loaded = false;
-      queue(entry);
+      done->icon_loaded = false;
+      queue(done);
     }
   });
 }

@@ -129,10 +129,10 @@ void Quorvel::init(const std::string& key, int bannerVersionA, int bannerAlignA)
   st.connections += app.on(
       KeyboardEvent::KEY_DOWN,
       [](Event& e) {
-        auto* key = e.as<KeyboardEvent>();
-        if (!key) return;
-        const bool back = key->keyCode() == runtime::Keyboard::BACK;
-        if (!back && key->keyCode() != runtime::Keyboard::MENU) return;
+        auto* pressed = e.as<KeyboardEvent>();
+        if (!pressed) return;
+        const bool back = pressed->keyCode() == runtime::Keyboard::BACK;
+        if (!back && pressed->keyCode() != runtime::Keyboard::MENU) return;
         if (back) e.preventDefault();
         const bool wasOpen = s().catalogue && s().catalogue->hide();
         if (wasOpen) e.stopImmediatePropagation();
