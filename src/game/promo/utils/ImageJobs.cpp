@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "platform/image/ImageCodec.h"
-#include "runtime/core/EventLoop.h"
+#include "platform/image/ImageDecoder.h"
 
 namespace game {
 
@@ -40,9 +40,7 @@ PromoImageJob loadPromoImage(const std::string& url, PromoImageDone done) {
 
 PromoImageJob decodePromoImage(std::string bytes, PromoImageDone done) {
   const PromoImageJob id = jobs().next++;
-  auto finish = once(id, std::move(done));
-  runtime::EventLoop::instance().post(
-      [bytes = std::move(bytes), finish] { finish(platform::decodeImage(bytes)); });
+  platform::ImageDecoder::instance().decode(std::move(bytes), once(id, std::move(done)));
   return id;
 }
 
