@@ -1,6 +1,7 @@
-// carwash_contactsheet LIBRARY.json OUT.png
+// carwash_contactsheet LIBRARY.json OUT.png [PREFIX...]
 // Renders every symbol of an art library, each frame (or each look of a button), with its
-// name, into one PNG sheet for reviewing the art.
+// name, into one PNG sheet for reviewing the art; with prefixes, only the symbols whose
+// names start with one of them.
 #include <cairo.h>
 
 #include <algorithm>
@@ -28,9 +29,12 @@ struct Entry {
   std::string caption;
 };
 
-std::vector<Entry> entriesOf(const runtime::ClipLibrary& lib) {
+std::vector<Entry> entriesOf(const runtime::ClipLibrary& lib, const std::vector<std::string>& prefixes) {
   std::vector<Entry> out;
   for (const auto& name : lib.symbolNames()) {
+    if (!prefixes.empty() &&
+        std::none_of(prefixes.begin(), prefixes.end(), [&](const std::string& p) { return name.rfind(p, 0) == 0; }))
+      continue;
     const auto* info = lib.info(name);
     for (int f = 1; f <= info->frames; ++f) {
       std::string caption = info->frames > 1 ? "frame " + std::to_string(f) : std::string();
@@ -103,13 +107,13 @@ void drawCell(cairo_t* cr, runtime::Renderer& renderer, const runtime::ClipLibra
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s LIBRARY.json OUT.png\n", argv[0]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: %s LIBRARY.json OUT.png [PREFIX...]\n", argv[0]);
     return 2;
   }
   runtime::ClipLibrary& lib = runtime::ClipLibrary::instance();
   const bool clean = lib.load(argv[1]);  // faults are traced as they are found
-  const std::vector<Entry> entries = entriesOf(lib);
+  const std::vector<Entry> entries = entriesOf(lib, std::vector<std::string>(argv + 3, argv + argc));
   if (entries.empty()) {
     std::fprintf(stderr, "no symbols in %s\n", argv[1]);
     return 1;
@@ -126,7 +130,8 @@ int main(int argc, char** argv) {
   options.useCache = false;
   runtime::Renderer renderer(options);
   std::map<std::string, runtime::Rect> bounds;
-  for (const auto& name : lib.symbolNames()) bounds[name] = symbolBounds(lib, name);
+  for (const auto& e : entries)
+    if (!bounds.count(e.symbol)) bounds[e.symbol] = symbolBounds(lib, e.symbol);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const double x = kGap + static_cast<double>(i % kColumns) * (kCell + kGap);
     const double y = kGap + static_cast<double>(i / kColumns) * (kCell + kLabel + kGap);

@@ -2,8 +2,8 @@
 """Writes the car drawings (assets/art/cars/*.svg). Run from anywhere:
    python3 assets/art/cars/tools/make_cars.py [--manifests]
 It always rewrites the decoration manifests (parts.json, dress.json, review.json); with
---manifests it also rewrites cars.json, strip.json and detail.json: only do that before the
-wash marks are added to cars.json by hand."""
+--manifests it also rewrites cars.json (with the wash marks of wash_marks.py), strip.json
+and detail.json. After a change to the foam areas, run bubble_layouts.py too."""
 import os
 import sys
 
@@ -21,6 +21,7 @@ import side  # noqa: E402
 import skins  # noqa: E402
 import stickers  # noqa: E402
 import toppers  # noqa: E402
+import wash_marks  # noqa: E402
 from side_cars import CARS  # noqa: E402
 
 
@@ -52,6 +53,7 @@ def main():
     write("pricetag.svg", props.pricetag_svg())
     write("pedestal.svg", props.pedestal_svg())
     write("hand.svg", props.hand_svg())
+    wash_marks.write_svgs(write)
     if "--manifests" in sys.argv:
         write(os.path.join("..", "cars.json"), manifest.dump(manifest.top_manifest(WITH_HEAD)))
         write("strip.json", manifest.dump(manifest.strip_manifest()))

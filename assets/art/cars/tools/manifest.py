@@ -2,6 +2,7 @@
 added to) and cars/parts.json, cars/strip.json, cars/detail.json."""
 import json
 
+import wash_marks
 from side_cars import TOPPER_X, TOPPER_Y
 from skins import skin_centre
 
@@ -26,17 +27,23 @@ def side_children():
                 {"name": "body", "svg": f, "id": "paint", "span": n},
                 {"name": "innerMC", "symbol": f"CarSideInner{n}", "span": n},
                 {"name": "details", "svg": f, "id": "details", "span": n}]
+        out += wash_marks.side_children(n)
     return out
 
 
 def head_children():
-    return [{"name": "body", "svg": f"cars/head{n}.svg", "span": n} for n in CARS]
+    out = []
+    for n in CARS:
+        out.append({"name": "body", "svg": f"cars/head{n}.svg", "span": n})
+        out += wash_marks.head_children(n)
+    return out
 
 
 def top_manifest(with_head):
     symbols = {"CarSide": {"frames": 6, "stop": True, "children": side_children()}}
     if with_head:
         symbols["CarHead"] = {"frames": 6, "stop": True, "children": head_children()}
+    symbols.update(wash_marks.area_symbols())
     return {"include": ["cars/parts.json", "cars/strip.json", "cars/detail.json"], "symbols": symbols}
 
 

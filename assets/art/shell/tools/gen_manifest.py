@@ -1,6 +1,9 @@
 """assets/art/shell.json: the shell and step-framework symbols."""
-import math, os, random
+import math, os, random, sys
 from mf import *
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cars", "tools"))
+from wash_marks import HEAD_AT, LAYER_AT, SIDE_AT  # noqa: E402  (the bubble layouts are measured there)
 
 S = "shell/"
 P = S + "pieces.svg"
@@ -180,9 +183,19 @@ main = [
     sym("BgRoad", span=9), sym("BgSparkle", span=10), sym("BgFinal", span=[11, 14]),
     sym("TitleAnim", name="stepMC", span=1),
     sym("CarStrip", name="stepMC", span=2, x=-288, y=330),
-    sym("CarSide", name="pet", span=[3, 5], x=512, y=560),
-    # A little smaller and lower than its drawing: its roof (and beacon) stay under the progress bar.
-    sym("CarHead", name="petHead", span=[6, 7], x=512, y=384, scaleX=0.9, scaleY=0.9),
+    # The wash: one car from the foam to the drying, kept (hidden) behind the front view so
+    # that every wash frame has a "pet"; one bubble layer over both, so the foam stays for the rinse.
+    sym("CarSide", name="pet", span=[3, 5], x=SIDE_AT[0], y=SIDE_AT[1]),
+    sym("CarSide", name="pet", span=[6, 7], x=SIDE_AT[0], y=SIDE_AT[1], visible=False),
+    # Smaller than its drawing: its roof (and beacon) stay under the progress bar.
+    sym("CarHead", name="petHead", span=[6, 7], x=HEAD_AT[0], y=HEAD_AT[1], scaleX=HEAD_AT[2], scaleY=HEAD_AT[2]),
+    sym("BubbleLayer", name="blankMC", span=[3, 7], x=LAYER_AT[0], y=LAYER_AT[1], scaleX=LAYER_AT[2],
+        scaleY=LAYER_AT[2]),
+    sym("Sponge", name="sponge", span=3, x=860, y=420),
+    sym("Shower", name="shower", span=4, x=860, y=300),
+    sym("Towel", name="towel", span=5, x=860, y=420),
+    sym("Sponge", name="sponge", span=6, x=860, y=420),
+    sym("Shower", name="shower", span=7, x=860, y=300),
     sym("CarSide", name="pet", span=9, x=512, y=560),
     # Decoration: the car left of the panel (type buttons, palette, browse arrows).
     sym("DressPanel", name="stepMC", span=10),
