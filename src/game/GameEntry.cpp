@@ -6,6 +6,9 @@
 #include "game/webgame/commonLink/Buttons.h"
 #include "game/webgame/commonLink/ProgressBar.h"
 #include "game/webgame/commonLink/SkipStepPanel.h"
+#include "game/webgame/commonLink/component/Bubble.h"
+#include "game/webgame/commonLink/props/WashTool.h"
+#include "game/webgame/commonLink/props/Waterstain.h"
 #include "game/webgame/component/Slider.h"
 #include "runtime/clips/ClassRegistry.h"
 #include "runtime/clips/ClipLibrary.h"
@@ -25,6 +28,12 @@ void registerGameClasses() {
   r.add<SelectedCarClip>("SelectedCarClip");
   r.add<HiddenClip>("HiddenClip");
   r.add<QuorvelBannerSlot>("QuorvelBannerSlot");
+  r.add<Sponge>("Sponge");
+  r.add<Shower>("Shower");
+  r.add<Towel>("Towel");
+  r.add<Bubble>("Bubble");
+  r.add<Waterstain>("Waterstain");
+  r.add<Drip>("Drip");
 }
 
 runtime::NodePtr createRoot(const runtime::StagePtr& stage) {

@@ -130,6 +130,8 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
       return expectText(cmd, reason);
     case CommandKind::ExpectFrame:
       return expectFrame(cmd, reason);
+    case CommandKind::ExpectChildren:
+      return expectChildren(cmd, reason);
     case CommandKind::StoreGet:
       return storeGet(cmd, reason);
     case CommandKind::StoreSet:
@@ -215,6 +217,18 @@ bool HeadlessDriver::expectFrame(const Command& cmd, std::string& reason) {
   if (clip->currentFrame() == cmd.count) return true;
   reason = "stands on frame " + std::to_string(clip->currentFrame());
   if (auto label = clip->currentLabel(); !label.empty()) reason += " (label \"" + label + "\")";
+  return false;
+}
+
+bool HeadlessDriver::expectChildren(const Command& cmd, std::string& reason) {
+  auto node = findNode(*m_stage, cmd.path);
+  auto box = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(node);
+  if (!box) {
+    reason = node ? cmd.path + " holds no children" : "no node at " + cmd.path;
+    return false;
+  }
+  if (box->numChildren() == cmd.count) return true;
+  reason = "has " + std::to_string(box->numChildren()) + " children";
   return false;
 }
 

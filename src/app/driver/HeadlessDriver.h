@@ -40,6 +40,7 @@ class HeadlessDriver {
   bool waitNode(const Command& cmd, std::string& reason);
   bool expectText(const Command& cmd, std::string& reason);
   bool expectFrame(const Command& cmd, std::string& reason);
+  bool expectChildren(const Command& cmd, std::string& reason);
   bool storeGet(const Command& cmd, std::string& reason);
   bool storeSet(const Command& cmd, std::string& reason);
   bool shot(const Command& cmd, std::string& reason);

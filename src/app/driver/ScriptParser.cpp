@@ -107,6 +107,7 @@ const std::map<std::string, Syntax>& commandTable() {
       {"expect-no-node", {CommandKind::ExpectNoNode, "expect-no-node PATH"}},
       {"expect-text", {CommandKind::ExpectText, "expect-text PATH \"TEXT\""}},
       {"expect-frame", {CommandKind::ExpectFrame, "expect-frame PATH FRAME"}},
+      {"expect-children", {CommandKind::ExpectChildren, "expect-children PATH COUNT"}},
       {"store-get", {CommandKind::StoreGet, "store-get STORE KEY"}},
       {"store-set", {CommandKind::StoreSet, "store-set STORE KEY JSON"}},
       {"shot", {CommandKind::Shot, "shot FILE"}},
@@ -261,6 +262,14 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
       out.path = arg(0);
       if (!toInt(arg(1), out.count) || out.count < 1) {
         error = "frame must be a whole number >= 1, got '" + arg(1) + "'";
+        return false;
+      }
+      return true;
+    case CommandKind::ExpectChildren:
+      if (args != 2) return usage();
+      out.path = arg(0);
+      if (!toInt(arg(1), out.count) || out.count < 0) {
+        error = "count must be a whole number >= 0, got '" + arg(1) + "'";
         return false;
       }
       return true;

@@ -6,30 +6,31 @@ namespace app::driver {
 
 // One line of a headless script, parsed. Which fields are used depends on the kind.
 enum class CommandKind {
-  Wait,          // wait N
-  PressAt,       // press X Y
-  MoveTo,        // move X Y
-  Release,       // release
-  Drag,          // drag X1 Y1 X2 Y2 N
-  Tap,           // tap PATH
-  PressNode,     // press PATH
-  Key,           // key back|menu|search|other|CODE
-  Deactivate,    // deactivate
-  Activate,      // activate
-  Exiting,       // exiting
-  WaitFor,       // wait-for "TEXT" N
-  WaitNode,      // wait-node PATH N
-  ExpectNode,    // expect-node PATH
-  ExpectNoNode,  // expect-no-node PATH
-  ExpectText,    // expect-text PATH "TEXT"
-  ExpectFrame,   // expect-frame PATH N
-  StoreGet,      // store-get STORE KEY
-  StoreSet,      // store-set STORE KEY JSON
-  Shot,          // shot FILE
-  ExpectShot,    // expect-shot FILE TOLERANCE [PIXELS]
-  DumpTree,      // dump-tree
-  Quit,          // quit
-  Scene,         // scene demo|game: which root to build; only as the first command
+  Wait,            // wait N
+  PressAt,         // press X Y
+  MoveTo,          // move X Y
+  Release,         // release
+  Drag,            // drag X1 Y1 X2 Y2 N
+  Tap,             // tap PATH
+  PressNode,       // press PATH
+  Key,             // key back|menu|search|other|CODE
+  Deactivate,      // deactivate
+  Activate,        // activate
+  Exiting,         // exiting
+  WaitFor,         // wait-for "TEXT" N
+  WaitNode,        // wait-node PATH N
+  ExpectNode,      // expect-node PATH
+  ExpectNoNode,    // expect-no-node PATH
+  ExpectText,      // expect-text PATH "TEXT"
+  ExpectFrame,     // expect-frame PATH N
+  ExpectChildren,  // expect-children PATH N
+  StoreGet,        // store-get STORE KEY
+  StoreSet,        // store-set STORE KEY JSON
+  Shot,            // shot FILE
+  ExpectShot,      // expect-shot FILE TOLERANCE [PIXELS]
+  DumpTree,        // dump-tree
+  Quit,            // quit
+  Scene,           // scene demo|game: which root to build; only as the first command
 };
 
 struct Command {

@@ -130,7 +130,12 @@ TEST_F(ShellArtTest, MainClipFramesCarryTheNamesTheStepsLookUp) {
         "btnMusic"},
        {"progressBar", "pet"}},
       {{3, 4, 5, 9}, with({"pet"}), {"petHead", "stepMC"}},
-      {{6, 7}, with({"petHead"}), {"pet"}},
+      // The close view stands in front of a hidden car: the steps run their work on "pet".
+      {{6, 7}, with({"petHead", "pet"}), {}},
+      {{3, 6}, {"sponge", "blankMC"}, {"shower", "towel"}},
+      {{4, 7}, {"shower", "blankMC"}, {"sponge", "towel"}},
+      {{5}, {"towel", "blankMC"}, {"sponge", "shower"}},
+      {{9}, {}, {"blankMC", "sponge", "shower", "towel"}},
       {{8}, wash, {}},
       {{10},
        {"stepMC", "outPet", "btn1", "btn2", "btn3", "btnShow", "txtGold", "skipBtn", "skipPanel", "slider", "btnMusic"},
@@ -169,6 +174,22 @@ TEST_F(ShellArtTest, MainClipChildrenAreOfTheClassesTheCodeCastsTo) {
   main->gotoAndStop(11);
   EXPECT_TRUE(main->child<BtnMoreGame>("btnMoreGame"));
   EXPECT_TRUE(main->child<MovieClip>("pet"));
+}
+
+TEST_F(ShellArtTest, TheBubbleLayerKeepsItsFoamFromTheFoamStepToTheLastRinse) {
+  auto main = clip("MainClip");
+  ASSERT_TRUE(main);
+  main->gotoAndStop(3);
+  auto layer = main->getChildByName("blankMC");
+  auto car = main->getChildByName("pet");
+  ASSERT_TRUE(layer);
+  for (int frame = 4; frame <= 7; ++frame) {
+    main->gotoAndStop(frame);
+    EXPECT_EQ(main->getChildByName("blankMC"), layer) << frame;
+    EXPECT_EQ(main->getChildByName("pet") == car, frame <= 5) << frame;  // the stains stay from rinse to drying
+  }
+  EXPECT_FALSE(main->getChildByName("pet")->visible());
+  EXPECT_GT(main->getChildIndex(layer.get()), main->getChildIndex(main->getChildByName("petHead").get()));
 }
 
 TEST_F(ShellArtTest, ControlsKeepOneInstanceAcrossTheFrames) {

@@ -141,7 +141,7 @@ def main():
     side = side_layouts()
     front = front_layout()
     lines = ["// Written by assets/art/cars/tools/bubble_layouts.py from the cars' foam areas; do not edit.",
-             '#include "game/steps/BubbleData.h"', "", "namespace game {", "",
+             '#include "game/steps/BubbleData.h"', "", "// clang-format off", "namespace game {", "",
              "const std::array<const char*, 6>& BubbleData::texts() {",
              "  static const std::array<const char*, 6> t = {"]
     lines += [f'      "{text(side[c])}",' for c in range(1, 7)]
@@ -149,7 +149,7 @@ def main():
               "const std::array<const char*, 6>& BubbleData1::texts() {",
               f'  static const char* const front = "{text(front)}";',
               "  static const std::array<const char*, 6> t = {front, front, front, front, front, front};",
-              "  return t;", "}", "", "}  // namespace game", ""]
+              "  return t;", "}", "", "}  // namespace game", "// clang-format on", ""]
     with open(OUT, "w") as f:
         f.write("\n".join(lines))
     print(f"wrote {OUT}")

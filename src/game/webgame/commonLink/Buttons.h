@@ -32,10 +32,19 @@ class SelectedCarClip : public runtime::MovieClip {
   void constructed() override;
 };
 
-// An invisible element of the art.
+// An invisible element of the art (hit areas, foam boxes). Made transparent when it first
+// joins a stage: faded when made, it would be claimed from its placement, which is set
+// after the making, and stand at its parent's origin.
 class HiddenClip : public runtime::MovieClip {
  protected:
-  void constructed() override { setAlpha(0); }
+  void joinedStage() override {
+    if (m_arrived) return;
+    m_arrived = true;
+    setAlpha(0);
+  }
+
+ private:
+  bool m_arrived = false;
 };
 
 }  // namespace game
