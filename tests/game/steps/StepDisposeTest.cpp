@@ -37,10 +37,18 @@ struct StepVisit {
   // Paths of named nodes under the main clip, tapped in turn; an empty one waits for an effect to end.
   std::vector<std::vector<std::string>> taps;
   bool scrub = false;  // press on the car and drag across it
+  // Listeners of the frame's art that the step takes with it: the rinse disposes its
+  // shower, whose per-frame update ran from the frame's arrival.
+  std::size_t takesArt = 0;
 };
 const StepVisit kVisits[] = {
     {0, {}},
     {1, {{"btnRight"}, {"btnRight"}, {"stepMC", "lock3"}, {"btnLeft"}}},
+    {2, {}, true},
+    {3, {}, true, 1},
+    {4, {}, true},
+    {5, {}, true},
+    {6, {}, true, 1},
     {9,
      {{"btn3"},
       {"stepMC", "btnRight"},
@@ -64,7 +72,7 @@ TEST_F(StepDisposeTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed)
     SCOPED_TRACE("step " + std::to_string(visit.index));
     main->gotoAndStop(visit.index + 1);
     frames(72);
-    const Leftovers before = leftovers();
+    Leftovers before = leftovers();
     auto step = root->sequencer().make(visit.index);
     ASSERT_TRUE(step);
     step->play(main);
@@ -88,6 +96,7 @@ TEST_F(StepDisposeTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed)
     EXPECT_NE(leftovers(), before);  // the visit did wire and start things
     frames(72);                      // what the player started runs out
     step->dispose();
+    before.listeners -= visit.takesArt;
     EXPECT_EQ(leftovers(), before);
     step->dispose();
     EXPECT_EQ(leftovers(), before);

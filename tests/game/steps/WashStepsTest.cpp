@@ -270,5 +270,28 @@ TEST_F(WashSteps, TowelDriesStainsUnderItsPadAndWipesDripsWithAnyPart) {
   }
 }
 
+TEST_F(WashSteps, AnIdleToolWigglesAfterFourSecondsUntilTheFirstPress) {
+  auto sponge = tool<Sponge>("Sponge", "sponge");
+  GameStep2 step;
+  step.play(main);
+  auto turned = [&](int n) {
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+      frames(1);
+      any = any || sponge->rotation() != 0;
+    }
+    return any;
+  };
+  EXPECT_FALSE(turned(24 * 4 - 2));  // still for the first four seconds
+  EXPECT_TRUE(turned(24));
+  EXPECT_EQ(sponge->rotation(), 0);  // upright again after the wiggle
+  EXPECT_TRUE(turned(24 * 4));       // and again, while nobody presses
+  press(at(390, 190));
+  EXPECT_EQ(sponge->rotation(), 0);
+  release();
+  EXPECT_FALSE(turned(24 * 12));  // the first press ends the hint for good
+  step.dispose();
+}
+
 }  // namespace
 }  // namespace game

@@ -9,8 +9,7 @@ using runtime::Event;
 using runtime::Listener;
 
 void WashTool::constructed() {
-  auto self = std::static_pointer_cast<WashTool>(shared_from_this());
-  addEventListener(Event::ENTER_FRAME, Listener::weakMethod(self, &WashTool::onEnterFrame));
+  m_frames = addEventListener(Event::ENTER_FRAME, Listener::method(this, &WashTool::onEnterFrame));
 }
 
 void WashTool::joinedStage() {
@@ -21,7 +20,7 @@ void WashTool::joinedStage() {
 
 void WashTool::dispose() {
   m_disposed = true;
-  removeEventListener(Event::ENTER_FRAME, Listener::method(this, &WashTool::onEnterFrame));
+  m_frames.disconnect();
 }
 
 void Sponge::arrived() {

@@ -28,6 +28,7 @@ class WashTool : public runtime::MovieClip, public IDispose {
     (void)e;
     update();
   }
+  runtime::Connection m_frames;
   bool m_disposed = false;
   bool m_arrived = false;
 };
