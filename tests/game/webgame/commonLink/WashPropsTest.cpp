@@ -1,5 +1,5 @@
 // The washing props on their own: the tools' per-frame rules, the marks' looks.
-#include "WashFixture.h"
+#include "../../steps/WashFixture.h"
 #include "game/webgame/commonLink/component/Bubble.h"
 #include "game/webgame/commonLink/props/WashTool.h"
 #include "game/webgame/commonLink/props/Waterstain.h"
