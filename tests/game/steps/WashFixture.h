@@ -42,9 +42,7 @@ class WashFixture : public ::testing::Test {
     std::filesystem::remove_all(dataDir);
     platform::setDataDir(dataDir.string());
     platform::LocalStore::closeAllForTest();
-    platform::AudioOptions audio;
-    audio.dummyDriver = true;
-    platform::AudioService::instance().open(audio);
+    platform::AudioService::instance().open();
     MusicController::getInstance().resetForTest();
     API::eventListener().clear();
     DataVo::reset();
