@@ -4,12 +4,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/GameEntry.h"
+#include "game/support/GameWorld.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/DataVo.h"
@@ -17,9 +17,6 @@
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/commonLink/component/IBox.h"
 #include "game/webgame/utils/TextUpUtis.h"
-#include "platform/audio/AudioService.h"
-#include "platform/files/Paths.h"
-#include "platform/store/LocalStore.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Random.h"
 #include "runtime/core/Runtime.h"
@@ -32,30 +29,18 @@
 
 namespace game {
 
-class WashFixture : public ::testing::Test {
+class WashFixture : public GameWorld {
  protected:
   // The car stands at (100, 100); its foam area covers car-local (0, 0) to (400, 200).
   static constexpr double kCarX = 100, kCarY = 100;
 
   void SetUp() override {
-    dataDir = std::filesystem::temp_directory_path() / ("wash-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dataDir);
-    platform::setDataDir(dataDir.string());
-    platform::LocalStore::closeAllForTest();
-    platform::AudioService::instance().open();
-    MusicController::getInstance().resetForTest();
-    API::eventListener().clear();
-    DataVo::reset();
-    runtime::Clock::instance().reset();
-    runtime::Random::instance().seed(1);
-    registerGameClasses();
-    ASSERT_TRUE(runtime::ClipLibrary::instance().load(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." /
-                                                      "assets" / "art" / "library.json"));
-    stage = std::make_shared<runtime::Stage>();
-    runtime::Runtime::instance().init(stage, true);
     traces.clear();
     effects.clear();
-    runtime::setTraceSink([this](const std::string& l) { traces.push_back(l); });
+    GameWorld::SetUp();
+    runtime::Random::instance().seed(1);
+    registerGameClasses();
+    ASSERT_TRUE(runtime::ClipLibrary::instance().load(artLibrary()));
     API::eventListener().add("effect", [this](const BusEvent& e) { effects.push_back(e.data.toText()); });
     main = std::make_shared<runtime::MovieClip>(std::make_shared<runtime::Timeline>());
     stage->addChild(main);
@@ -78,16 +63,8 @@ class WashFixture : public ::testing::Test {
     TextUpUtis::initContainer(main);
   }
   void TearDown() override {
-    runtime::setTraceSink(nullptr);
-    runtime::Tweens::killAll();
-    CursorManager::getInstance().clearAllDynamic();
-    CursorManager::getInstance().addHandsItem(nullptr);
-    stage->removeChildren();
-    API::eventListener().clear();
     MusicController::getInstance().stopAllSound();
-    platform::AudioService::instance().close();
-    platform::LocalStore::closeAllForTest();
-    std::filesystem::remove_all(dataDir);
+    GameWorld::TearDown();
   }
 
   runtime::ClipPtr car(const std::string& name) {
@@ -131,9 +108,6 @@ class WashFixture : public ::testing::Test {
     on->addChild(m);
     return m;
   }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) runtime::Runtime::instance().frame();
-  }
   // On the car, in stage units.
   runtime::Point at(double carX, double carY) const { return {kCarX + carX, kCarY + carY}; }
   void press(runtime::Point p) { stage->pointerDown(0, p); }
@@ -141,18 +115,10 @@ class WashFixture : public ::testing::Test {
   void release() { stage->pointerUp(0, stage->pointer()); }
   int storedGold() const { return ShareObjectManager::getInstance().gold(); }
   std::size_t bubbles() const { return static_cast<std::size_t>(layer->numChildren()); }
-  bool traced(const std::string& text) const {
-    for (auto& l : traces)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
 
-  std::filesystem::path dataDir;
-  runtime::StagePtr stage;
   runtime::ClipPtr main, pet, head;
   std::shared_ptr<runtime::Sprite> layer;
   std::shared_ptr<runtime::Shape> next;
-  std::vector<std::string> traces;
   std::vector<std::string> effects;
 };
 
