@@ -137,6 +137,8 @@ TEST_F(Store, ADamagedFileIsReportedOnceKeptAsideAndReadAsEmpty) {
       {"cut JSON", "{\"SCROE\": 12, \"LOCK\": [1,"},
       {"garbage", std::string("\x00\x01\x02zz", 5)},
       {"not a record", "[1, 2, 3]"},
+      // Writing it back would recurse once per level and overflow the stack.
+      {"nested 100 000 deep", "{\"SCROE\": 1, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
   };
   int n = 0;
   for (const auto& [what, bytes] : damages) {
@@ -156,6 +158,77 @@ TEST_F(Store, ADamagedFileIsReportedOnceKeptAsideAndReadAsEmpty) {
     EXPECT_EQ(reopen("Tobbler3")->get("SCROE"), n) << what;
     EXPECT_EQ(trace.count("damaged"), 1) << "reported once: " << what;
   }
+}
+
+// Nesting a record of `levels` levels (the innermost holding a number).
+json nested(int levels) {
+  json v = 1;
+  for (int i = 0; i < levels; ++i) v = json::array({std::move(v)});
+  return v;
+}
+
+TEST_F(Store, ABatchIsOneWriteAndAFailedOneIsKeptTogetherAndRetried) {
+  auto store = LocalStore::open("Tobbler3");
+  ASSERT_TRUE(store->set("SCROE", 1800));
+  ASSERT_TRUE(store->set("old", true));
+  int writes = 0;
+  LocalStore::setBeforeWriteForTest([&](const std::string& name) {
+    EXPECT_EQ(name, "Tobbler3");
+    ++writes;
+  });
+  ASSERT_TRUE(store->batch().set("SCROE", 0).set("LOCK", json::array({3})).remove("old").commit());
+  EXPECT_EQ(writes, 1);
+  auto again = reopen("Tobbler3");
+  EXPECT_EQ(again->data(), (json{{"SCROE", 0}, {"LOCK", {3}}}));
+
+  // The device refuses the write: both changes stay in memory, and the next write carries them.
+  std::string file = storeFile("Tobbler3");
+  std::filesystem::rename(file, file + ".saved");
+  std::filesystem::create_directories(file + "/blocker");
+  TraceCapture trace;
+  EXPECT_FALSE(again->batch().set("SCROE", 200).set("LOCK", json::array({3, 4})).commit());
+  EXPECT_EQ(trace.count("could not write store \"Tobbler3\""), 1);
+  EXPECT_TRUE(again->unsaved());
+  EXPECT_EQ(again->get("SCROE"), 200);
+  EXPECT_EQ(again->get("LOCK"), json::array({3, 4}));
+  std::filesystem::remove_all(file);
+  std::filesystem::rename(file + ".saved", file);
+  ASSERT_TRUE(again->set("pet1", json::object()));
+  EXPECT_FALSE(again->unsaved());
+  EXPECT_EQ(reopen("Tobbler3")->data(), (json{{"SCROE", 200}, {"LOCK", {3, 4}}, {"pet1", json::object()}}));
+  LocalStore::setBeforeWriteForTest(nullptr);
+}
+
+TEST_F(Store, AValueNestedTooDeeplyIsRefusedAndNothingIsWritten) {
+  auto store = LocalStore::open("Tobbler3");
+  ASSERT_TRUE(store->set("SCROE", 5));
+  // Inside the store's own record, the deepest value that fits.
+  ASSERT_TRUE(store->set("fits", nested(LocalStore::kMaxDepth - 1)));
+  int writes = 0;
+  LocalStore::setBeforeWriteForTest([&](const std::string&) { ++writes; });
+  TraceCapture trace;
+  EXPECT_FALSE(store->set("deep", nested(LocalStore::kMaxDepth)));
+  EXPECT_FALSE(store->batch().set("SCROE", 0).set("deep", nested(100000)).commit());
+  EXPECT_EQ(writes, 0);
+  EXPECT_EQ(trace.count("nested deeper"), 2);
+  EXPECT_FALSE(store->has("deep"));
+  EXPECT_EQ(store->get("SCROE"), 5) << "a refused batch changes nothing";
+  LocalStore::setBeforeWriteForTest(nullptr);
+  EXPECT_EQ(reopen("Tobbler3")->get("fits"), nested(LocalStore::kMaxDepth - 1));
+}
+
+TEST_F(Store, TemporariesOfKilledWritesAreRemovedWhenTheStoreOpens) {
+  std::string folder = placeRoot(Place::App) + "/stores";
+  std::filesystem::create_directories(folder);
+  ASSERT_TRUE(writeBytesAtomic(storeFile("Tobbler3"), "{\"SCROE\": 7}"));
+  for (const char* name : {"Tobbler3.json.AB12CD", "Tobbler3.json.x9Y8z7", "Tobbler3.json.damaged-1",
+                           "Tobbler3.json.keep", "other.json.AB12CD"})
+    std::ofstream(folder + "/" + name) << "{\"SCROE\": 99";
+  TraceCapture trace;
+  EXPECT_EQ(LocalStore::open("Tobbler3")->get("SCROE"), 7);
+  EXPECT_EQ(trace.count("damaged"), 0);
+  EXPECT_EQ(storeFolder(), (std::vector<std::string>{"Tobbler3.json", "Tobbler3.json.damaged-1", "Tobbler3.json.keep",
+                                                     "other.json.AB12CD"}));
 }
 
 }  // namespace
