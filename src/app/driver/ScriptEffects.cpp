@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/JsonDepth.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
@@ -40,12 +41,13 @@ bool writeStoreValue(const std::string& store, const std::string& key, const std
     reason = "cannot open store " + store;
     return false;
   }
-  nlohmann::json value = nlohmann::json::parse(json, nullptr, false);
-  if (value.is_discarded()) {
-    reason = "not valid JSON";
+  std::string problem;
+  auto value = platform::parseJsonWithin(json, platform::LocalStore::kMaxDepth - 1, problem);
+  if (!value) {
+    reason = "JSON " + problem;
     return false;
   }
-  platform::Status status = s->set(key, std::move(value));
+  platform::Status status = s->set(key, std::move(*value));
   if (!status) {
     reason = "cannot write store " + store + ": " + status.error;
     return false;

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/store/JsonDepth.h"
+#include "platform/store/LocalStore.h"
 #include "runtime/events/Event.h"
 
 namespace app::driver {
@@ -284,8 +286,9 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
       out.key = arg(1);
       // The value is the rest of the line as written, so JSON keeps its own quoting.
       out.json = line.substr(words[3].begin, contentEnd - words[3].begin);
-      if (!nlohmann::json::accept(out.json)) {
-        error = "not valid JSON: " + out.json;
+      // A value goes into a store record: it may nest one level less than the store.
+      if (std::string problem; !platform::parseJsonWithin(out.json, platform::LocalStore::kMaxDepth - 1, problem)) {
+        error = problem == "not JSON" ? "not valid JSON: " + out.json : "JSON " + problem;
         return false;
       }
       return true;

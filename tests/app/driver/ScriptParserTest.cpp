@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/driver/ScriptParser.h"
+#include "platform/store/LocalStore.h"
 #include "runtime/events/Event.h"
 
 namespace {
@@ -153,6 +154,21 @@ TEST(ScriptParser, RejectsBadLinesWithAReason) {
     EXPECT_FALSE(parseLine(line, cmd, isCommand, error));
     EXPECT_NE(error.find(reason), std::string::npos) << "error was: " << error;
   }
+}
+
+TEST(ScriptParser, StoreSetRefusesValuesTooDeepForTheStore) {
+  Command cmd;
+  bool isCommand = false;
+  std::string error;
+  std::string fits(platform::LocalStore::kMaxDepth - 1, '[');
+  fits += std::string(fits.size(), ']');
+  EXPECT_TRUE(parseLine("store-set Tobbler3 deep " + fits, cmd, isCommand, error)) << error;
+  EXPECT_FALSE(parseLine("store-set Tobbler3 deep [" + fits + "]", cmd, isCommand, error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+  // Storing this would overflow the stack when the store is written.
+  std::string huge = std::string(100000, '[') + std::string(100000, ']');
+  EXPECT_FALSE(parseLine("store-set Tobbler3 deep " + huge, cmd, isCommand, error));
+  EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
 }
 
 TEST(ScriptParser, ScriptNumbersLinesAndReportsEveryError) {
