@@ -43,9 +43,11 @@ void setGrey(const runtime::NodePtr& node, bool grey) {
 std::vector<int> GameStep1::bought() const {
   std::vector<int> list;
   auto stored = ShareObjectManager::getInstance().getShareData(SaveType::LOCK);
+  // An entry that is no car number is damaged and skipped.
   if (stored.is_array())
     for (auto& v : stored)
-      if (v.is_number()) list.push_back(v.get<int>());
+      if (v.is_number())
+        if (auto car = ShareObjectManager::wholeNumber(v, 1, kCars)) list.push_back(*car);
   return list;
 }
 
@@ -158,12 +160,12 @@ void GameStep1::onLockTap(Event& e) {
   int price = kPrice[static_cast<std::size_t>(car)];
   if (gold < price) return;
   hideLockOf(car);
-  store.setShareData(SaveType::SCROE, gold - price);
-  if (auto text = m_main->child<runtime::TextField>("txtGold")) text->setText(store.goldText());
   auto list = store.getShareData(SaveType::LOCK);
   if (!list.is_array()) list = nlohmann::json::array();
   if (ArrayUtils::container(bought(), car) < 0) list.push_back(car);
-  store.setShareData(SaveType::LOCK, list);
+  // One write: a crash keeps the gold and the car both or neither.
+  store.setShareDataTogether({{SaveType::SCROE, gold - price}, {SaveType::LOCK, list}});
+  if (auto text = m_main->child<runtime::TextField>("txtGold")) text->setText(store.goldText());
   API::eventListener().send(GameType::EFFECT, EffectType::UNLOCK, std::string("hyfx"));
   refreshLooks();
   refreshNext();  // the car just bought may be the one in view: Next works and looks it

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "game/steps/BaseGameStep.h"
@@ -51,7 +53,9 @@ void StepCommon::showNext() {
 
 void StepCommon::setScroe(int value, bool playSound) {
   auto& store = ShareObjectManager::getInstance();
-  store.setShareData(SaveType::SCROE, store.gold() + value);
+  // Wide enough that a sum near the top of int saturates instead of wrapping.
+  long long sum = static_cast<long long>(store.gold()) + value;
+  store.setShareData(SaveType::SCROE, std::clamp<long long>(sum, 0, INT_MAX));
   showStoredGold();
   // One ring of coins per award: an endless gold sound would never stop.
   if (playSound) MusicController::getInstance().playSound(MusicNameDefined::ADD_GOLD, 1);

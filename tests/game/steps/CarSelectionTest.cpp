@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -139,6 +142,47 @@ TEST_F(CarSelectionTest, ACarBoughtInViewHasItsNextReadyAtOnce) {
   EXPECT_TRUE(main->getChildByName("btnNext")->filters().empty());
   tap("btnNext");
   EXPECT_EQ(DataVo::petNo, 3);
+}
+
+TEST_F(CarSelectionTest, APurchaseKilledAtAnyWriteLeavesGoldAndCarTogether) {
+  // The process is killed just before its k-th store write from the tap on: whatever is on
+  // the device then is what the next start finds.
+  bool sawBought = false;
+  for (int k : {1, 2, 3}) {
+    ShareObjectManager::getInstance().setShareDataTogether({{"SCROE", 1800}, {"LOCK", nlohmann::json::array()}});
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int writes = 0;
+      platform::LocalStore::setBeforeWriteForTest([&](const std::string&) {
+        if (++writes == k) raise(SIGKILL);
+      });
+      tap("lock3");
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    platform::LocalStore::closeAllForTest();
+    auto& store = ShareObjectManager::getInstance();
+    bool bought = store.getShareData("LOCK") == nlohmann::json::array({3});
+    EXPECT_EQ(store.gold(), bought ? 0 : 1800) << "killed before write " << k;
+    if (!bought) {
+      EXPECT_EQ(store.getShareData("LOCK"), nlohmann::json::array()) << "killed before write " << k;
+    }
+    sawBought = sawBought || bought;
+  }
+  EXPECT_TRUE(sawBought) << "the purchase reaches the device when it is not killed";
+}
+
+TEST_F(CarSelectionTest, BoughtCarsOutsideTheCarNumbersUnlockNothing) {
+  // 2^32 + 4 would wrap to car 4 as an int; 1e300 has no int at all.
+  ShareObjectManager::getInstance().setShareData("LOCK",
+                                                 nlohmann::json::array({4294967300ULL, 1e300, -1, 3.0, "5", nullptr}));
+  step.dispose();
+  step.play(main);
+  EXPECT_FALSE(grey("car3"));
+  EXPECT_FALSE(strip->getChildByName("lock3")->visible());
+  for (const char* car : {"car4", "car5", "car6"}) EXPECT_TRUE(grey(car)) << car;
 }
 
 TEST_F(CarSelectionTest, BrowsingWrapsBothWaysOntoMatchingPictures) {
