@@ -7,8 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/JsonDepth.h"
 #include "platform/store/LocalStore.h"
+#include "runtime/core/JsonDepth.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
 
@@ -42,7 +42,7 @@ bool writeStoreValue(const std::string& store, const std::string& key, const std
     return false;
   }
   std::string problem;
-  auto value = platform::parseJsonWithin(json, platform::LocalStore::kMaxDepth - 1, problem);
+  auto value = runtime::parseJsonWithin(json, platform::LocalStore::kMaxDepth - 1, problem);
   if (!value) {
     reason = "JSON " + problem;
     return false;

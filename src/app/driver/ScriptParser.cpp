@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/store/JsonDepth.h"
 #include "platform/store/LocalStore.h"
+#include "runtime/core/JsonDepth.h"
 #include "runtime/events/Event.h"
 
 namespace app::driver {
@@ -287,7 +287,7 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
       // The value is the rest of the line as written, so JSON keeps its own quoting.
       out.json = line.substr(words[3].begin, contentEnd - words[3].begin);
       // A value goes into a store record: it may nest one level less than the store.
-      if (std::string problem; !platform::parseJsonWithin(out.json, platform::LocalStore::kMaxDepth - 1, problem)) {
+      if (std::string problem; !runtime::parseJsonWithin(out.json, platform::LocalStore::kMaxDepth - 1, problem)) {
         error = problem == "not JSON" ? "not valid JSON: " + out.json : "JSON " + problem;
         return false;
       }

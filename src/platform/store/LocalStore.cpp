@@ -2,7 +2,7 @@
 
 #include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
-#include "platform/store/JsonDepth.h"
+#include "runtime/core/JsonDepth.h"
 #include "runtime/core/Runtime.h"
 
 namespace platform {
@@ -82,7 +82,7 @@ void LocalStore::load() {
   std::string problem;
   if (!read) {
     problem = read.error;
-  } else if (auto parsed = parseJsonWithin(bytes, kMaxDepth, problem)) {
+  } else if (auto parsed = runtime::parseJsonWithin(bytes, kMaxDepth, problem)) {
     if (parsed->is_object()) {
       m_data = std::move(*parsed);
       return;
@@ -125,7 +125,7 @@ LocalStore::Batch& LocalStore::Batch::remove(const std::string& key) {
 Status LocalStore::Batch::commit() {
   // Checked first, so that a refused value leaves the store as it was.
   for (const auto& [key, value] : m_changes)
-    if (value && !withinDepth(*value, kMaxDepth - 1)) {
+    if (value && !runtime::withinDepth(*value, kMaxDepth - 1)) {
       Status refused = Status::failure("value of \"" + key + "\" nested deeper than " + std::to_string(kMaxDepth));
       runtime::trace("[store] refused a change of store \"" + m_store.m_name + "\": " + refused.error);
       return refused;

@@ -1,5 +1,6 @@
 #include <librsvg/rsvg.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "runtime/clips/ManifestModel.h"
@@ -42,7 +43,8 @@ class SvgProbe {
 std::string prefix(const SymbolDef& s) { return s.file + ": symbol '" + s.name + "': "; }
 
 void checkReferences(Manifest& m) {
-  for (auto& [name, s] : m.symbols) {
+  for (auto& entry : m.symbols) {
+    SymbolDef& s = entry.second;
     std::erase_if(s.children, [&](const ChildDef& c) {
       if (c.source != ChildDef::Source::Symbol || m.symbols.count(c.symbol)) return false;
       m.errors.push_back(prefix(s) + c.where + ".symbol: unknown symbol '" + c.symbol + "'");
@@ -52,18 +54,26 @@ void checkReferences(Manifest& m) {
 }
 
 // Depth-first over "contains" edges; an edge back into the current path closes a cycle
-// and is cut (the child left out), so building timelines always ends.
+// and is cut (the child left out), so building timelines always ends. So is an edge that
+// would put symbols more than kMaxSymbolDepth inside one another: building, drawing and
+// hit tests walk the tree recursively.
 void cutCycles(Manifest& m) {
   enum class Mark { None, Open, Done };
-  std::map<std::string, Mark> marks;
+  struct State {
+    Mark mark = Mark::None;
+    int height = 1;  // levels of the symbol's tree, itself included, once Done
+  };
+  std::map<std::string, State> states;
   std::vector<std::string> path;
+  const int limit = Manifest::kMaxSymbolDepth;
   std::function<void(SymbolDef&)> visit = [&](SymbolDef& s) {
-    marks[s.name] = Mark::Open;
+    states[s.name].mark = Mark::Open;
     path.push_back(s.name);
+    const int level = static_cast<int>(path.size());
+    int height = 1;
     std::erase_if(s.children, [&](const ChildDef& c) {
       if (c.source != ChildDef::Source::Symbol) return false;
-      Mark& mark = marks[c.symbol];
-      if (mark == Mark::Open) {
+      if (states[c.symbol].mark == Mark::Open) {
         std::string loop;
         auto from = std::find(path.begin(), path.end(), c.symbol);
         for (auto it = from; it != path.end(); ++it) loop += *it + " > ";
@@ -71,19 +81,27 @@ void cutCycles(Manifest& m) {
                            c.symbol + ")");
         return true;
       }
-      if (mark == Mark::None) visit(m.symbols.at(c.symbol));
+      if (states[c.symbol].mark == Mark::None && level < limit) visit(m.symbols.at(c.symbol));
+      const State& child = states[c.symbol];
+      if (child.mark != Mark::Done || level + child.height > limit) {
+        m.errors.push_back(prefix(s) + c.where + ".symbol: '" + c.symbol + "' left out: symbols nested more than " +
+                           std::to_string(limit) + " deep");
+        return true;
+      }
+      height = std::max(height, 1 + child.height);
       return false;
     });
     path.pop_back();
-    marks[s.name] = Mark::Done;
+    states[s.name] = {Mark::Done, height};
   };
   for (auto& [name, s] : m.symbols)
-    if (marks[name] == Mark::None) visit(s);
+    if (states[name].mark == Mark::None) visit(s);
 }
 
 void checkDrawings(Manifest& m) {
   SvgProbe probe;
-  for (auto& [name, s] : m.symbols) {
+  for (auto& entry : m.symbols) {
+    SymbolDef& s = entry.second;
     if (s.drawing) {
       if (auto p = probe.problem(*s.drawing); !p.empty()) {
         m.errors.push_back(prefix(s) + (p.starts_with("no element") ? "id" : "svg") + ": " + p);

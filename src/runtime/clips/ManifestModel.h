@@ -68,6 +68,12 @@ struct SymbolDef {
 };
 
 struct Manifest {
+  // Limits that keep reading and building within the stack: JSON nesting of one file,
+  // files included inside one another, symbols contained inside one another.
+  static constexpr int kMaxJsonDepth = 64;
+  static constexpr int kMaxIncludeDepth = 32;
+  static constexpr int kMaxSymbolDepth = 64;
+
   std::map<std::string, SymbolDef> symbols;
   std::map<std::string, std::string> sounds;
   std::vector<std::string> errors;
@@ -78,8 +84,8 @@ struct Manifest {
 // items left out.
 Manifest readManifest(const std::filesystem::path& libraryJson);
 
-// Cross-checks a read manifest: unknown symbols, symbols containing themselves, missing
-// SVG files and element ids. Faulty children are removed; faults are appended.
+// Cross-checks a read manifest: unknown symbols, symbols containing themselves or nested
+// deeper than kMaxSymbolDepth, missing SVG files and element ids. Faulty children are removed; faults are appended.
 void checkManifest(Manifest& manifest);
 
 // The easing of a tween name, or nullopt when the name is unknown ("linear" gives null).

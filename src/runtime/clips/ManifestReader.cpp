@@ -7,6 +7,7 @@
 
 #include "runtime/clips/ManifestModel.h"
 #include "runtime/clips/ManifestText.h"
+#include "runtime/core/JsonDepth.h"
 
 namespace runtime::clips {
 namespace {
@@ -24,13 +25,21 @@ class Reader {
     const fs::path key = fs::weakly_canonical(path);
     for (const auto& open : m_stack)
       if (open == key) return fault(shownName + ": include cycle, not read again");
+    if (m_stack.size() >= static_cast<std::size_t>(Manifest::kMaxIncludeDepth))
+      return lost(shownName + ": not read: includes nested more than " + std::to_string(Manifest::kMaxIncludeDepth) +
+                  " deep");
     if (!m_done.insert(key).second) return;  // included twice: once is enough
     std::ifstream in(path, std::ios::binary);
     if (!in) return lost(shownName + ": cannot read the file");
     std::stringstream text;
     text << in.rdbuf();
-    json doc = json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) return lost(shownName + ": " + describeJsonError(text.str()));
+    std::string problem;
+    auto parsed = runtime::parseJsonWithin(text.str(), Manifest::kMaxJsonDepth, problem);
+    if (!parsed) {
+      if (problem == "not JSON") problem = describeJsonError(text.str());
+      return lost(shownName + ": " + problem);
+    }
+    json doc = std::move(*parsed);
     if (!doc.is_object()) return lost(shownName + ": the manifest must be a JSON object");
 
     m_stack.push_back(key);

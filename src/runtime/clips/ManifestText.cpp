@@ -41,7 +41,8 @@ std::string describeJsonError(const std::string& text) {
   try {
     nlohmann::json parsed = nlohmann::json::parse(text);
     (void)parsed;
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // A parse error, or a number out of range such as 1e400.
     std::string what = e.what();
     // Drop the library's "[json.exception.parse_error.101] " tag.
     if (auto p = what.find("] "); p != std::string::npos && what.front() == '[') what = what.substr(p + 2);

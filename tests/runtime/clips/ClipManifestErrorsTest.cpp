@@ -68,6 +68,8 @@ const BrokenCase kCases[] = {
      "library.json: symbol 'A': sounds.7: frame 7 is outside 1..2"},
     {"missing include", R"({"include": ["cars.json"]})", "library.json: include[0]: no file 'cars.json'"},
     {"manifest that is not an object", R"([1, 2])", "library.json: the manifest must be a JSON object"},
+    {"number beyond a double", R"({"symbols": {"A": {"frames": 1e400}}})",
+     "library.json: invalid JSON: number overflow parsing '1e400'"},
 };
 
 class ClipManifestErrors : public ::testing::TestWithParam<BrokenCase> {};
@@ -132,6 +134,60 @@ TEST(ClipManifestFaults, DuplicateNamesAndIncludeCyclesAreReportedOnce) {
                           }));
   ASSERT_NE(lib.info("Same"), nullptr);
   EXPECT_EQ(lib.info("Same")->frames, 2);
+}
+
+TEST(ClipManifestFaults, ANumberBeyondADoubleIsReportedOnReloadAndTheArtKept) {
+  TempArt art;
+  art.write("shapes.svg", TempArt::kShapes);
+  const auto manifest = art.write("library.json", R"({"symbols": {"Dot": {"kind": "graphic", "svg": "shapes.svg"}}})");
+  ClipLibrary lib;
+  ASSERT_TRUE(lib.load(manifest));
+  art.write("library.json", R"({"symbols": {"Dot": {"kind": "graphic", "svg": "shapes.svg", "x": 1e400}}})");
+  EXPECT_FALSE(lib.reload());
+  ASSERT_FALSE(lib.errors().empty());
+  EXPECT_EQ(lib.errors()[0], "library.json: invalid JSON: number overflow parsing '1e400'");
+  EXPECT_TRUE(lib.has("Dot"));
+}
+
+// Reading and building recurse per level; each kind of nesting is cut at its limit, said
+// in a fault, and what lies within the limits still loads.
+TEST(ClipManifestFaults, NestingBeyondItsLimitIsCutAndReported) {
+  TempArt art;
+  art.write("shapes.svg", TempArt::kShapes);
+  // JSON 100 000 deep in one file.
+  art.write("deep.json",
+            R"({"symbols": {"Deep": {"frames": )" + std::string(100000, '[') + std::string(100000, ']') + "}}}");
+  // 20 000 symbols, each holding the next.
+  std::string chain = R"({"symbols": {)";
+  for (int i = 0; i < 20000; ++i)
+    chain += "\"S" + std::to_string(i) + "\": {\"children\": [" +
+             (i + 1 < 20000 ? "{\"symbol\": \"S" + std::to_string(i + 1) + "\"}" : "{\"svg\": \"shapes.svg\"}") + "]},";
+  chain.back() = '}';
+  art.write("chain.json", chain + "}");
+  // 4 000 files, each including the next.
+  for (int i = 0; i < 4000; ++i)
+    art.write("inc/" + std::to_string(i) + ".json",
+              i + 1 < 4000 ? R"({"include": [")" + std::to_string(i + 1) + R"(.json"]})" : "{}");
+  ClipLibrary lib;
+  EXPECT_FALSE(lib.load(art.write("library.json", R"({"include": ["deep.json", "chain.json", "inc/0.json"]})")));
+  auto reported = [&](const std::string& text) {
+    return std::any_of(lib.errors().begin(), lib.errors().end(),
+                       [&](const std::string& e) { return e.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(reported("deep.json: nested deeper than 64")) << ::testing::PrintToString(lib.errors());
+  EXPECT_TRUE(reported("inc/31.json: not read: includes nested more than 32 deep"));
+  EXPECT_TRUE(reported("symbols nested more than 64 deep"));
+  EXPECT_FALSE(lib.has("Deep"));
+
+  // Every symbol of the chain builds, none deeper than the limit.
+  for (const char* name : {"S0", "S19999"}) {
+    auto clip = lib.createClip(name);
+    ASSERT_TRUE(clip) << name;
+    int depth = 1;
+    for (auto node = clip; node && node->numChildren() > 0; ++depth)
+      node = std::dynamic_pointer_cast<runtime::MovieClip>(node->getChildAt(0));
+    EXPECT_LE(depth, 64) << name;
+  }
 }
 
 TEST(ClipManifestFaults, MissingManifestIsReportedNotThrown) {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace runtime {
 
 // Nesting limits for JSON from outside. Writing a value out recurses once per level, so
 // a value nested a hundred thousand deep would overflow the stack: such values are refused
@@ -17,4 +17,4 @@ bool withinDepth(const nlohmann::json& value, int maxDepth);
 // the reason in problem ("not JSON" or "nested deeper than N").
 std::optional<nlohmann::json> parseJsonWithin(const std::string& text, int maxDepth, std::string& problem);
 
-}  // namespace platform
+}  // namespace runtime
