@@ -13,6 +13,7 @@
 #include "game/webgame/gameHelp/FadeScreenHelp.h"
 #include "game/webgame/type/GameType.h"
 #include "game/webgame/utils/TextUpUtis.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 
 namespace game {
@@ -78,9 +79,8 @@ void GameMain::firstFrame() {
 void GameMain::startFrame(const runtime::ClipPtr& given) {
   runtime::ClipPtr clip = given ? given : std::static_pointer_cast<runtime::MovieClip>(shared_from_this());
   clip->stop();
-  auto main = clip->child<runtime::MovieClip>("main");
-  m_sequencer.setMain(main);
-  if (main) {
+  if (auto main = clip->child<runtime::MovieClip>("main")) {
+    m_sequencer.setMain(main);
     // The main clip's own frame scripts: they run on each arrival at the title and the
     // final frame, before the sequencer fades and opens the step there.
     std::weak_ptr<GameMain> weak = std::static_pointer_cast<GameMain>(shared_from_this());
@@ -90,9 +90,13 @@ void GameMain::startFrame(const runtime::ClipPtr& given) {
     main->onFrame(11, [weak] {
       if (auto self = weak.lock()) self->m_hooks->onFinalFrame(*self);
     });
+    m_sequencer.setCurrentStep(m_sequencer.currentStep() - 1);
+    runStepChange(nullptr);
+  } else {
+    // Art without the main clip has no step to open: what the root clip shows stays on
+    // screen with its controls, and the artist is told why (F5 reads the art again).
+    runtime::trace("[GameMain] the art has no clip named \"main\" on the start frame: no step can open");
   }
-  m_sequencer.setCurrentStep(m_sequencer.currentStep() - 1);
-  runStepChange(nullptr);
 
   // The volume slider and the music button stand on the root clip or, in this art, on
   // the main clip across all its frames.

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/type/GameType.h"
 #include "platform/print/FolderPrinter.h"
+#include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
@@ -156,6 +159,31 @@ TEST_F(GameFlowTest, PlayGoesOnOnceEvenWhenTheHookLetsItGoOnTwice) {
   frames(2);
   EXPECT_EQ(root->currentStep(), 1);
   EXPECT_EQ(tracedWith({"nextGame"}).size(), 1u);
+}
+
+TEST_F(GameFlowTest, ArtWithoutTheMainClipIsReportedAndTheGameLivesOn) {
+  // The real art, with the root's child "main" left unnamed.
+  const auto art = dataDir / "art";
+  std::filesystem::create_directories(dataDir);
+  std::filesystem::copy(std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." / "assets" / "art", art,
+                        std::filesystem::copy_options::recursive);
+  std::ifstream in(art / "shell.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string shell = text.str();
+  const std::string named = R"({"name": "main", "symbol": "MainClip")";
+  ASSERT_NE(shell.find(named), std::string::npos);
+  shell.replace(shell.find(named), named.size(), R"({"symbol": "MainClip")");
+  std::ofstream(art / "shell.json") << shell;
+  ASSERT_TRUE(runtime::ClipLibrary::instance().load(art / "library.json"));
+  stage->removeChildren();
+  root = std::dynamic_pointer_cast<GameMain>(createRoot(stage));
+  ASSERT_TRUE(root);
+  frames(300);
+  EXPECT_TRUE(traced("no clip named \"main\""));
+  EXPECT_FALSE(root->mainClip());
+  EXPECT_TRUE(root->onStage());
+  EXPECT_FALSE(traced("[currentStep:]"));
 }
 
 TEST_F(GameFlowTest, ASecondRootAfterTheFirstIsGoneRunsAlone) {
