@@ -206,8 +206,8 @@ void CurlHttp::pump() {
       finished.emplace_back(std::move(t->done), std::move(r));
     }
   }
-  for (auto& [done, result] : finished)
-    if (done) runtime::Runtime::runGuarded([&] { done(result); });
+  for (auto& entry : finished)
+    if (entry.first) runtime::Runtime::runGuarded([&entry] { entry.first(entry.second); });
 }
 
 }  // namespace platform
