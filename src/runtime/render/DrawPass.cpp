@@ -93,6 +93,9 @@ void DrawPass::walk(const DisplayObject& node, const Matrix& m, double alpha, un
   if (!(flags & kIgnoreVisible) && (!node.visible() || node.isMask())) return;
   double a = (flags & kIgnoreAlpha) ? alpha : alpha * node.alpha();
   if (a <= 0) return;
+  // Scaled to nothing (a bar's fill at zero), nothing of the node or its children can
+  // show: cairo would refuse the matrix.
+  if (double d = det(m); d == 0 || !std::isfinite(d)) return;
   auto* container = dynamic_cast<const DisplayObjectContainer*>(&node);
   bool filtered = !(flags & kNoFilters) && !node.filters().empty();
   bool masked = !(flags & kNoMask) && node.mask() != nullptr;

@@ -19,6 +19,8 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr double kMaxPixels = 32.0 * 1024 * 1024;
 constexpr double kMinScale = 1e-4;
+// Pixel coordinates of a raster's corners stay well inside int.
+constexpr double kMaxCoord = 1 << 30;
 constexpr int kCoarseSteps = 8;
 constexpr std::uint64_t kSweepEvery = 120;
 constexpr std::uint64_t kUnusedFrames = 1800;
@@ -79,9 +81,10 @@ Raster::~Raster() {
 }
 
 int Raster::alphaAt(Point local) const {
-  int u = static_cast<int>(std::floor(local.x * sx)) - x0;
-  int v = static_cast<int>(std::floor(local.y * sy)) - y0;
-  if (u < 0 || v < 0 || u >= width || v >= height) return 0;
+  // Compared as doubles first: a point far outside would not fit an int.
+  double fu = std::floor(local.x * sx) - x0, fv = std::floor(local.y * sy) - y0;
+  if (!(fu >= 0 && fv >= 0 && fu < width && fv < height)) return 0;
+  int u = static_cast<int>(fu), v = static_cast<int>(fv);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   int stride = cairo_image_surface_get_stride(surface);
   std::uint32_t px = 0;
@@ -129,7 +132,7 @@ double RasterCache::roundScale(double s, double extent, ScaleSteps steps) {
 }
 
 RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps) {
-  if (sx < kMinScale || sy < kMinScale) return nullptr;
+  if (!(sx >= kMinScale && sy >= kMinScale) || !std::isfinite(sx) || !std::isfinite(sy)) return nullptr;
   Rect cb = node.contentBounds();
   if (cb.isEmpty()) return nullptr;
   // One step count for both axes, from the larger extent, so a uniform scale stays uniform.
@@ -167,10 +170,17 @@ RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, Scal
 RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) const {
   Rect cb = node.contentBounds();
   // One pixel of room on each side for antialiased edges.
-  int x0 = static_cast<int>(std::floor(cb.x * sx)) - 1, y0 = static_cast<int>(std::floor(cb.y * sy)) - 1;
-  int x1 = static_cast<int>(std::ceil(cb.right() * sx)) + 1, y1 = static_cast<int>(std::ceil(cb.bottom() * sy)) + 1;
-  int w = x1 - x0, h = y1 - y0;
-  if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || double(w) * h > kMaxPixels) return nullptr;
+  // The pixel box is measured as doubles and refused before anything becomes an int:
+  // at an extreme scale it would not fit one.
+  double fx0 = std::floor(cb.x * sx) - 1, fy0 = std::floor(cb.y * sy) - 1;
+  double fx1 = std::ceil(cb.right() * sx) + 1, fy1 = std::ceil(cb.bottom() * sy) + 1;
+  double fw = fx1 - fx0, fh = fy1 - fy0;
+  if (!(fw > 0 && fh > 0 && fw <= kMaxSide && fh <= kMaxSide && fw * fh <= kMaxPixels)) return nullptr;
+  if (!(std::abs(fx0) < kMaxCoord && std::abs(fy0) < kMaxCoord && std::abs(fx1) < kMaxCoord &&
+        std::abs(fy1) < kMaxCoord))
+    return nullptr;
+  int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
+  int w = static_cast<int>(fw), h = static_cast<int>(fh);
   auto r = std::make_shared<Raster>();
   r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) return nullptr;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "RenderTestSupport.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/render/RasterCache.h"
@@ -123,4 +126,26 @@ TEST(RenderCache, StillNodesSnapToWholePixelsMovingNodesDoNot) {
   renderer.renderFrame(*root, 1, 64, 32);
   green = rendertest::channel(pixel(renderer.frame(), 12, 5), 8);
   EXPECT_TRUE(green == 0 || green == 255) << green;
+}
+
+// Scales whose raster could never be made are refused before any pixel measure becomes
+// an int; the node is then drawn directly, and hit tests far outside it find nothing.
+TEST(RenderCache, ExtremeScalesAreRefusedWithoutOverflow) {
+  RasterCache cache;
+  auto r = rect(-5, -5, 10, 10, 0xFF0000);
+  for (double s : {1e12, 1e300, std::numeric_limits<double>::infinity(), std::nan("")})
+    EXPECT_EQ(cache.get(*r, s, 1, ScaleSteps::Fine), nullptr) << s;
+  auto fine = cache.get(*r, 2, 2, ScaleSteps::Fine);
+  ASSERT_TRUE(fine);
+  EXPECT_GT(fine->alphaAt({0, 0}), 0);
+  EXPECT_EQ(fine->alphaAt({1e300, -1e300}), 0);
+
+  auto root = std::make_shared<Sprite>();
+  r->setX(20);
+  r->setY(16);
+  r->setScaleX(1e12);
+  root->addChild(r);
+  Renderer renderer;
+  renderer.renderFrame(*root, 1, 64, 32);
+  EXPECT_EQ(pixel(renderer.frame(), 40, 16), 0xFFFF0000u);
 }

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "RenderTestSupport.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SvgShape.h"
@@ -127,4 +128,30 @@ TEST_F(SvgShapeTest, BoundsOfTranslucentAndClippedElementsAreWhereTheyAreDrawn) 
   EXPECT_NEAR(c.x, -50, 1.0);
   EXPECT_NEAR(c.right(), 0, 1.0);
   EXPECT_NEAR(c.height, 100, 1.0);
+}
+
+// A loading bar's fill at zero: a drawing scaled to nothing on one axis, alone or inside
+// a group, draws nothing and says nothing; the rest of the frame is drawn.
+TEST_F(SvgShapeTest, ADrawingScaledToNothingDrawsNothingQuietly) {
+  auto file = dir.write("art.svg", kArt);
+  auto root = std::make_shared<Sprite>();
+  auto flat = SvgShape::fromFile(file, "disc", {0, 0});
+  flat->setScaleX(0);
+  root->addChild(flat);
+  auto group = std::make_shared<Sprite>();
+  group->addChild(SvgShape::fromFile(file, "disc", {0, 0}));
+  group->setScaleY(0);
+  group->setRotation(20);
+  root->addChild(group);
+  auto shown = SvgShape::fromFile(file, "square", {0, 0});
+  root->addChild(shown);
+  std::vector<std::string> traces;
+  setTraceSink([&](const std::string& line) { traces.push_back(line); });
+  Renderer renderer;
+  renderer.renderFrame(*root, 1, 200, 100);
+  renderer.renderFrame(*root, 2, 200, 100);
+  setTraceSink(nullptr);
+  EXPECT_EQ(traces, std::vector<std::string>{});
+  EXPECT_EQ(pixel(renderer.frame(), 2 * 130, 2 * 40), 0xFF0000FFu);
+  EXPECT_EQ(pixel(renderer.frame(), 2 * 50, 2 * 50), 0xFFFFFFFFu);
 }
