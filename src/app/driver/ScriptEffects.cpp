@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <glib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
@@ -65,6 +66,21 @@ std::optional<std::string> resolveShotPath(const std::string& dataDir, const std
     }
   }
   fs::path base = dataDir.empty() ? fs::current_path() : fs::path(dataDir);
+  // A folder or the file itself may be a symbolic link only while it stays inside the
+  // base folder: a link out of it would write (or, for a file, overwrite) elsewhere.
+  std::error_code ec;
+  const fs::path root = fs::weakly_canonical(base, ec);
+  fs::path at = base;
+  for (const auto& part : p.lexically_normal()) {
+    at /= part;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) continue;
+    const fs::path target = fs::weakly_canonical(at, ec);
+    auto [r, t] = std::mismatch(root.begin(), root.end(), target.begin(), target.end());
+    if (ec || r != root.end()) {
+      reason = "'" + at.string() + "' is a symbolic link out of " + base.string();
+      return std::nullopt;
+    }
+  }
   return (base / p).lexically_normal().string();
 }
 
@@ -89,12 +105,10 @@ cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int 
 }  // namespace
 
 bool writeShot(runtime::Stage& stage, const std::string& file, double scale, std::string& reason) {
-  if (!makeFolderFor(file, reason)) return false;
-  if (!runtime::writePng(stage, file, scale)) {
-    reason = "cannot write " + file;
-    return false;
-  }
-  return true;
+  // Written beside and renamed over: a reader never sees half a picture, and a link in
+  // the file's place is replaced rather than written through.
+  SurfacePtr image(runtime::renderToImage(stage, scale));
+  return writePngReplacing(image.get(), file, reason);
 }
 
 bool writePngReplacing(cairo_surface_t* image, const std::string& file, std::string& reason) {

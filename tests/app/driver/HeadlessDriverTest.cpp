@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
@@ -146,6 +149,35 @@ TEST_F(HeadlessDriverTest, ShotsLandUnderTheDataFolder) {
   EXPECT_EQ(run("shot ../outside.png\n"), 1);
   EXPECT_NE(err.find("may not contain '..'"), std::string::npos) << err;
   EXPECT_FALSE(fs::exists(dataDir.parent_path() / "outside.png"));
+}
+
+TEST_F(HeadlessDriverTest, ShotsRefuseLinksOutOfTheDataFolderAndReplaceWhole) {
+  const fs::path outside = dataDir.string() + "-outside";
+  fs::remove_all(outside);
+  fs::create_directories(outside);
+  std::ofstream(outside / "precious.txt") << "keep me";
+  fs::create_directory_symlink(outside, dataDir / "out");
+  fs::create_symlink(outside / "precious.txt", dataDir / "link.png");
+  fs::create_directories(dataDir / "shots");
+  fs::create_directory_symlink(dataDir / "shots", dataDir / "inside");
+
+  EXPECT_EQ(run("shot out/x.png\n"), 1);
+  EXPECT_NE(err.find("is a symbolic link out of"), std::string::npos) << err;
+  EXPECT_EQ(run("shot link.png\n"), 1);
+  EXPECT_NE(err.find("is a symbolic link out of"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(outside / "x.png"));
+  std::ifstream kept(outside / "precious.txt");
+  std::stringstream text;
+  text << kept.rdbuf();
+  EXPECT_EQ(text.str(), "keep me");
+
+  // A link that stays inside is fine; the shot lands where it points.
+  EXPECT_EQ(run("shot inside/a.png\n"), 0) << err;
+  EXPECT_TRUE(fs::is_regular_file(dataDir / "shots" / "a.png"));
+  // A second shot replaces the first as a whole file; no temporary is left beside it.
+  EXPECT_EQ(run("shot inside/a.png\n"), 0) << err;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dataDir / "shots"), fs::directory_iterator()), 1);
+  fs::remove_all(outside);
 }
 
 // References are made on purpose with updateShots; then a picture passes unchanged, and
