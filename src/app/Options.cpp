@@ -94,8 +94,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       out.fps = fps;
     } else if (name == "--shot-scale") {
       if (!value(v)) return false;
-      if (!toDouble(v, out.shotScale) || out.shotScale <= 0 || out.shotScale > 8) {
-        error = "--shot-scale needs a number above 0 and at most 8, got '" + v + "'";
+      // Below a hundredth the stage is not one pixel high.
+      if (!toDouble(v, out.shotScale) || out.shotScale < 0.01 || out.shotScale > 8) {
+        error = "--shot-scale needs a number from 0.01 to 8, got '" + v + "'";
         return false;
       }
     } else {
@@ -149,7 +150,7 @@ std::string usageText(const std::string& program, const std::string& extraHelp) 
     << "  --sound-dir DIR     where the sounds are (default: the build's sounds folder)\n"
     << "  --seed N            seed of the random source (default 1)\n"
     << "  --fps N             frame rate, 1 to 240 (default: the stage's own)\n"
-    << "  --shot-scale S      pixel scale of headless shots, above 0 up to 8 (default 1)\n"
+    << "  --shot-scale S      pixel scale of headless shots, 0.01 to 8 (default 1)\n"
     << "  --update-shots      expect-shot writes its reference picture instead of comparing\n"
     << "  --offline           no network: every request fails, as on a device without one\n"
     << "  --demo              show the runtime demo scene instead of the game\n"

@@ -15,9 +15,10 @@
 #include "platform/audio/MixerAudio.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/device/Device.h"
+#include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
-#include "platform/image/ImageDecoder.h"
 #include "platform/identity/ExtensionBridge.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/net/OfflineHttp.h"
 #include "platform/print/CupsPrinter.h"
@@ -79,15 +80,6 @@ int settingWithoutValue(const std::vector<std::string>& args, std::size_t i, std
   return 0;
 }
 
-bool readFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return true;
-}
-
 void loadArt(const std::string& assetDir) {
   const std::filesystem::path manifest = std::filesystem::path(assetDir) / "art" / "library.json";
   // A broken or missing library is reported by the library itself; the program goes on.
@@ -97,9 +89,11 @@ void loadArt(const std::string& assetDir) {
 // Reads and checks the whole script before anything runs, so a typo on the last line
 // is reported before a long run, not after.
 bool loadScript(const std::string& path, app::driver::Script& script) {
+  // Only a regular file of a sane size: a folder, a FIFO or /dev/zero is refused at once.
+  constexpr std::size_t kMaxScriptBytes = 1 << 20;
   std::string text;
-  if (!readFile(path, text)) {
-    std::cerr << "carwash: cannot read script " << path << "\n";
+  if (platform::Status read = platform::readRegularFile(path, kMaxScriptBytes, text); !read) {
+    std::cerr << "carwash: cannot read script: " << read.error << "\n";
     return false;
   }
   script = app::driver::parseScript(text);
@@ -183,7 +177,12 @@ struct Platform {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   args = platform::Settings::instance().applyCommandLine(args);
-  args = platform::Device::applyCommandLine(args);
+  std::string deviceError;
+  args = platform::Device::applyCommandLine(args, &deviceError);
+  if (!deviceError.empty()) {
+    std::cerr << "carwash: " << deviceError << "\n";
+    return kExitUsage;
+  }
   platform::PrintChoice print;
   args = platform::PrintChoice::take(args, print);
   app::Options options;

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 
+#include "platform/files/FileIo.h"
 #include "runtime/core/Runtime.h"
 
 namespace platform {
@@ -143,9 +145,40 @@ std::string Device::appId() { return descriptorField(descriptor(), "id"); }
 std::string Device::appVersion() { return descriptorField(descriptor(), "version"); }
 std::string Device::mainContentFile() { return descriptorField(descriptor(), "content"); }
 
-std::vector<std::string> Device::applyCommandLine(const std::vector<std::string>& args) {
+namespace {
+
+constexpr int kMaxScreenSide = 65535;
+constexpr double kMaxScreenInches = 200;
+constexpr std::size_t kMaxDescriptorBytes = 1 << 20;
+
+// "WIDTHxHEIGHT" in whole pixels, each side from 1 to kMaxScreenSide.
+bool parseScreen(const std::string& text, int& w, int& h) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto side = [](const char* b, const char* e, int& out) {
+    auto [p, ec] = std::from_chars(b, e, out);
+    return b != e && ec == std::errc() && p == e && out >= 1 && out <= kMaxScreenSide;
+  };
+  const char* s = text.data();
+  return side(s, s + x, w) && side(s + x + 1, s + text.size(), h);
+}
+
+bool parseInches(const std::string& text, double& out) {
+  const char* b = text.data();
+  const char* e = b + text.size();
+  auto [p, ec] = std::from_chars(b, e, out);
+  return b != e && ec == std::errc() && p == e && std::isfinite(out) && out > 0 && out <= kMaxScreenInches;
+}
+
+}  // namespace
+
+std::vector<std::string> Device::applyCommandLine(const std::vector<std::string>& args, std::string* error) {
   std::vector<std::string> rest;
   Overrides& o = overrides();
+  auto refuse = [&](const std::string& why) {
+    if (!error) runtime::trace("[device] ignored " + why);
+    else if (error->empty()) *error = why;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool hasValue = i + 1 < args.size();
@@ -155,26 +188,21 @@ std::vector<std::string> Device::applyCommandLine(const std::vector<std::string>
       o.manufacturer = args[++i];
     } else if (a == "--screen" && hasValue) {
       int w = 0, h = 0;
-      if (std::sscanf(args[++i].c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0) {
+      if (parseScreen(args[++i], w, h)) {
         o.screenWidth = w;
         o.screenHeight = h;
       } else {
-        runtime::trace("[device] ignored --screen " + args[i] + " (expected WIDTHxHEIGHT)");
+        refuse("--screen needs WIDTHxHEIGHT in whole pixels from 1 to " + std::to_string(kMaxScreenSide) + ", got '" +
+               args[i] + "'");
       }
     } else if (a == "--screen-inches" && hasValue) {
-      char* end = nullptr;
-      double v = std::strtod(args[++i].c_str(), &end);
-      if (end && *end == '\0' && v > 0) o.screenInches = v;
-      else runtime::trace("[device] ignored --screen-inches " + args[i]);
+      double v = 0;
+      if (parseInches(args[++i], v)) o.screenInches = v;
+      else refuse("--screen-inches needs a number above 0 and at most 200, got '" + args[i] + "'");
     } else if (a == "--app-descriptor" && hasValue) {
-      gchar* text = nullptr;
-      gsize len = 0;
-      if (g_file_get_contents(args[++i].c_str(), &text, &len, nullptr)) {
-        o.descriptor = std::string(text, len);
-        g_free(text);
-      } else {
-        runtime::trace("[device] cannot read --app-descriptor " + args[i]);
-      }
+      std::string text;
+      if (Status read = readRegularFile(args[++i], kMaxDescriptorBytes, text)) o.descriptor = std::move(text);
+      else refuse("--app-descriptor: " + read.error);
     } else {
       rest.push_back(a);
     }

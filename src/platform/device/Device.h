@@ -47,8 +47,10 @@ class Device {
 
   static Overrides& overrides();
   // Consumes --language CODE, --manufacturer TEXT, --screen WxH, --screen-inches N,
-  // --app-descriptor FILE; returns the other arguments in order.
-  static std::vector<std::string> applyCommandLine(const std::vector<std::string>& args);
+  // --app-descriptor FILE; returns the other arguments in order. A malformed or out-of-range
+  // value, or a descriptor that is not a small regular file, is refused: the first such
+  // fault goes to error (traced when error is null) and the value is not applied.
+  static std::vector<std::string> applyCommandLine(const std::vector<std::string>& args, std::string* error = nullptr);
 };
 
 }  // namespace platform

@@ -3,8 +3,13 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace platform {
@@ -26,6 +31,32 @@ Status readBytes(const std::string& path, std::string& out) {
   out.assign(data, len);
   g_free(data);
   return Status::success();
+}
+
+Status readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out) {
+  // Non-blocking, so that opening a FIFO does not wait for a writer.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return Status::failure("cannot read " + path + ": " + std::strerror(errno));
+  struct stat st {};
+  Status s = Status::success();
+  if (::fstat(fd, &st) != 0) s = Status::failure("cannot read " + path + ": " + std::strerror(errno));
+  else if (!S_ISREG(st.st_mode)) s = Status::failure(path + " is not a regular file");
+  else if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
+    s = Status::failure(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+  std::string bytes;
+  while (s) {
+    // One byte more than allowed shows a file that grew since it was measured.
+    char buffer[65536];
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes + 1 - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) s = Status::failure("cannot read " + path + ": " + std::strerror(errno));
+    else if (n == 0) break;
+    else bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > maxBytes) s = Status::failure(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+  }
+  ::close(fd);
+  if (s) out = std::move(bytes);
+  return s;
 }
 
 Status writeBytesAtomic(const std::string& path, const std::string& bytes) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace platform {
 // file in the same folder, reach the disk, and then replace the old file in one rename,
 // so a crash leaves either the old file or the new one, never a mix.
 Status readBytes(const std::string& path, std::string& out);
+// Reads a file named from outside (a command line): only a regular file of at most
+// maxBytes, checked on the opened file before anything is read, so a folder, a device
+// such as /dev/zero or a FIFO is refused at once instead of read without end or waited on.
+Status readRegularFile(const std::string& path, std::size_t maxBytes, std::string& out);
 Status writeBytesAtomic(const std::string& path, const std::string& bytes);
 bool fileExists(const std::string& path);
 bool folderExists(const std::string& path);
