@@ -8,6 +8,7 @@
 #include <gio/gio.h>
 #include <librsvg/rsvg.h>
 
+#include <chrono>
 #include <cmath>
 #include <system_error>
 
@@ -40,6 +41,13 @@ std::filesystem::file_time_type mtimeOf(const std::filesystem::path& p) {
 }
 
 RsvgRectangle toRsvg(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// The budget of one document: its file size, and the time of its first drawing.
+constexpr std::uintmax_t kMaxSvgBytes = 8u << 20;
+double& firstDrawBudget() {
+  static double seconds = 5.0;
+  return seconds;
+}
 
 // The largest side of a hit mask; bigger drawings get a coarser mask.
 constexpr double kHitMaxSide = 2048;
@@ -118,6 +126,12 @@ std::shared_ptr<SvgDocument> SvgDocument::load(const std::filesystem::path& file
   if (auto it = c.find(key); it != c.end()) return it->second.doc;
 
   auto mtime = mtimeOf(abs);
+  // Art bigger than any drawing of the game is refused before librsvg reads it.
+  if (auto size = std::filesystem::file_size(abs, ec); !ec && size > kMaxSvgBytes) {
+    trace("[render] SVG '" + key + "' refused: " + std::to_string(size) + " bytes, more than art may have (" +
+          std::to_string(kMaxSvgBytes) + ")");
+    return nullptr;
+  }
   // Opened as a plain path (never read as a URI); librsvg keeps references inside the
   // file's folder.
   GFile* gfile = g_file_new_for_path(key.c_str());
@@ -151,6 +165,8 @@ int SvgDocument::reloadChanged() {
 
 void SvgDocument::clearCache() { cache().clear(); }
 
+void SvgDocument::setFirstDrawBudgetForTest(double seconds) { firstDrawBudget() = seconds; }
+
 bool SvgDocument::hasElement(const std::string& id) const {
   if (id.empty()) return true;
   return rsvg_handle_has_sub(m_handle, ("#" + id).c_str());
@@ -176,14 +192,26 @@ std::shared_ptr<const SvgArt> SvgDocument::art(const std::string& id) const {
 }
 
 void SvgDocument::renderElement(cairo_t* cr, const std::string& id) const {
+  if (m_tooSlow) return;
   RsvgRectangle vp = toRsvg(m_viewBox);
   GError* err = nullptr;
+  // librsvg cannot be stopped inside a drawing: the first drawing of a document is timed,
+  // and a document that took longer than its budget draws nothing from then on.
+  const bool first = !m_drawnOnce;
+  m_drawnOnce = true;
+  const auto started = std::chrono::steady_clock::now();
   gboolean ok = id.empty() ? rsvg_handle_render_document(m_handle, cr, &vp, &err)
                            : rsvg_handle_render_layer(m_handle, cr, ("#" + id).c_str(), &vp, &err);
   if (!ok && err) {
     trace("[render] cannot draw '" + id + "' of '" + m_path.string() + "': " + firstLine(err));
   }
   if (err) g_error_free(err);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  if (first && seconds > firstDrawBudget()) {
+    m_tooSlow = true;
+    trace("[render] SVG '" + m_path.string() + "' refused: its first drawing took " + std::to_string(seconds) +
+          " s, more than " + std::to_string(firstDrawBudget()) + " s");
+  }
 }
 
 namespace {

@@ -52,6 +52,9 @@ class SvgDocument : public std::enable_shared_from_this<SvgDocument> {
   // edit shows in drawings made afterwards). Returns how many were dropped.
   static int reloadChanged();
   static void clearCache();
+  // How long the first drawing of a document may take before the document is refused
+  // (5 s); a test sets it to 0 to see a refusal.
+  static void setFirstDrawBudgetForTest(double seconds);
 
   ~SvgDocument();
   SvgDocument(const SvgDocument&) = delete;
@@ -75,6 +78,8 @@ class SvgDocument : public std::enable_shared_from_this<SvgDocument> {
   RsvgHandle* m_handle;
   Rect m_viewBox;
   mutable std::map<std::string, std::weak_ptr<const SvgArt>> m_arts;
+  mutable bool m_drawnOnce = false;
+  mutable bool m_tooSlow = false;  // its first drawing overran the budget: it draws nothing
 };
 
 using SvgDocumentPtr = std::shared_ptr<SvgDocument>;

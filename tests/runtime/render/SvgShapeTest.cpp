@@ -155,3 +155,28 @@ TEST_F(SvgShapeTest, ADrawingScaledToNothingDrawsNothingQuietly) {
   EXPECT_EQ(pixel(renderer.frame(), 2 * 130, 2 * 40), 0xFF0000FFu);
   EXPECT_EQ(pixel(renderer.frame(), 2 * 50, 2 * 50), 0xFFFFFFFFu);
 }
+
+// Art has a budget: a file bigger than any drawing needs is refused before it is read, and
+// a document whose first drawing overruns its time draws nothing from then on; both are
+// reported.
+TEST_F(SvgShapeTest, ArtOverItsBudgetIsRefusedAndReported) {
+  std::vector<std::string> traces;
+  setTraceSink([&](const std::string& line) { traces.push_back(line); });
+  auto huge = dir.write("huge.svg", std::string(R"(<svg xmlns="http://www.w3.org/2000/svg"><!--)") +
+                                        std::string(9 << 20, 'x') + "--></svg>");
+  EXPECT_EQ(SvgDocument::load(huge), nullptr);
+  auto file = dir.write("art.svg", kArt);
+  SvgDocument::setFirstDrawBudgetForTest(0);
+  auto slow = SvgShape::fromFile(file, "disc", {0, 0});
+  SvgDocument::setFirstDrawBudgetForTest(5);
+  setTraceSink(nullptr);
+  ASSERT_EQ(traces.size(), 2u) << ::testing::PrintToString(traces);
+  EXPECT_NE(traces[0].find("huge.svg' refused: "), std::string::npos) << traces[0];
+  EXPECT_NE(traces[1].find("art.svg' refused: its first drawing took"), std::string::npos) << traces[1];
+  ASSERT_TRUE(slow);
+  auto root = std::make_shared<Sprite>();
+  root->addChild(slow);
+  Renderer renderer;
+  renderer.renderFrame(*root, 1, 200, 100);
+  EXPECT_EQ(pixel(renderer.frame(), 50, 50), 0xFFFFFFFFu) << "a refused document draws nothing";
+}
