@@ -14,9 +14,11 @@ struct Jobs {
   PromoImageJob next = 1;
   std::map<PromoImageJob, std::shared_ptr<bool>> alive;
 };
+// Never destroyed: the promotion client's state, torn down at exit, still cancels its
+// jobs here.
 Jobs& jobs() {
-  static Jobs j;
-  return j;
+  static Jobs* j = new Jobs;
+  return *j;
 }
 
 // A callback that runs once, unless its job was cancelled first.
