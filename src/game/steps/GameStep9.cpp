@@ -32,10 +32,10 @@ void buttonLike(const runtime::NodePtr& node) {
 // store, so that a crash keeps both or neither; the store cannot write several keys at once
 // yet, so the record goes first: a crash between the two leaves the item bought with the
 // gold unspent rather than the gold spent for nothing.
+// One write of the store: a crash keeps both the gold spent and the item bought, or neither.
 void storePurchase(int goldLeft, const CarData& record) {
-  auto& store = ShareObjectManager::getInstance();
-  store.setShareData(CarData::key(DataVo::petNo), record.toJson());
-  store.setShareData(SaveType::SCROE, goldLeft);
+  ShareObjectManager::getInstance().setShareDataTogether(
+      {{SaveType::SCROE, goldLeft}, {CarData::key(DataVo::petNo), record.toJson()}});
 }
 
 }  // namespace

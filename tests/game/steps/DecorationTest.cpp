@@ -2,6 +2,10 @@
 // decoration frame with car 4 and 250 gold, driven through the stage.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -151,9 +155,11 @@ TEST_F(DecorationTest, APadlockBuysOnlyWhileTheGoldCoversItsPrice) {
   EXPECT_EQ(stored("pet4")["item1"][5], 0);
   EXPECT_EQ(effects, (std::vector<std::string>{"UnLock/hyfx"}));
   EXPECT_FALSE(lock->visible());
-  for (auto& child : *items()->children())  // price texts and boards go with it
-    if (std::dynamic_pointer_cast<runtime::TextField>(child) || child->className() == "Broad")
+  for (auto& child : *items()->children()) {  // price texts and boards go with it
+    if (std::dynamic_pointer_cast<runtime::TextField>(child) || child->className() == "Broad") {
       EXPECT_FALSE(child->visible()) << child->name();
+    }
+  }
   frames(40);  // the unlock effect holds off the taps while it plays
   tapAt(palette());
   EXPECT_EQ(part(1)->currentFrame(), 6);  // bought: worn like a free one
@@ -172,6 +178,38 @@ TEST_F(DecorationTest, APadlockBuysOnlyWhileTheGoldCoversItsPrice) {
   visit(5);
   EXPECT_EQ(stored("pet5")["item1"][5], 220);
   EXPECT_EQ(stored("pet4")["item1"][5], 0);
+}
+
+TEST_F(DecorationTest, APurchaseKilledAtAnyWriteLeavesGoldAndItemTogether) {
+  // The process is killed just before its k-th store write from the tap on: whatever is on
+  // the device then is what the next start finds.
+  browseTo(1, 6);
+  bool sawBought = false;
+  for (int k : {1, 2, 3}) {
+    ShareObjectManager::getInstance().setShareData("SCROE", 250);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int writes = 0;
+      platform::LocalStore::setBeforeWriteForTest([&](const std::string&) {
+        if (++writes == k) raise(SIGKILL);
+      });
+      tapAt(middle(items()->getChildByName("lock")));
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    platform::LocalStore::closeAllForTest();
+    const int price = stored("pet4")["item1"][5].get<int>();
+    const bool bought = price == 0;
+    EXPECT_EQ(stored("SCROE"), bought ? 30 : 250) << "killed before write " << k;
+    if (!bought) {
+      EXPECT_EQ(price, 220) << "killed before write " << k;
+    }
+    sawBought = sawBought || bought;
+    if (bought) break;
+  }
+  EXPECT_TRUE(sawBought) << "the purchase reaches the device when it is not killed";
 }
 
 TEST_F(DecorationTest, AToppperDraggedOnIsWornAndDraggedOffIsTakenOff) {
