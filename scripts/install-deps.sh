@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(
   build-essential clang cmake ninja-build pkg-config git
-  libsdl2-dev libsdl2-mixer-dev libsdl2-image-dev
+  libsdl2-dev libsdl2-mixer-dev
   libcairo2-dev libpango1.0-dev librsvg2-dev libpixman-1-dev
   libcurl4-openssl-dev nlohmann-json3-dev libxml2-dev libglib2.0-dev
   libcups2-dev libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -2,9 +2,11 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "runtime/display/Shape.h"
@@ -34,11 +36,11 @@ inline std::shared_ptr<runtime::Shape> rect(double x, double y, double w, double
 // A scratch folder of its own per test, removed afterwards.
 class TempDir {
  public:
+  // A fresh folder of its own (mkdtemp), so test runs side by side never share one.
   TempDir() {
-    m_path =
-        std::filesystem::temp_directory_path() /
-        ("render-test-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" + std::to_string(counter()++));
-    std::filesystem::create_directories(m_path);
+    std::string pattern = (std::filesystem::temp_directory_path() / "render-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
+    m_path = pattern;
   }
   ~TempDir() {
     std::error_code ec;
@@ -52,10 +54,6 @@ class TempDir {
   const std::filesystem::path& path() const { return m_path; }
 
  private:
-  static int& counter() {
-    static int c = 0;
-    return c;
-  }
   std::filesystem::path m_path;
 };
 
