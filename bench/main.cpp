@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
   int frames = 200;
   std::string only, shots;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(10, std::atoi(argv[++i]));
+    if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+      frames = static_cast<int>(std::clamp(std::strtol(argv[++i], nullptr, 10), 10L, 1000000L));
     else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) only = argv[++i];
     else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) shots = argv[++i];
     else {

@@ -337,7 +337,7 @@ std::string makeCertificates(const std::string& dir) {
                     "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 "
                     "-extfile san.ext -out server.pem";
   cmd += " > openssl.log 2>&1";
-  return std::system(cmd.c_str()) == 0 ? dir : "";
+  return std::system(cmd.c_str()) == 0 ? dir : "";  // NOLINT(cert-env33-c): a fixed command in our own folder
 }
 
 TEST_F(PromoServer, OverTlsItIsTrustedWithItsOwnAuthorityOnly) {

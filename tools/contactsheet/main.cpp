@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
   for (const auto& e : entries)
     if (!bounds.count(e.symbol)) bounds[e.symbol] = symbolBounds(lib, e.symbol);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const double x = kGap + static_cast<double>(i % kColumns) * (kCell + kGap);
-    const double y = kGap + static_cast<double>(i / kColumns) * (kCell + kLabel + kGap);
+    const std::size_t column = i % kColumns, row = i / kColumns;
+    const double x = kGap + static_cast<double>(column) * (kCell + kGap);
+    const double y = kGap + static_cast<double>(row) * (kCell + kLabel + kGap);
     drawCell(cr, renderer, lib, entries[i], bounds[entries[i].symbol], x, y);
   }
   cairo_destroy(cr);

@@ -1,6 +1,7 @@
 #pragma once
 // Small, deterministic building blocks for synthesising the game's sounds: oscillators,
 // envelopes, seeded noise, biquad filters and mixing into mono float buffers.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -12,7 +13,7 @@ inline constexpr double kPi = 3.14159265358979323846;
 
 using Buffer = std::vector<float>;
 
-inline std::size_t samples(double seconds) { return static_cast<std::size_t>(seconds * kRate + 0.5); }
+inline std::size_t samples(double seconds) { return static_cast<std::size_t>(std::llround(seconds * kRate)); }
 double midiHz(double note);
 
 // xorshift32: the same sequence on every machine and compiler, unlike <random>'s distributions.

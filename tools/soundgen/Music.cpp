@@ -53,7 +53,7 @@ const std::vector<std::vector<Note>> kMelody = {
 double at(std::size_t i) { return static_cast<double>(i) / kRate; }
 
 std::size_t beatOffset(int bar, double beat) {
-  return static_cast<std::size_t>(bar) * 4 * kBeatSamples + static_cast<std::size_t>(beat * kBeatSamples + 0.5);
+  return static_cast<std::size_t>(bar) * 4 * kBeatSamples + static_cast<std::size_t>(std::llround(beat * kBeatSamples));
 }
 
 // Mallet lead: a soft FM electric-piano tone, damped at the note's end.

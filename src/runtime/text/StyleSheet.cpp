@@ -46,7 +46,7 @@ void StyleSheet::setStyle(const std::string& selector, const Properties& propert
       const double size = std::strtod(value.c_str(), nullptr);
       if (size > 0) f.size = size;
     } else if (key == "fontweight") {
-      f.bold = lv == "bold" || lv == "bolder" || std::atoi(lv.c_str()) >= 600;
+      f.bold = lv == "bold" || lv == "bolder" || std::strtol(lv.c_str(), nullptr, 10) >= 600;
     } else if (key == "fontstyle") {
       f.italic = lv == "italic" || lv == "oblique";
     } else if (key == "textdecoration") {

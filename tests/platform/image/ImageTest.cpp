@@ -87,7 +87,7 @@ TEST(ImageHeaderSize, SizesAreReadFromEachFormatsHeader) {
       {"gif", kGif1x1, std::pair{1, 1}},
       {"gif frame larger than screen", gifBigFrame, std::pair{4112, 1}},
       {"cut png", forgedPng(5, 5).substr(0, 20), std::nullopt},
-      {"bmp", "BM\x36\0\0\0", std::nullopt},
+      {"bmp", std::string("BM\x36\0\0\0", 6), std::nullopt},
       {"empty", "", std::nullopt},
       {"jpeg without frame", std::string("\xff\xd8\xff\xda\0\x02", 6), std::nullopt},
   };

@@ -181,8 +181,8 @@ TEST(UntrustedDecode, OversizedDamagedAndUnknownBytesFail) {
        {},
        "over the size limit"},
       {"gif cut in its pixels", gif(64, 64, 2, 0, 0, 64, 64, [](int, int) { return 1; }).substr(0, 300), {}, "GIF"},
-      {"gif without a frame", "GIF89a\x01\0\x01\0\0\0\0;", {}, "GIF"},
-      {"bmp", "BM\x36\0\0\0\0\0", {}, "not a PNG, JPEG or GIF"},
+      {"gif without a frame", std::string("GIF89a\x01\0\x01\0\0\0\0;", 14), {}, "GIF"},
+      {"bmp", std::string("BM\x36\0\0\0\0\0", 8), {}, "not a PNG, JPEG or GIF"},
       {"nothing", "", {}, "not a PNG, JPEG or GIF"},
   };
   for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +21,7 @@ TEST(GreyLookTest, TurnsRedIntoEqualChannelsAndReplacesOtherFilters) {
   image.setPixel32(1, 0, 0xFFFFFFFF);
   node->filters()[0]->apply(image.surface());
   std::uint32_t red = image.getPixel32(0, 0);
-  int expected = static_cast<int>(0.3086 * 255 + 0.5);
+  int expected = static_cast<int>(std::lround(0.3086 * 255));
   for (int shift : {16, 8, 0}) EXPECT_NEAR(static_cast<int>((red >> shift) & 0xFF), expected, 1);
   EXPECT_EQ(red >> 24, 0xFFu);
   EXPECT_EQ(image.getPixel32(1, 0), 0xFFFFFFFFu);
