@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-dejavu-core fonts-comfortaa fonts-noto-core fonts-noto-cjk
   fonts-thai-tlwg fonts-arabeyes
   sox xvfb xauth
+  clang-format clang-tidy
   libcpp-httplib-dev libspng-dev libturbojpeg0-dev libgif-dev openssl
   clang libclang-rt-14-dev
 )
