@@ -65,8 +65,7 @@ MoreGamesApp::~MoreGamesApp() {
 }
 
 std::string MoreGamesApp::cacheFolder() const {
-  return platform::placePath(m_inDocuments ? platform::Place::Documents : platform::Place::App, DIRECTORY)
-      .value_or("");
+  return platform::placePath(m_inDocuments ? platform::Place::Documents : platform::Place::App, DIRECTORY).value_or("");
 }
 
 std::string MoreGamesApp::entryFolder(int campaignId, int gameId) const {
@@ -81,8 +80,7 @@ std::shared_ptr<GameInfo> MoreGamesApp::getGameInfo(std::size_t position) const 
 
 void MoreGamesApp::loadCache() {
   std::string listText;
-  if (!platform::readUtfStringFile(cacheFolder() + "/list_" + m_gameKey + ".jsn", listText) || listText.empty())
-    return;
+  if (!platform::readUtfStringFile(cacheFolder() + "/list_" + m_gameKey + ".jsn", listText) || listText.empty()) return;
   for (const std::string& key : splitKeys(listText)) {
     int campaignId = 0, gameId = 0;
     if (!parseKey(key, campaignId, gameId) || m_entries.count(key)) continue;
@@ -156,22 +154,22 @@ void MoreGamesApp::download(const std::shared_ptr<GameInfo>& entry) {
   const std::string key = entry->key();
   if (auto it = m_loaders.find(key); it != m_loaders.end()) cancelPromoImage(it->second);
   std::weak_ptr<GameInfo> weak = entry;
-  m_loaders[key] = loadPromoImage(entry->icon_url, [this, key, weak](const runtime::BitmapDataPtr& bmp,
-                                                                     const std::string&) {
-    auto done = weak.lock();
-    if (!bmp || !done) return;  // a failed attempt: the entry stays queued
-    m_loaders.erase(key);
-    std::erase(m_queue, done);
-    if (done->icon_loaded) return;
-    done->icon_loaded = true;
-    writeInfo(*done);
-    done->icon_bmp = bmp;
-    redraw();
-    std::string png;
-    if (platform::encodePng(*bmp, png)) {
-      (void)platform::writeBytesAtomic(entryFolder(done->campaign_id, done->id_game) + "/ico.ibm", png);
-    }
-  });
+  m_loaders[key] =
+      loadPromoImage(entry->icon_url, [this, key, weak](const runtime::BitmapDataPtr& bmp, const std::string&) {
+        auto done = weak.lock();
+        if (!bmp || !done) return;  // a failed attempt: the entry stays queued
+        m_loaders.erase(key);
+        std::erase(m_queue, done);
+        if (done->icon_loaded) return;
+        done->icon_loaded = true;
+        writeInfo(*done);
+        done->icon_bmp = bmp;
+        redraw();
+        std::string png;
+        if (platform::encodePng(*bmp, png)) {
+          (void)platform::writeBytesAtomic(entryFolder(done->campaign_id, done->id_game) + "/ico.ibm", png);
+        }
+      });
 }
 
 void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
@@ -185,19 +183,19 @@ void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
   const std::string key = entry->key();
   if (auto it = m_loaders.find(key); it != m_loaders.end()) cancelPromoImage(it->second);
   std::weak_ptr<GameInfo> weak = entry;
-  m_loaders[key] = decodePromoImage(std::move(bytes), [this, key, weak](const runtime::BitmapDataPtr& bmp,
-                                                                        const std::string&) {
-    m_loaders.erase(key);
-    auto done = weak.lock();
-    if (!done) return;
-    if (bmp) {
-      done->icon_bmp = bmp;
-      redraw();
-    } else {
-      done->icon_loaded = false;
-      queue(done);
-    }
-  });
+  m_loaders[key] =
+      decodePromoImage(std::move(bytes), [this, key, weak](const runtime::BitmapDataPtr& bmp, const std::string&) {
+        m_loaders.erase(key);
+        auto done = weak.lock();
+        if (!done) return;
+        if (bmp) {
+          done->icon_bmp = bmp;
+          redraw();
+        } else {
+          done->icon_loaded = false;
+          queue(done);
+        }
+      });
 }
 
 void MoreGamesApp::writeInfo(const GameInfo& entry) {

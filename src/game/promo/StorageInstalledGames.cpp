@@ -19,8 +19,8 @@ platform::Place placeOf(int place) {
 }
 
 std::string filePath(int place) {
-  return platform::placePath(placeOf(place), std::string(StorageInstalledGames::DIRECTORY) + "/" +
-                                                 StorageInstalledGames::FILE_NAME)
+  return platform::placePath(placeOf(place),
+                             std::string(StorageInstalledGames::DIRECTORY) + "/" + StorageInstalledGames::FILE_NAME)
       .value_or("");
 }
 

@@ -230,7 +230,10 @@ TEST_F(WashSteps, TowelDriesStainsUnderItsPadAndWipesDripsWithAnyPart) {
     int framesToDry;
   };
   // Stains 90 apart in two rows of five: the pad covers one, the towel its neighbours too.
-  auto spot = [](int i) { return runtime::Point{40 + (i % 5) * 90.0, 40 + (i / 5) * 140.0}; };
+  auto spot = [](int i) {
+    const int column = i % 5, row = i / 5;
+    return runtime::Point{40 + column * 90.0, 40 + row * 140.0};
+  };
   for (Case c : {Case{1, 9, 5}, Case{10, 95, 48}, Case{0, 0, 1}}) {
     SCOPED_TRACE(c.stains);
     SetUp();

@@ -1,8 +1,8 @@
 #include "game/promo/construct/Background.h"
 
 #include "game/promo/utils/LoadThumb.h"
-#include "runtime/display/Graphics.h"
 #include "game/promo/utils/Path.h"
+#include "runtime/display/Graphics.h"
 
 namespace game {
 

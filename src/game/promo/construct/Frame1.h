@@ -11,8 +11,8 @@ namespace game {
 class Frame1 : public runtime::Sprite {
  public:
   static std::shared_ptr<Frame1> make(const std::string& game_id, const std::string& icon, const std::string& udid,
-                                       const std::string& campaign_id, const std::string& market_url, int master_id,
-                                       double size);
+                                      const std::string& campaign_id, const std::string& market_url, int master_id,
+                                      double size);
 
   std::string game_id;
   std::string campaign_id;

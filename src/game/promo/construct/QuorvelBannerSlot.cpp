@@ -26,8 +26,7 @@ std::map<std::string, std::weak_ptr<QuorvelBannerSlot>>& slots() {
 void QuorvelBannerSlot::hide() {
   try {
     Quorvel::hide();
-  } catch (const std::exception&) {
-  }
+  } catch (const std::exception&) {}
 }
 
 std::shared_ptr<QuorvelBannerSlot> QuorvelBannerSlot::getInstance(const runtime::DisplayObject& clip) {

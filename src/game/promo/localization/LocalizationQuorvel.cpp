@@ -133,15 +133,20 @@ void LocalizationQuorvel::locText(const TextFieldPtr& field, const std::string& 
   if (use.recenter) recentre(*field, use.centre);
 }
 
-void LocalizationQuorvel::writeInArea(const TextFieldPtr& field, const std::string& text, int lineLimit,
-                                      int startSize, bool recenter, bool remember, bool fromKey) {
+void LocalizationQuorvel::writeInArea(const TextFieldPtr& field, const std::string& text, int lineLimit, int startSize,
+                                      bool recenter, bool remember, bool fromKey) {
   if (!field) return;
   runtime::TextFormat bold;
   bold.bold = true;
   field->setDefaultTextFormat(bold);
   field->setTextFormat(bold);
-  AreaEntry use{field, text, static_cast<int>(field->y() + static_cast<int>(field->height()) / 2.0), lineLimit,
-                startSize == -1 ? wholeSize(*field) : startSize, recenter, true};
+  AreaEntry use{field,
+                text,
+                static_cast<int>(field->y() + static_cast<int>(field->height()) / 2.0),
+                lineLimit,
+                startSize == -1 ? wholeSize(*field) : startSize,
+                recenter,
+                true};
   AreaEntry* stored = find(m_areaList, field.get());
   if (!stored && !fromKey) {
     m_areaList.push_back({field});

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/settings/Settings.h"
-#include "runtime/display/Graphics.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Random.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 
