@@ -127,7 +127,7 @@ void AdultGate::build(runtime::Stage& stage) {
     button->addChild(number);
     button->setX(cw / 2 + (i - 1) * 170);
     button->setY(270);
-    button->on(MouseEvent::CLICK, [this, i](Event&) { choose(i); });
+    m_listeners += button->on(MouseEvent::CLICK, [this, i](Event&) { choose(i); });
     card->addChild(button);
   }
 
@@ -146,7 +146,7 @@ void AdultGate::build(runtime::Stage& stage) {
   xg.lineTo(-15, 15);
   closeButton->setX(cw - 20);
   closeButton->setY(20);
-  closeButton->on(MouseEvent::CLICK, [this](Event&) {
+  m_listeners += closeButton->on(MouseEvent::CLICK, [this](Event&) {
     runtime::trace("[adult] check closed");
     close();
   });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/events/EventDispatcher.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ class AdultGate {
 
   std::function<void()> m_onPass;
   std::shared_ptr<runtime::Sprite> m_panel;
+  runtime::Connections m_listeners;  // the answers' and the close button's, which serve this gate
   std::string m_question;
   int m_answers[3] = {};
   int m_right = 0;
