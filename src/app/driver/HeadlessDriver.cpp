@@ -8,6 +8,7 @@
 
 #include "app/driver/NodeQuery.h"
 #include "app/driver/ScriptEffects.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "app/driver/ShotCompare.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
@@ -143,6 +144,19 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
     case CommandKind::DumpTree:
       for (const auto& line : dumpTree(*m_stage)) runtime::trace(line);
       return true;
+    case CommandKind::AdultCheck: {
+      // Taps the right number of the open grown-up's check, or a wrong one.
+      auto* gate = game::AdultGate::current();
+      if (!gate) {
+        reason = "no grown-up's check is open";
+        return false;
+      }
+      const int pick = cmd.text == "pass" ? gate->rightChoice() : (gate->rightChoice() + 1) % 3;
+      Command tap = cmd;
+      tap.kind = CommandKind::Tap;
+      tap.path = std::string(game::AdultGate::kName) + "/card/answer" + std::to_string(pick);
+      return execute(tap, reason);
+    }
     case CommandKind::Quit:
       m_quit = true;
       return true;

@@ -115,6 +115,7 @@ const std::map<std::string, Syntax>& commandTable() {
       {"shot", {CommandKind::Shot, "shot FILE"}},
       {"expect-shot", {CommandKind::ExpectShot, "expect-shot FILE TOLERANCE [PIXELS]"}},
       {"dump-tree", {CommandKind::DumpTree, "dump-tree"}},
+      {"adult-check", {CommandKind::AdultCheck, "adult-check pass|fail"}},
       {"quit", {CommandKind::Quit, "quit"}},
       {"scene", {CommandKind::Scene, "scene demo|game"}},
   };
@@ -299,6 +300,10 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
         error = "unknown scene '" + out.text + "' (demo or game)";
         return false;
       }
+      return true;
+    case CommandKind::AdultCheck:
+      if (args != 1 || (arg(0) != "pass" && arg(0) != "fail")) return usage();
+      out.text = arg(0);
       return true;
     case CommandKind::Release:
     case CommandKind::Deactivate:

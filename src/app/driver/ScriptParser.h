@@ -29,6 +29,7 @@ enum class CommandKind {
   Shot,            // shot FILE
   ExpectShot,      // expect-shot FILE TOLERANCE [PIXELS]
   DumpTree,        // dump-tree
+  AdultCheck,      // adult-check pass|fail
   Quit,            // quit
   Scene,           // scene demo|game: which root to build; only as the first command
 };

@@ -45,6 +45,7 @@ View::~View() { dispose(); }
 
 void View::build() {
   m_skin = makeClip("McMoreGamesAppSkin");
+  m_skin->setName("moreGamesApp");
   m_skin->setVisible(false);
   m_skin->setX(5000);
   m_holder = std::make_shared<runtime::Sprite>();
