@@ -49,9 +49,11 @@ runtime::EventDispatcher& Quorvel::DISPACHER() {
 }
 
 namespace {
+// Never destroyed when the program ends: the state's listeners and timers belong to
+// dispatchers that may be gone by then. reset() forgets it on purpose.
 std::unique_ptr<Quorvel::State>& held() {
-  static std::unique_ptr<Quorvel::State> state;
-  return state;
+  static auto* state = new std::unique_ptr<Quorvel::State>();
+  return *state;
 }
 }  // namespace
 
