@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The promotion server as a ctest fixture, shared by the tests that need a server:
-#   fixture.sh start SERVER DIR   starts it on a free loopback port (DIR/port, DIR/pid,
-#                                 request log DIR/requests.jsonl); it ends by itself
+#   fixture.sh start SERVER DIR [OPTION...]
+#                                 starts it on a free loopback port (DIR/port, DIR/pid,
+#                                 request log DIR/requests.jsonl), with the server's
+#                                 further options (faults, say); it ends by itself
 #                                 after an hour if nothing stops it
 #   fixture.sh stop DIR           stops it
 #   fixture.sh run DIR -- CMD...  runs CMD with the game's server options pointing at it
@@ -9,9 +11,10 @@ set -euo pipefail
 case "${1:-}" in
   start)
     server=$2 dir=$3
+    shift 3
     mkdir -p "$dir"
     rm -f "$dir/port" "$dir/pid"
-    "$server" --port-file "$dir/port" --log "$dir/requests.jsonl" --lifetime 3600 \
+    "$server" --port-file "$dir/port" --log "$dir/requests.jsonl" --lifetime 3600 "$@" \
       </dev/null >"$dir/server.out" 2>&1 &
     echo $! >"$dir/pid"
     for _ in $(seq 1 200); do

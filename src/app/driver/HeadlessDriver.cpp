@@ -8,8 +8,8 @@
 
 #include "app/driver/NodeQuery.h"
 #include "app/driver/ScriptEffects.h"
-#include "game/webgame/commonLink/AdultGate.h"
 #include "app/driver/ShotCompare.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/input/Application.h"

@@ -136,6 +136,7 @@ void View::show(runtime::Stage& stage) {
   m_open = true;
   m_speed = 0;
   m_pressed = m_wasPressed = m_scrolling = false;
+  showScrollButtons();  // right from the first picture, before the first frame
 }
 
 void View::close() {
@@ -202,13 +203,8 @@ int View::pointerY() const {
 }
 
 void View::update() {
-  const int n = static_cast<int>(m_list.size());
   if (m_holdSpeed != 0) m_speed = m_holdSpeed;
-  if (m_btnUp) m_btnUp->setVisible(n > VISIBLE_BUTTONS_ON_SCREEN && m_strip->y() < 3 * BTN_H);
-  if (m_btnDown) {
-    const int limit = static_cast<int>(-BTN_H * (n - 9) + 153.6);
-    m_btnDown->setVisible(n > VISIBLE_BUTTONS_ON_SCREEN && m_strip->y() > limit);
-  }
+  showScrollButtons();
   if (++m_spinnerFrame >= 20) m_spinnerFrame = 1;
   for (auto& row : m_rowOrder) {
     if (auto spinner = childOf<runtime::MovieClip>(row->clip, "loadingCircle"); spinner && spinner->visible())
@@ -232,6 +228,15 @@ void View::update() {
   const int whole = static_cast<int>(a / BTN_H);
   for (int i = 0; i < whole; ++i) move(d * BTN_H);
   move(static_cast<int>(d * (a - BTN_H * whole)));
+}
+
+void View::showScrollButtons() {
+  const int n = static_cast<int>(m_list.size());
+  if (m_btnUp) m_btnUp->setVisible(n > VISIBLE_BUTTONS_ON_SCREEN && m_strip->y() < 3 * BTN_H);
+  if (m_btnDown) {
+    const int limit = static_cast<int>(-BTN_H * (n - 9) + 153.6);
+    m_btnDown->setVisible(n > VISIBLE_BUTTONS_ON_SCREEN && m_strip->y() > limit);
+  }
 }
 
 void View::move(int m) {

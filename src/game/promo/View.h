@@ -55,6 +55,7 @@ class View {
   void move(int m);
 
  private:
+  void showScrollButtons();
   void drawRow(Row& row);
   void drawIcon(Row& row);
   void recycleTopToBottom();
