@@ -15,10 +15,10 @@
 namespace game {
 
 namespace {
-
 constexpr std::size_t kMaxCachedEntries = 2000;
+}  // namespace
 
-bool parseKey(const std::string& key, int& campaignId, int& gameId) {
+bool parseEntryKey(const std::string& key, int& campaignId, int& gameId) {
   const std::size_t cut = key.find('_');
   if (cut == std::string::npos) return false;
   auto whole = [](std::string_view s, int& out) {
@@ -29,20 +29,24 @@ bool parseKey(const std::string& key, int& campaignId, int& gameId) {
          whole(std::string_view(key).substr(cut + 1), gameId);
 }
 
-std::vector<std::string> splitKeys(const std::string& text) {
+std::vector<std::string> cachedListKeys(const std::string& text) {
   std::vector<std::string> out;
   std::size_t from = 0;
   while (from <= text.size() && out.size() < kMaxCachedEntries) {
     const std::size_t comma = text.find(',', from);
     std::string piece = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
-    if (!piece.empty()) out.push_back(std::move(piece));
+    int campaignId = 0, gameId = 0;
+    if (parseEntryKey(piece, campaignId, gameId)) out.push_back(std::move(piece));
     if (comma == std::string::npos) break;
     from = comma + 1;
   }
   return out;
 }
 
-}  // namespace
+bool readCachedEntry(const std::string& infoText, const std::string& key, GameInfo& out) {
+  const nlohmann::json info = nlohmann::json::parse(infoText, nullptr, false);
+  return !info.is_discarded() && GameInfo::fromJson(info, out) && out.key() == key;
+}
 
 MoreGamesApp::MoreGamesApp(std::string gameKey, ClickCallback onClick)
     : m_gameKey(std::move(gameKey)), m_onClick(std::move(onClick)) {
@@ -81,14 +85,13 @@ std::shared_ptr<GameInfo> MoreGamesApp::getGameInfo(std::size_t position) const 
 void MoreGamesApp::loadCache() {
   std::string listText;
   if (!platform::readUtfStringFile(cacheFolder() + "/list_" + m_gameKey + ".jsn", listText) || listText.empty()) return;
-  for (const std::string& key : splitKeys(listText)) {
+  for (const std::string& key : cachedListKeys(listText)) {
     int campaignId = 0, gameId = 0;
-    if (!parseKey(key, campaignId, gameId) || m_entries.count(key)) continue;
+    if (!parseEntryKey(key, campaignId, gameId) || m_entries.count(key)) continue;
     std::string infoText;
     if (!platform::readUtfStringFile(entryFolder(campaignId, gameId) + "/info.jsn", infoText)) continue;
-    const nlohmann::json info = nlohmann::json::parse(infoText, nullptr, false);
     auto entry = std::make_shared<GameInfo>();
-    if (info.is_discarded() || !GameInfo::fromJson(info, *entry) || entry->key() != key) continue;
+    if (!readCachedEntry(infoText, key, *entry)) continue;
     m_entries[key] = entry;
     m_viewList.push_back(key);
     if (entry->icon_loaded) loadIconFromDisk(entry);

@@ -73,6 +73,7 @@ int Quorvel::catalogueGate() { return s().moreGameListloaded; }
 const std::string& Quorvel::moreGamesAppList() { return s().moreGamesAppList; }
 const nlohmann::json& Quorvel::bannerId() { return s().banner_id; }
 MoreGamesApp* Quorvel::catalogue() { return s().catalogue.get(); }
+const BannerParams& Quorvel::params() { return s().params; }
 
 void Quorvel::debugLine(const std::string& text) {
   runtime::trace(text);

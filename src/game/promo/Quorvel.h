@@ -10,6 +10,16 @@
 
 namespace game {
 
+// What the banner lays out: the geometry of the last show.
+struct BannerParams {
+  std::string key;
+  std::string type;
+  double x = 0, y = 0, width = 0, height = 0;
+  double cont_x = 0, cont_y = 0, cont_width = 0, cont_height = 0;
+  double thumb_size = 0;
+  bool shown = false;  // set by show; before it only the key is known
+};
+
 class Frame1;
 class MoreGamesApp;
 class GameInfo;
@@ -62,6 +72,8 @@ class Quorvel {
   static const std::string& moreGamesAppList();
   static const nlohmann::json& bannerId();  // the last auth answer
   static MoreGamesApp* catalogue();
+  // The game key and the geometry of the last show (thumb_size as laid out).
+  static const BannerParams& params();
   // The banner clip of version 2 once made, the holder of the built banner.
   static runtime::NodePtr bannerClip();
   static runtime::NodePtr bannerHolder();

@@ -16,16 +16,6 @@
 
 namespace game {
 
-// What the banner lays out: the geometry of the last show.
-struct BannerParams {
-  std::string key;
-  std::string type;
-  double x = 0, y = 0, width = 0, height = 0;
-  double cont_x = 0, cont_y = 0, cont_width = 0, cont_height = 0;
-  double thumb_size = 0;
-  bool shown = false;  // set by show; before it only the key is known
-};
-
 // The client's process-wide state, shared by the protocol and the banner.
 struct Quorvel::State {
   bool inited = false;

@@ -146,8 +146,8 @@ def banner():
             ring += sparkle(70 + r * math.cos(a), 70 + r * math.sin(a), 12 * (1 - 0.6 * t), YELLOW, stroke="")
         kit.write(f"qb_osv{k + 1}.svg", doc(-40, -40, 220, 220, g("ring", ring), f"Sparkle ring, step {k + 1} of 7."))
     # The slot's size button: a faint outlined area (hidden once the slot lays its banner out).
-    write("qb_slot.svg", doc(-4, -4, 788, 308, rect(0, 0, 780, 300, 30, light(SKY, 0.6), extra='opacity="0.6"'),
-                             "A banner slot's size, 780 x 300."))
+    write("qb_slot.svg", doc(-4, -4, 788, 308, rect(0, 0, 780, 300, 30, light(SKY, 0.6), stroke="", extra='opacity="0.6"'),
+                             "A banner slot's size, 780 x 300 exactly (no outline, which would add to it)."))
 
 
 def manifest_file():

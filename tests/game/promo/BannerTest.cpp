@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include "PromoTestSupport.h"
+#include "game/promo/Quorvel.h"
+#include "game/promo/QuorvelState.h"
+#include "game/promo/construct/QuorvelBannerSlot.h"
+#include "platform/net/CurlHttp.h"
+#include "platform/settings/Settings.h"
+#include "platform/support/LoopbackServer.h"
+#include "runtime/clips/ClassRegistry.h"
+#include "runtime/clips/ClipLibrary.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/input/Application.h"
+#include "runtime/text/TextField.h"
+
+namespace game::promotest {
+namespace {
+
+using nlohmann::json;
+constexpr int kFps = 24;
+
+json bannerGames(int n) {
+  json list = json::array();
+  for (int i = 0; i < n; ++i)
+    list.push_back({{"game_id", std::to_string(100 + i)}, {"campaign_id", 70 + i}, {"icon", "none.png"},
+                    {"market_url", "market://details?id=b" + std::to_string(i)}, {"name", "game " + std::to_string(i)}});
+  return {{"total", n}, {"games", list}};
+}
+
+// The banner against a loopback server that answers the auth with five games.
+class Banner : public PromoTest {
+ protected:
+  void SetUp() override {
+    PromoTest::SetUp();
+    stage->setFrameRate(kFps);
+    auto& lib = runtime::ClipLibrary::instance();
+    if (!lib.has("McQuorvelBanner")) ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+    runtime::ClassRegistry::instance().add<QuorvelBannerSlot>("QuorvelBannerSlot");
+    server = std::make_unique<platformtest::LoopbackServer>([this](const platformtest::HttpRequestSeen& r) {
+      if (r.path.find("r=getAuth") != std::string::npos) return platformtest::HttpAnswer{200, auth.dump()};
+      if (r.path.find("r=campaign/view&") != std::string::npos)
+        return platformtest::HttpAnswer{200, bannerGames(2).dump()};
+      if (r.path.find("/images/") != std::string::npos) return platformtest::HttpAnswer{404, "none"};
+      return platformtest::HttpAnswer{200, R"({"success":true})"};
+    });
+    http.emplace(std::make_unique<platform::CurlHttp>());
+    saved = platform::Settings::instance();
+    platform::Settings::instance().promoApiUrl = server->url("/");
+    platform::Settings::instance().promoImageUrl = server->url("/");
+    target = std::make_shared<runtime::Sprite>();
+    stage->addChild(target);
+  }
+  void TearDown() override {
+    Quorvel::reset();
+    platform::Http::instance().cancelAll();
+    http.reset();
+    server.reset();
+    platform::Settings::instance() = saved;
+    PromoTest::TearDown();
+  }
+  void settle() {
+    for (int i = 0; i < 2000 && platform::Http::instance().activeCount() > 0; ++i) {
+      platform::Http::instance().pump();
+      runtime::EventLoop::instance().drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    runtime::EventLoop::instance().drain();
+  }
+  void start(int version) {
+    auth["banner_version"] = version;
+    Quorvel::init("k0k");
+    settle();
+  }
+  void showVertical() {
+    Quorvel::show("vertical", 10, 20, 300, 600, target, 18, 28, 264, 742);
+    frames(3);  // the banner is built 100 ms later
+    settle();
+  }
+  std::vector<std::string> impressions() {
+    std::vector<std::string> out;
+    for (const auto& l : trace.lines)
+      if (l.rfind("\t\t[banner Impression GAME_ID]:", 0) == 0) out.push_back(l.substr(l.find("]:") + 2));
+    return out;
+  }
+  std::string shownTitle() {
+    auto clip = std::static_pointer_cast<runtime::MovieClip>(Quorvel::bannerClip());
+    return clip->child<runtime::TextField>("txt")->text();
+  }
+
+  json auth = {{"success", true}, {"master_id", 5}, {"banners", bannerGames(5)}, {"moreapps", {{"total", 0}}},
+               {"banner_align", 0}, {"image_h", "h.png"}, {"image_v", "v.png"}};
+  std::unique_ptr<platformtest::LoopbackServer> server;
+  std::optional<platform::Use<platform::Http>> http;
+  platform::Settings saved;
+  std::shared_ptr<runtime::Sprite> target;
+};
+
+TEST_F(Banner, VersionTwoTurnsThroughEveryGameAndReportsEachOncePerBuilding) {
+  start(2);
+  showVertical();
+  ASSERT_TRUE(Quorvel::bannerClip());
+  EXPECT_EQ(shownTitle(), "GAME 0");
+  frames(5 * kFps + 1);
+  EXPECT_EQ(shownTitle(), "GAME 1");
+  frames(4 * (5 * kFps + 1));
+  EXPECT_EQ(shownTitle(), "GAME 0");  // five games, round again
+  frames(5 * kFps + 1);
+  EXPECT_EQ(impressions(), (std::vector<std::string>{"70_100", "71_101", "72_102", "73_103", "74_104"}));
+  // Only the first three games have thumbnails.
+  auto icoCont = std::static_pointer_cast<runtime::MovieClip>(Quorvel::bannerClip())
+                     ->child<runtime::DisplayObjectContainer>("icoCont");
+  EXPECT_NE(icoCont->getChildByName("thumb_71_101"), nullptr);
+  frames(3 * (5 * kFps + 1));
+  EXPECT_EQ(shownTitle(), "GAME 4");
+  EXPECT_EQ(icoCont->getChildByName("thumb_74_104"), nullptr);
+}
+
+TEST_F(Banner, AButtonPausesTheCarouselAndTheBackgroundStopsIt) {
+  start(2);
+  showVertical();
+  frames(4 * kFps);
+  auto right = std::static_pointer_cast<runtime::MovieClip>(Quorvel::bannerClip())->getChildByName("btnRight");
+  right->dispatchEvent(*std::make_unique<runtime::MouseEvent>(runtime::MouseEvent::MOUSE_DOWN, true, 0, 0));
+  EXPECT_EQ(shownTitle(), "GAME 1");
+  frames(5 * kFps);  // the pause
+  EXPECT_EQ(shownTitle(), "GAME 1");
+  frames(kFps + 2);  // the clock stood at 4 s: one more second turns it
+  EXPECT_EQ(shownTitle(), "GAME 2");
+  runtime::Application::instance().deactivate();
+  frames(20 * kFps);
+  EXPECT_EQ(shownTitle(), "GAME 2");
+  runtime::Application::instance().activate();
+}
+
+TEST_F(Banner, ANewShowUsesTheSetFetchedByTheLastAndReportsAgain) {
+  start(2);
+  showVertical();
+  EXPECT_EQ(impressions().size(), 1u);
+  int dismissed = 0;
+  Quorvel::DISPACHER().on(Quorvel::MOREAPPS_DISMISSED, [&](runtime::Event&) { ++dismissed; });
+  showVertical();  // the campaign answer of the first showing: two games
+  EXPECT_EQ(impressions(), (std::vector<std::string>{"70_100", "70_100"}));
+  frames(2 * (5 * kFps + 1));
+  EXPECT_EQ(shownTitle(), "GAME 0");
+  EXPECT_EQ(dismissed, 0);  // no catalogue was open
+}
+
+TEST_F(Banner, VersionOneLaysThreeThumbnailsWithEqualGaps) {
+  start(1);
+  Quorvel::show("horizontal", 0, 0, 780, 300, target, 20, 20, 742, 264, 0);
+  frames(3);
+  settle();
+  auto holder = std::static_pointer_cast<runtime::DisplayObjectContainer>(Quorvel::bannerHolder());
+  ASSERT_TRUE(holder);
+  auto container = holder->child<runtime::DisplayObjectContainer>("thumbsContainer");
+  ASSERT_EQ(container->numChildren(), 3);
+  // No size given: (742 - 5) / 3, under the height; the gaps at both ends equal those
+  // between.
+  const double size = (742.0 - 5) / 3, gap = (742 - 3 * size) / 4;
+  for (int k = 0; k < 3; ++k) {
+    auto thumb = container->getChildByName("thumb_" + std::to_string(70 + k) + "_" + std::to_string(100 + k));
+    ASSERT_TRUE(thumb);
+    EXPECT_NEAR(thumb->x(), gap + k * (size + gap), 1e-6);
+    EXPECT_NEAR(thumb->y(), (264 - size) / 2, 1e-6);
+  }
+  bool reported = false;
+  for (const auto& r : server->requests())
+    reported |= r.path.find("r=sendData/impression/&id_campaigns=70_100,71_101,72_102,73_103,74_104&master_id=5&") !=
+                std::string::npos;
+  EXPECT_TRUE(reported);
+  EXPECT_THROW(
+      {
+        Quorvel::show("diagonal", 0, 0, 10, 10, target, 0, 0, 10, 10);
+        frames(3);
+        if (trace.count("Error: Quorvel.construct: You need enter a valid type") == 1) throw std::runtime_error("ok");
+      },
+      std::runtime_error);
+}
+
+TEST_F(Banner, ASlotSixHundredHighAsksForThumbnailsOf186) {
+  start(1);
+  auto slot = std::static_pointer_cast<QuorvelBannerSlot>(runtime::ClipLibrary::instance().create("QuorvelBannerSlot"));
+  ASSERT_TRUE(slot);
+  slot->setName("slot");
+  auto parent = std::make_shared<runtime::Sprite>();
+  parent->setName("slotParent");
+  slot->setScaleX(300.0 / 780);
+  slot->setScaleY(600.0 / 300);
+  parent->addChild(slot);
+  stage->addChild(parent);
+  frames(3);
+  settle();
+  EXPECT_EQ(QuorvelBannerSlot::getInstance(*parent), slot);
+  EXPECT_EQ(Quorvel::bannerHolder()->parent(), slot.get());
+  const BannerParams& p = Quorvel::params();
+  EXPECT_EQ(p.type, "vertical");
+  EXPECT_EQ(p.width, 300);
+  EXPECT_EQ(p.height, 600);
+  EXPECT_EQ(p.cont_height, 570);  // 742 x 600 / 780, rounded down
+  EXPECT_EQ(p.thumb_size, 186);   // 242 x 600 / 780, and it fits: kept when laid out
+}
+
+}  // namespace
+}  // namespace game::promotest

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "PromoTestSupport.h"
+#include "game/promo/MoreGamesApp.h"
+#include "game/promo/View.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/UtfStringFile.h"
+#include "runtime/clips/ClipLibrary.h"
+
+namespace game::promotest {
+namespace {
+
+CatalogueAnswer games(int n, const std::string& stamp = "1") {
+  CatalogueAnswer a;
+  a.total = n;
+  for (int i = 0; i < n; ++i) {
+    CatalogueGame g;
+    g.campaign_id = 10 + i;
+    g.id_game = 500 + i;
+    g.title = "Game " + std::to_string(i);
+    g.icon_last_update = stamp;
+    g.market_url = "market://details?id=" + std::to_string(i);
+    a.games.push_back(g);
+  }
+  return a;
+}
+
+class Catalogue : public PromoTest {
+ protected:
+  void SetUp() override {
+    PromoTest::SetUp();
+    auto& lib = runtime::ClipLibrary::instance();
+    if (!lib.has("McMoreGamesAppSkin")) ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+  }
+  std::unique_ptr<MoreGamesApp> make() {
+    return std::make_unique<MoreGamesApp>("key", [this](const GameInfo& g) { clicked.push_back(g.key()); });
+  }
+  std::vector<std::string> clicked;
+};
+
+TEST_F(Catalogue, TwentyGamesScrollFromTheStartToTheEndAndTheDownButtonGoes) {
+  auto app = make();
+  app->newGamesListFromServer(games(20));
+  View& view = app->view();
+  view.show(*stage);
+  EXPECT_EQ(view.stripOffset(), 384);
+  for (int i = 0; i < 200; ++i) view.move(32);
+  EXPECT_EQ(view.stripOffset(), -1333);
+  EXPECT_EQ(view.rows().size(), 11u);
+  // The last row shows the last game.
+  int shownLast = -1;
+  for (const auto& row : view.rows())
+    if (row->clip->visible() && row->gl) shownLast = std::max(shownLast, row->inx);
+  EXPECT_EQ(shownLast, 19);
+  view.update();
+  EXPECT_FALSE(view.skin()->getChildByName("btnDown")->visible());
+  EXPECT_TRUE(view.skin()->getChildByName("btnUp")->visible());
+  for (int i = 0; i < 200; ++i) view.move(-32);
+  EXPECT_EQ(view.stripOffset(), 384);
+  EXPECT_EQ(view.topIndex(), 0);
+}
+
+TEST_F(Catalogue, AThousandGamesUseTheSameElevenRows) {
+  auto app = make();
+  app->newGamesListFromServer(games(1000));
+  View& view = app->view();
+  view.show(*stage);
+  for (int i = 0; i < 4000; ++i) view.move(36);
+  EXPECT_EQ(view.rows().size(), 11u);
+  EXPECT_EQ(std::static_pointer_cast<runtime::DisplayObjectContainer>(view.strip())->numChildren(), 11);
+  std::set<int> shown;
+  for (const auto& row : view.rows())
+    if (row->gl) shown.insert(row->inx);
+  EXPECT_EQ(*shown.rbegin(), 999);
+}
+
+TEST_F(Catalogue, FewGamesNeitherScrollNorShowTheButtons) {
+  auto app = make();
+  app->newGamesListFromServer(games(5));
+  View& view = app->view();
+  view.show(*stage);
+  view.move(300);
+  EXPECT_EQ(view.stripOffset(), 384);
+  EXPECT_FALSE(view.skin()->getChildByName("btnUp")->visible());
+  EXPECT_FALSE(view.skin()->getChildByName("btnDown")->visible());
+}
+
+TEST_F(Catalogue, ADragOfMoreThanThreeUnitsIsAScrollAndNotATap) {
+  auto app = make();
+  app->newGamesListFromServer(games(12));
+  View& view = app->view();
+  view.show(*stage);
+  auto row = view.rows()[1]->clip;
+  const runtime::Point at = row->localToGlobal({300, 64});
+  stage->pointerDown(0, at);
+  frames(1);
+  for (int k = 1; k <= 3; ++k) {
+    stage->pointerMove(0, {at.x, at.y - 20 * k});
+    frames(1);
+  }
+  stage->pointerUp(0, {at.x, at.y - 60});
+  EXPECT_TRUE(clicked.empty());
+  // The strip's first move from its start only sets its recycling shift; then it follows.
+  const double released = view.stripOffset();
+  EXPECT_LT(released, 384);
+  frames(1);
+  const double fling = view.stripOffset();
+  EXPECT_LT(fling, released);  // the fling glides on, slowing
+  frames(1);
+  EXPECT_LT(view.stripOffset(), fling);
+  EXPECT_GT(view.stripOffset() - fling, fling - released);
+
+  // A still press and release on a row taps it.
+  frames(100);
+  const auto& target = view.rows()[2];
+  const runtime::Point p = target->clip->localToGlobal({300, 64});
+  stage->pointerDown(0, p);
+  frames(1);
+  stage->pointerUp(0, p);
+  ASSERT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(clicked[0], target->gl->key());
+}
+
+TEST_F(Catalogue, AHeldScrollButtonMovesThirtyTwoUnitsAFrame) {
+  auto app = make();
+  app->newGamesListFromServer(games(30));
+  View& view = app->view();
+  view.show(*stage);
+  frames(1);
+  auto down = view.skin()->getChildByName("btnDown");
+  const runtime::Rect b = down->getBounds(stage.get());
+  stage->pointerDown(0, {b.x + b.width / 2, b.y + b.height / 2});
+  frames(1);  // the first move from the start only sets the recycling shift
+  EXPECT_EQ(view.stripOffset(), 384);
+  frames(1);
+  EXPECT_EQ(view.stripOffset(), 384 - 32);
+  frames(1);
+  EXPECT_EQ(view.stripOffset(), 384 - 64);
+  stage->pointerUp(0, {b.x + b.width / 2, b.y + b.height / 2});
+  frames(1);
+  EXPECT_EQ(view.stripOffset(), 384 - 64 - 29);  // let go: it glides on, 36 x 0.9 x 0.9
+}
+
+TEST_F(Catalogue, TheCacheShowsTheListAgainAndNewIconStampsAreFetchedAgain) {
+  {
+    auto app = make();
+    EXPECT_FALSE(Quorvel::moreGamesEnable);
+    EXPECT_TRUE(app->viewList().empty());
+    app->newGamesListFromServer(games(3));
+    // No icon file yet: every entry waits for its download, the first 30 frames.
+    EXPECT_EQ(app->queueLength(), 3u);
+    EXPECT_EQ(app->getGameInfo(0)->icon_load_timer, 30);
+    EXPECT_EQ(app->getGameInfo(1)->icon_load_timer, 45);
+  }
+  std::string list;
+  ASSERT_TRUE(platform::readUtfStringFile(file("Documents/quorvelmoreApps/list_key.jsn"), list));
+  EXPECT_EQ(list, "10_500,11_501,12_502");
+  // As a download would leave them: the entry and its icon on disk.
+  auto save = [&](int i, const std::string& stamp) {
+    GameInfo g(games(3, stamp).games[static_cast<std::size_t>(i)]);
+    const std::string folder = file("Documents/quorvelmoreApps/" + std::to_string(g.campaign_id) + "/" +
+                                    std::to_string(g.id_game));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(platform::writeUtfStringFile(folder + "/info.jsn", g.toJson().dump()));
+  };
+  save(0, "1");
+  save(1, "1");
+  restart();
+  auto app = make();
+  EXPECT_TRUE(Quorvel::moreGamesEnable);
+  EXPECT_EQ(app->viewList(), (std::vector<std::string>{"10_500", "11_501"}));  // 12_502 had no info file
+  // Without an icon file both go to the queue; a grown stamp replaces the entry.
+  EXPECT_EQ(app->queueLength(), 2u);
+  CatalogueAnswer next = games(2, "2");
+  next.games[1].icon_last_update = "1";
+  next.games[1].title = "Renamed";
+  app->newGamesListFromServer(next);
+  EXPECT_EQ(app->getGameInfo(0)->icon_last_update, "2");
+  EXPECT_EQ(app->getGameInfo(1)->title, "Game 1");  // a changed title alone is not taken
+}
+
+TEST_F(Catalogue, AGameTheServerDropsStaysUntilTheEndOfTheRun) {
+  auto app = make();
+  app->newGamesListFromServer(games(3));
+  CatalogueAnswer fewer = games(3);
+  fewer.games.erase(fewer.games.begin());
+  fewer.total = 2;
+  app->newGamesListFromServer(fewer);
+  EXPECT_EQ(app->viewList(), (std::vector<std::string>{"10_500", "11_501", "12_502"}));
+  std::string list;
+  ASSERT_TRUE(platform::readUtfStringFile(file("Documents/quorvelmoreApps/list_key.jsn"), list));
+  EXPECT_EQ(list, "11_501,12_502");
+}
+
+TEST_F(Catalogue, CachedFilesFromOutsideAreCheckedBeforeUse) {
+  EXPECT_EQ(cachedListKeys("1_2,,x_3,4_,5_6,-7_8"), (std::vector<std::string>{"1_2", "5_6", "-7_8"}));
+  GameInfo g;
+  EXPECT_TRUE(readCachedEntry(R"({"campaign_id":1,"id_game":2,"title":"A","icon_loaded":true})", "1_2", g));
+  EXPECT_TRUE(g.icon_loaded);
+  EXPECT_FALSE(readCachedEntry(R"({"campaign_id":1,"id_game":3})", "1_2", g));  // another entry's file
+  EXPECT_FALSE(readCachedEntry("[1,2]", "1_2", g));
+  EXPECT_FALSE(readCachedEntry("{\"campaign_id\":", "1_2", g));
+  EXPECT_TRUE(GameInfo::newer("20261202", "20261201"));
+  EXPECT_FALSE(GameInfo::newer("2026", "20261"));
+  EXPECT_TRUE(GameInfo::newer("3", "2x"));
+  EXPECT_FALSE(GameInfo::newer("1a", "1"));
+}
+
+}  // namespace
+}  // namespace game::promotest
