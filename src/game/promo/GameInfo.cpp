@@ -1,5 +1,7 @@
 #include "game/promo/GameInfo.h"
 
+#include <charconv>
+
 namespace game {
 
 GameInfo::GameInfo(const CatalogueGame& g)
@@ -46,6 +48,40 @@ bool GameInfo::newer(const std::string& a, const std::string& b) {
     if (da != db) return da > db;
   }
   return false;
+}
+
+namespace {
+constexpr std::size_t kMaxCachedEntries = 2000;
+}  // namespace
+
+bool parseEntryKey(const std::string& key, int& campaignId, int& gameId) {
+  const std::size_t cut = key.find('_');
+  if (cut == std::string::npos) return false;
+  auto whole = [](std::string_view s, int& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+  };
+  return whole(std::string_view(key).substr(0, cut), campaignId) &&
+         whole(std::string_view(key).substr(cut + 1), gameId);
+}
+
+std::vector<std::string> cachedListKeys(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (from <= text.size() && out.size() < kMaxCachedEntries) {
+    const std::size_t comma = text.find(',', from);
+    std::string piece = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    int campaignId = 0, gameId = 0;
+    if (parseEntryKey(piece, campaignId, gameId)) out.push_back(std::move(piece));
+    if (comma == std::string::npos) break;
+    from = comma + 1;
+  }
+  return out;
+}
+
+bool readCachedEntry(const std::string& infoText, const std::string& key, GameInfo& out) {
+  const nlohmann::json info = nlohmann::json::parse(infoText, nullptr, false);
+  return !info.is_discarded() && GameInfo::fromJson(info, out) && out.key() == key;
 }
 
 }  // namespace game

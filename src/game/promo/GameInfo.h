@@ -1,6 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "game/promo/QuorvelAnswers.h"
 #include "runtime/display/BitmapData.h"
@@ -35,5 +36,12 @@ class GameInfo {
   // Whether version stamp a is newer than b, digit by digit.
   static bool newer(const std::string& a, const std::string& b);
 };
+
+// The catalogue cache's files, read from bytes another app may have written: the list
+// file's text gives the entry keys (at most 2000, each "<campaign>_<game>" with two whole
+// numbers); an info file's text gives an entry whose key must be the one it was read for.
+std::vector<std::string> cachedListKeys(const std::string& listText);
+bool parseEntryKey(const std::string& key, int& campaignId, int& gameId);
+bool readCachedEntry(const std::string& infoText, const std::string& key, GameInfo& out);
 
 }  // namespace game

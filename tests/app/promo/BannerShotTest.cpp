@@ -1,0 +1,141 @@
+// The banner as a player sees it, in both versions, pinned by reference pictures
+// (tests/app/promo/references). CARWASH_UPDATE_SHOTS=1 remakes them on purpose.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "game/promo/PromoTestSupport.h"
+#include "app/driver/HeadlessDriver.h"
+#include "app/driver/ScriptParser.h"
+#include "game/promo/Quorvel.h"
+#include "game/promo/construct/QuorvelBannerSlot.h"
+#include "platform/identity/ExtensionBridge.h"
+#include "platform/image/ImageDecoder.h"
+#include "platform/net/CurlHttp.h"
+#include "platform/settings/Settings.h"
+#include "platform/support/LoopbackServer.h"
+#include "platform/url/TracingUrlOpener.h"
+#include "runtime/clips/ClassRegistry.h"
+#include "runtime/clips/ClipLibrary.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/display/Graphics.h"
+
+namespace game::promotest {
+namespace {
+
+using nlohmann::json;
+
+std::string promoImage(const std::string& name) {
+  std::ifstream in(std::string(CARWASH_BUILD_DIR) + "/promo-images/" + name, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+class BannerShot : public PromoTest {
+ protected:
+  void SetUp() override {
+    PromoTest::SetUp();
+    auto& lib = runtime::ClipLibrary::instance();
+    if (!lib.has("McQuorvelBanner")) ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+    runtime::ClassRegistry::instance().add<QuorvelBannerSlot>("QuorvelBannerSlot");
+    json games = json::array();
+    const char* names[] = {"Bubble Bath Pets", "Rocket to the Moon", "Little Pizza Chef"};
+    const char* icons[] = {"bubble_bath", "rocket_moon", "pizza_chef"};
+    for (int i = 0; i < 3; ++i)
+      games.push_back({{"game_id", 101 + i}, {"campaign_id", 7001 + i}, {"icon", std::string(icons[i]) + ".png"},
+                       {"market_url", "market://details?id=g"}, {"name", names[i]}});
+    auth = {{"success", true}, {"master_id", 5}, {"banners", {{"total", 3}, {"games", games}}},
+            {"moreapps", {{"total", 0}}}, {"image_h", "banner_h.png"}, {"image_v", "banner_v.png"}};
+    server = std::make_unique<platformtest::LoopbackServer>([this](const platformtest::HttpRequestSeen& r) {
+      if (r.path.find("r=getAuth") != std::string::npos) return platformtest::HttpAnswer{200, auth.dump()};
+      const std::string uploads = "/images/uploads/";
+      if (r.path.rfind(uploads, 0) == 0) return platformtest::HttpAnswer{200, promoImage(r.path.substr(uploads.size()))};
+      return platformtest::HttpAnswer{200, R"({"success":true,"total":0,"games":[]})"};
+    });
+    http.emplace(std::make_unique<platform::CurlHttp>());
+    saved = platform::Settings::instance();
+    platform::Settings::instance().promoApiUrl = server->url("/");
+    platform::Settings::instance().promoImageUrl = server->url("/");
+    // A plain backdrop in the game's sky colour, as a screen behind the banner.
+    auto back = std::make_shared<runtime::Sprite>();
+    back->graphics().beginFill(0xA6DCFF);
+    back->graphics().drawRect(0, 0, 1024, 680);
+    back->graphics().endFill();
+    stage->addChild(back);
+  }
+  void TearDown() override {
+    Quorvel::reset();
+    platform::Http::instance().cancelAll();
+    http.reset();
+    server.reset();
+    platform::Settings::instance() = saved;
+    PromoTest::TearDown();
+  }
+  void settle(int rounds = 3) {
+    for (int k = 0; k < rounds; ++k) {
+      for (int i = 0; i < 3000 && platform::Http::instance().activeCount() > 0; ++i) {
+        platform::Http::instance().pump();
+        runtime::EventLoop::instance().drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      frames(2);  // decoded pictures come back on the frames
+    }
+  }
+  // A slot of the art, placed and sized as a screen would have it.
+  void placeSlot(double x, double y, double w, double h) {
+    auto slot = runtime::ClipLibrary::instance().create("QuorvelBannerSlot");
+    ASSERT_TRUE(slot);
+    auto parent = std::make_shared<runtime::Sprite>();
+    parent->setName("screen");
+    slot->setX(x);
+    slot->setY(y);
+    slot->setScaleX(w / 780);
+    slot->setScaleY(h / 300);
+    parent->addChild(slot);
+    stage->addChild(parent);
+  }
+  void expectShot(const std::string& reference) {
+    const char* update = std::getenv("CARWASH_UPDATE_SHOTS");
+    app::driver::HeadlessDriver driver(stage, {"banner shots", data.path(), 1.0, std::nullopt,
+                                               CARWASH_TEST_DATA "/../app/promo", update && *update == '1'});
+    const auto script = app::driver::parseScript("expect-shot references/" + reference + " 40\n");
+    ASSERT_TRUE(script.ok());
+    EXPECT_EQ(driver.run(script), 0);
+  }
+
+  json auth;
+  // The layers a headless run of the game chooses, and the network for the server.
+  platform::Use<platform::ExtensionBridge> extensions{std::make_unique<platform::HeadlessExtensions>()};
+  platform::Use<platform::ImageDecoder> images{std::make_unique<platform::SettledImageDecoder>()};
+  platform::Use<platform::UrlOpener> url{std::make_unique<platform::TracingUrlOpener>()};
+  std::unique_ptr<platformtest::LoopbackServer> server;
+  std::optional<platform::Use<platform::Http>> http;
+  platform::Settings saved;
+};
+
+TEST_F(BannerShot, VersionOneThreeIconsOnTheBackground) {
+  auth["banner_version"] = 1;
+  Quorvel::init("k0k");
+  settle();
+  placeSlot(122, 190, 780, 300);
+  settle();
+  ASSERT_TRUE(Quorvel::bannerHolder());
+  expectShot("banner_v1.png");
+}
+
+TEST_F(BannerShot, VersionTwoOneGameWithItsTitle) {
+  auth["banner_version"] = 2;
+  Quorvel::init("k0k");
+  settle();
+  placeSlot(362, 100, 300, 480);
+  settle();
+  ASSERT_TRUE(Quorvel::bannerClip());
+  frames(12);  // the sparkle of the game's arrival is over
+  expectShot("banner_v2.png");
+}
+
+}  // namespace
+}  // namespace game::promotest
