@@ -6,9 +6,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/promo/PromoTestSupport.h"
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/ScriptParser.h"
+#include "game/promo/PromoTestSupport.h"
 #include "game/promo/Quorvel.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
 #include "platform/identity/ExtensionBridge.h"
@@ -39,20 +39,30 @@ class BannerShot : public PromoTest {
   void SetUp() override {
     PromoTest::SetUp();
     auto& lib = runtime::ClipLibrary::instance();
-    if (!lib.has("McQuorvelBanner")) ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+    if (!lib.has("McQuorvelBanner")) {
+      ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+    }
     runtime::ClassRegistry::instance().add<QuorvelBannerSlot>("QuorvelBannerSlot");
     json games = json::array();
     const char* names[] = {"Bubble Bath Pets", "Rocket to the Moon", "Little Pizza Chef"};
     const char* icons[] = {"bubble_bath", "rocket_moon", "pizza_chef"};
     for (int i = 0; i < 3; ++i)
-      games.push_back({{"game_id", 101 + i}, {"campaign_id", 7001 + i}, {"icon", std::string(icons[i]) + ".png"},
-                       {"market_url", "market://details?id=g"}, {"name", names[i]}});
-    auth = {{"success", true}, {"master_id", 5}, {"banners", {{"total", 3}, {"games", games}}},
-            {"moreapps", {{"total", 0}}}, {"image_h", "banner_h.png"}, {"image_v", "banner_v.png"}};
+      games.push_back({{"game_id", 101 + i},
+                       {"campaign_id", 7001 + i},
+                       {"icon", std::string(icons[i]) + ".png"},
+                       {"market_url", "market://details?id=g"},
+                       {"name", names[i]}});
+    auth = {{"success", true},
+            {"master_id", 5},
+            {"banners", {{"total", 3}, {"games", games}}},
+            {"moreapps", {{"total", 0}}},
+            {"image_h", "banner_h.png"},
+            {"image_v", "banner_v.png"}};
     server = std::make_unique<platformtest::LoopbackServer>([this](const platformtest::HttpRequestSeen& r) {
       if (r.path.find("r=getAuth") != std::string::npos) return platformtest::HttpAnswer{200, auth.dump()};
       const std::string uploads = "/images/uploads/";
-      if (r.path.rfind(uploads, 0) == 0) return platformtest::HttpAnswer{200, promoImage(r.path.substr(uploads.size()))};
+      if (r.path.rfind(uploads, 0) == 0)
+        return platformtest::HttpAnswer{200, promoImage(r.path.substr(uploads.size()))};
       return platformtest::HttpAnswer{200, R"({"success":true,"total":0,"games":[]})"};
     });
     http.emplace(std::make_unique<platform::CurlHttp>());

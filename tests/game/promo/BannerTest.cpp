@@ -22,8 +22,11 @@ constexpr int kFps = 24;
 json bannerGames(int n) {
   json list = json::array();
   for (int i = 0; i < n; ++i)
-    list.push_back({{"game_id", std::to_string(100 + i)}, {"campaign_id", 70 + i}, {"icon", "none.png"},
-                    {"market_url", "market://details?id=b" + std::to_string(i)}, {"name", "game " + std::to_string(i)}});
+    list.push_back({{"game_id", std::to_string(100 + i)},
+                    {"campaign_id", 70 + i},
+                    {"icon", "none.png"},
+                    {"market_url", "market://details?id=b" + std::to_string(i)},
+                    {"name", "game " + std::to_string(i)}});
   return {{"total", n}, {"games", list}};
 }
 
@@ -34,7 +37,9 @@ class Banner : public PromoTest {
     PromoTest::SetUp();
     stage->setFrameRate(kFps);
     auto& lib = runtime::ClipLibrary::instance();
-    if (!lib.has("McQuorvelBanner")) ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+    if (!lib.has("McQuorvelBanner")) {
+      ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+    }
     runtime::ClassRegistry::instance().add<QuorvelBannerSlot>("QuorvelBannerSlot");
     server = std::make_unique<platformtest::LoopbackServer>([this](const platformtest::HttpRequestSeen& r) {
       if (r.path.find("r=getAuth") != std::string::npos) return platformtest::HttpAnswer{200, auth.dump()};
@@ -87,7 +92,7 @@ class Banner : public PromoTest {
     return clip->child<runtime::TextField>("txt")->text();
   }
 
-  json auth = {{"success", true}, {"master_id", 5}, {"banners", bannerGames(5)}, {"moreapps", {{"total", 0}}},
+  json auth = {{"success", true},   {"master_id", 5},     {"banners", bannerGames(5)}, {"moreapps", {{"total", 0}}},
                {"banner_align", 0}, {"image_h", "h.png"}, {"image_v", "v.png"}};
   std::unique_ptr<platformtest::LoopbackServer> server;
   std::optional<platform::Use<platform::Http>> http;

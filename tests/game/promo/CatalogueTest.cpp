@@ -33,7 +33,9 @@ class Catalogue : public PromoTest {
   void SetUp() override {
     PromoTest::SetUp();
     auto& lib = runtime::ClipLibrary::instance();
-    if (!lib.has("McMoreGamesAppSkin")) ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+    if (!lib.has("McMoreGamesAppSkin")) {
+      ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
+    }
   }
   std::unique_ptr<MoreGamesApp> make() {
     return std::make_unique<MoreGamesApp>("key", [this](const GameInfo& g) { clicked.push_back(g.key()); });
@@ -161,8 +163,8 @@ TEST_F(Catalogue, TheCacheShowsTheListAgainAndNewIconStampsAreFetchedAgain) {
   // As a download would leave them: the entry and its icon on disk.
   auto save = [&](int i, const std::string& stamp) {
     GameInfo g(games(3, stamp).games[static_cast<std::size_t>(i)]);
-    const std::string folder = file("Documents/quorvelmoreApps/" + std::to_string(g.campaign_id) + "/" +
-                                    std::to_string(g.id_game));
+    const std::string folder =
+        file("Documents/quorvelmoreApps/" + std::to_string(g.campaign_id) + "/" + std::to_string(g.id_game));
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(platform::writeUtfStringFile(folder + "/info.jsn", g.toJson().dump()));
   };
