@@ -34,7 +34,7 @@ std::string promoImage(const std::string& name) {
   return all.str();
 }
 
-class BannerShot : public PromoTest {
+class BannerShot : public LoopbackPromoTest {
  protected:
   void SetUp() override {
     PromoTest::SetUp();
@@ -58,17 +58,13 @@ class BannerShot : public PromoTest {
             {"moreapps", {{"total", 0}}},
             {"image_h", "banner_h.png"},
             {"image_v", "banner_v.png"}};
-    server = std::make_unique<platformtest::LoopbackServer>([this](const platformtest::HttpRequestSeen& r) {
+    serve([this](const platformtest::HttpRequestSeen& r) {
       if (r.path.find("r=getAuth") != std::string::npos) return platformtest::HttpAnswer{200, auth.dump()};
       const std::string uploads = "/images/uploads/";
       if (r.path.rfind(uploads, 0) == 0)
         return platformtest::HttpAnswer{200, promoImage(r.path.substr(uploads.size()))};
       return platformtest::HttpAnswer{200, R"({"success":true,"total":0,"games":[]})"};
     });
-    http.emplace(std::make_unique<platform::CurlHttp>());
-    saved = platform::Settings::instance();
-    platform::Settings::instance().promoApiUrl = server->url("/");
-    platform::Settings::instance().promoImageUrl = server->url("/");
     // A plain backdrop in the game's sky colour, as a screen behind the banner.
     auto back = std::make_shared<runtime::Sprite>();
     back->graphics().beginFill(0xA6DCFF);
@@ -76,22 +72,11 @@ class BannerShot : public PromoTest {
     back->graphics().endFill();
     stage->addChild(back);
   }
-  void TearDown() override {
-    Quorvel::reset();
-    platform::Http::instance().cancelAll();
-    http.reset();
-    server.reset();
-    platform::Settings::instance() = saved;
-    PromoTest::TearDown();
-  }
-  void settle(int rounds = 3) {
-    for (int k = 0; k < rounds; ++k) {
-      for (int i = 0; i < 3000 && platform::Http::instance().activeCount() > 0; ++i) {
-        platform::Http::instance().pump();
-        runtime::EventLoop::instance().drain();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-      frames(2);  // decoded pictures come back on the frames
+  // The answers, then the decoded pictures, which come back on the frames.
+  void arrive() {
+    for (int k = 0; k < 3; ++k) {
+      settle();
+      frames(2);
     }
   }
   // A slot of the art, placed and sized as a screen would have it.
@@ -121,17 +106,14 @@ class BannerShot : public PromoTest {
   platform::Use<platform::ExtensionBridge> extensions{std::make_unique<platform::HeadlessExtensions>()};
   platform::Use<platform::ImageDecoder> images{std::make_unique<platform::SettledImageDecoder>()};
   platform::Use<platform::UrlOpener> url{std::make_unique<platform::TracingUrlOpener>()};
-  std::unique_ptr<platformtest::LoopbackServer> server;
-  std::optional<platform::Use<platform::Http>> http;
-  platform::Settings saved;
 };
 
 TEST_F(BannerShot, VersionOneThreeIconsOnTheBackground) {
   auth["banner_version"] = 1;
   Quorvel::init("k0k");
-  settle();
+  arrive();
   placeSlot(122, 190, 780, 300);
-  settle();
+  arrive();
   ASSERT_TRUE(Quorvel::bannerHolder());
   expectShot("banner_v1.png");
 }
@@ -139,9 +121,9 @@ TEST_F(BannerShot, VersionOneThreeIconsOnTheBackground) {
 TEST_F(BannerShot, VersionTwoOneGameWithItsTitle) {
   auth["banner_version"] = 2;
   Quorvel::init("k0k");
-  settle();
+  arrive();
   placeSlot(362, 100, 300, 480);
-  settle();
+  arrive();
   ASSERT_TRUE(Quorvel::bannerClip());
   frames(12);  // the sparkle of the game's arrival is over
   expectShot("banner_v2.png");

@@ -31,7 +31,7 @@ json bannerGames(int n) {
 }
 
 // The banner against a loopback server that answers the auth with five games.
-class Banner : public PromoTest {
+class Banner : public LoopbackPromoTest {
  protected:
   void SetUp() override {
     PromoTest::SetUp();
@@ -41,35 +41,15 @@ class Banner : public PromoTest {
       ASSERT_TRUE(lib.load(CARWASH_TEST_DATA "/../../assets/art/library.json"));
     }
     runtime::ClassRegistry::instance().add<QuorvelBannerSlot>("QuorvelBannerSlot");
-    server = std::make_unique<platformtest::LoopbackServer>([this](const platformtest::HttpRequestSeen& r) {
+    serve([this](const platformtest::HttpRequestSeen& r) {
       if (r.path.find("r=getAuth") != std::string::npos) return platformtest::HttpAnswer{200, auth.dump()};
       if (r.path.find("r=campaign/view&") != std::string::npos)
         return platformtest::HttpAnswer{200, bannerGames(2).dump()};
       if (r.path.find("/images/") != std::string::npos) return platformtest::HttpAnswer{404, "none"};
       return platformtest::HttpAnswer{200, R"({"success":true})"};
     });
-    http.emplace(std::make_unique<platform::CurlHttp>());
-    saved = platform::Settings::instance();
-    platform::Settings::instance().promoApiUrl = server->url("/");
-    platform::Settings::instance().promoImageUrl = server->url("/");
     target = std::make_shared<runtime::Sprite>();
     stage->addChild(target);
-  }
-  void TearDown() override {
-    Quorvel::reset();
-    platform::Http::instance().cancelAll();
-    http.reset();
-    server.reset();
-    platform::Settings::instance() = saved;
-    PromoTest::TearDown();
-  }
-  void settle() {
-    for (int i = 0; i < 2000 && platform::Http::instance().activeCount() > 0; ++i) {
-      platform::Http::instance().pump();
-      runtime::EventLoop::instance().drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    runtime::EventLoop::instance().drain();
   }
   void start(int version) {
     auth["banner_version"] = version;
@@ -94,9 +74,6 @@ class Banner : public PromoTest {
 
   json auth = {{"success", true},   {"master_id", 5},     {"banners", bannerGames(5)}, {"moreapps", {{"total", 0}}},
                {"banner_align", 0}, {"image_h", "h.png"}, {"image_v", "v.png"}};
-  std::unique_ptr<platformtest::LoopbackServer> server;
-  std::optional<platform::Use<platform::Http>> http;
-  platform::Settings saved;
   std::shared_ptr<runtime::Sprite> target;
 };
 

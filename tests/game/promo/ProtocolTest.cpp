@@ -39,25 +39,13 @@ json catalogue(int total, int games) {
 }
 
 // The client against a loopback server whose answers each test writes.
-class Protocol : public PromoTest {
+class Protocol : public LoopbackPromoTest {
  protected:
   void SetUp() override {
     PromoTest::SetUp();
     stage->setFrameRate(kFps);
-    server = std::make_unique<platformtest::LoopbackServer>([this](const HttpRequestSeen& r) { return answer(r); });
-    http.emplace(std::make_unique<platform::CurlHttp>());
-    saved = platform::Settings::instance();
-    platform::Settings::instance().promoApiUrl = server->url("/");
-    platform::Settings::instance().promoImageUrl = server->url("/");
+    serve([this](const HttpRequestSeen& r) { return answer(r); });
     platform::Settings::instance().adultCheck = "off";
-  }
-  void TearDown() override {
-    Quorvel::reset();
-    platform::Http::instance().cancelAll();
-    http.reset();
-    server.reset();
-    platform::Settings::instance() = saved;
-    PromoTest::TearDown();
   }
   HttpAnswer answer(const HttpRequestSeen& r) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -65,15 +53,6 @@ class Protocol : public PromoTest {
     if (r.path.find("r=campaign/viewMoreapps") != std::string::npos) return {200, catalogueAnswer};
     if (r.path.find("r=campaign/view") != std::string::npos) return {200, R"({"total":0,"games":[]})"};
     return {200, R"({"success":true})"};
-  }
-  // Lets the answers under way arrive without moving the clock.
-  void settle() {
-    for (int i = 0; i < 2000 && platform::Http::instance().activeCount() > 0; ++i) {
-      platform::Http::instance().pump();
-      runtime::EventLoop::instance().drain();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    runtime::EventLoop::instance().drain();
   }
   std::vector<std::string> routes() {
     std::vector<std::string> out;
@@ -109,9 +88,6 @@ class Protocol : public PromoTest {
                {"image_h", "h.png"},
                {"image_v", "v.png"}};
   std::string catalogueAnswer = catalogue(2, 2).dump();
-  std::unique_ptr<platformtest::LoopbackServer> server;
-  std::optional<platform::Use<platform::Http>> http;
-  platform::Settings saved;
 };
 
 TEST_F(Protocol, TheFirstStartRegistersTheDeviceAndALaterStartSendsTheStoredIdentifier) {
