@@ -5,6 +5,7 @@
 
 #include "game/promo/Quorvel.h"
 #include "game/promo/View.h"
+#include "game/promo/utils/CacheWriter.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UtfStringFile.h"
@@ -134,10 +135,7 @@ void MoreGamesApp::download(const std::shared_ptr<GameInfo>& entry) {
         writeInfo(*done);
         done->icon_bmp = bmp;
         redraw();
-        std::string png;
-        if (platform::encodePng(*bmp, png)) {
-          (void)platform::writeBytesAtomic(entryFolder(done->campaign_id, done->id_game) + "/ico.ibm", png);
-        }
+        CacheWriter::instance().writePng(entryFolder(done->campaign_id, done->id_game) + "/ico.ibm", *bmp);
       });
 }
 
@@ -168,16 +166,14 @@ void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
 }
 
 void MoreGamesApp::writeInfo(const GameInfo& entry) {
-  const std::string folder = entryFolder(entry.campaign_id, entry.id_game);
-  // A cache file that cannot be written is skipped: the catalogue goes on from memory.
-  if (platform::makeFolders(folder)) (void)platform::writeUtfStringFile(folder + "/info.jsn", entry.toJson().dump());
+  CacheWriter::instance().writeUtfString(entryFolder(entry.campaign_id, entry.id_game) + "/info.jsn",
+                                         entry.toJson().dump());
 }
 
 void MoreGamesApp::writeList(const std::vector<std::string>& keys) {
   std::string text;
   for (const auto& k : keys) text += (text.empty() ? "" : ",") + k;
-  if (platform::makeFolders(cacheFolder()))
-    (void)platform::writeUtfStringFile(cacheFolder() + "/list_" + m_gameKey + ".jsn", text);
+  CacheWriter::instance().writeUtfString(cacheFolder() + "/list_" + m_gameKey + ".jsn", text);
 }
 
 void MoreGamesApp::redraw() {

@@ -6,6 +6,7 @@
 #include "PromoTestSupport.h"
 #include "game/promo/MoreGamesApp.h"
 #include "game/promo/View.h"
+#include "game/promo/utils/CacheWriter.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/UtfStringFile.h"
 #include "runtime/clips/ClipLibrary.h"
@@ -158,6 +159,7 @@ TEST_F(Catalogue, TheCacheShowsTheListAgainAndNewIconStampsAreFetchedAgain) {
     EXPECT_EQ(app->getGameInfo(1)->icon_load_timer, 45);
   }
   std::string list;
+  CacheWriter::instance().flush();
   ASSERT_TRUE(platform::readUtfStringFile(file("Documents/quorvelmoreApps/list_key.jsn"), list));
   EXPECT_EQ(list, "10_500,11_501,12_502");
   // As a download would leave them: the entry and its icon on disk.
@@ -193,6 +195,7 @@ TEST_F(Catalogue, AGameTheServerDropsStaysUntilTheEndOfTheRun) {
   app->newGamesListFromServer(fewer);
   EXPECT_EQ(app->viewList(), (std::vector<std::string>{"10_500", "11_501", "12_502"}));
   std::string list;
+  CacheWriter::instance().flush();
   ASSERT_TRUE(platform::readUtfStringFile(file("Documents/quorvelmoreApps/list_key.jsn"), list));
   EXPECT_EQ(list, "11_501,12_502");
 }

@@ -10,6 +10,7 @@
 
 #include "game/promo/Quorvel.h"
 #include "game/promo/localization/LocQUORVEL.h"
+#include "game/promo/utils/CacheWriter.h"
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
 #include "platform/net/CurlHttp.h"
@@ -40,6 +41,7 @@ class PromoTest : public ::testing::Test {
   void TearDown() override {
     Quorvel::reset();
     LocQUORVEL::reset();
+    CacheWriter::instance().flush();  // nothing more is written into the data folder
     platform::LocalStore::closeAllForTest();
     platform::setDataDir("");
     platform::Device::overrides() = {};
@@ -51,6 +53,7 @@ class PromoTest : public ::testing::Test {
   void restart() {
     Quorvel::reset();
     LocQUORVEL::reset();
+    CacheWriter::instance().flush();
     platform::LocalStore::closeAllForTest();
   }
   std::string file(const std::string& relative) const { return data.path() + "/" + relative; }

@@ -1,0 +1,99 @@
+#include "game/promo/utils/CacheWriter.h"
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/files/FileIo.h"
+#include "platform/files/UtfStringFile.h"
+#include "platform/image/ImageCodec.h"
+
+namespace game {
+
+namespace {
+
+void makeFolderOf(const std::string& path) {
+  (void)platform::makeFolders(std::filesystem::path(path).parent_path().string());
+}
+
+// A bitmap of its own for the writer's thread: nothing else ever draws from it.
+std::shared_ptr<runtime::BitmapData> copyOf(const runtime::BitmapData& bitmap) {
+  auto copy = std::make_shared<runtime::BitmapData>(bitmap.width(), bitmap.height(), true, 0);
+  cairo_surface_flush(bitmap.surface());
+  cairo_t* cr = cairo_create(copy->surface());
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, bitmap.surface(), 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  copy->markChanged();
+  return copy;
+}
+
+}  // namespace
+
+CacheWriter& CacheWriter::instance() {
+  // Never destroyed: its thread may still be writing while the program ends; the exit
+  // handler lets it finish first.
+  static CacheWriter* writer = [] {
+    auto* w = new CacheWriter();
+    std::atexit([] { CacheWriter::instance().flush(); });
+    return w;
+  }();
+  return *writer;
+}
+
+CacheWriter::CacheWriter() : m_thread([this] { work(); }) { m_thread.detach(); }
+
+void CacheWriter::post(std::function<void()> job) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_jobs.push_back(std::move(job));
+  }
+  m_wake.notify_one();
+}
+
+void CacheWriter::writeUtfString(std::string path, std::string text) {
+  post([path = std::move(path), text = std::move(text)] {
+    makeFolderOf(path);
+    (void)platform::writeUtfStringFile(path, text);
+  });
+}
+
+void CacheWriter::writePng(std::string path, const runtime::BitmapData& bitmap) {
+  if (!bitmap.surface()) return;
+  auto copy = copyOf(bitmap);
+  post([path = std::move(path), copy] {
+    std::string png;
+    if (!platform::encodePng(*copy, png)) return;
+    makeFolderOf(path);
+    (void)platform::writeBytesAtomic(path, png);
+  });
+}
+
+void CacheWriter::flush() {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
+}
+
+void CacheWriter::work() {
+  while (true) {
+    std::function<void()> job;
+    {
+      std::unique_lock<std::mutex> lock(m_mutex);
+      m_wake.wait(lock, [this] { return !m_jobs.empty(); });
+      job = std::move(m_jobs.front());
+      m_jobs.pop_front();
+      m_busy = true;
+    }
+    job();
+    {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_busy = false;
+    }
+    m_idle.notify_all();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "runtime/display/BitmapData.h"
+
+namespace game {
+
+// Writes the catalogue's cache files on a thread of its own, in the order they were asked
+// for, each whole (atomically, with the folders it needs), so that no encoding or disk
+// wait falls on the event thread. A file that cannot be written is skipped: the catalogue
+// goes on from memory. Whatever is still queued when the program ends is written first.
+class CacheWriter {
+ public:
+  static CacheWriter& instance();
+
+  void writeUtfString(std::string path, std::string text);
+  // A copy of the bitmap is taken now; it is encoded as PNG on the writer's thread.
+  void writePng(std::string path, const runtime::BitmapData& bitmap);
+  // Waits until everything asked for so far is written.
+  void flush();
+
+ private:
+  CacheWriter();
+  void post(std::function<void()> job);
+  void work();
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake, m_idle;
+  std::deque<std::function<void()>> m_jobs;
+  bool m_busy = false;
+  std::thread m_thread;
+};
+
+}  // namespace game
