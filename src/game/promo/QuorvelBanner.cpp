@@ -71,13 +71,13 @@ void Quorvel::show(const std::string& type, double x, double y, double width, do
   if (st.showTimeout) runtime::clearTimeout(st.showTimeout);
   st.showTimeout = runtime::setTimeout(
       [] {
-        State& st = s();
-        st.showTimeout = 0;
-        if (st.dataNextLoaded && !st.dataNextLoaded->games.empty()) {
-          st.dataLoaded = std::move(st.dataNextLoaded);
-          st.dataNextLoaded.reset();
-          std::swap(st.icons, st.iconsNext);
-          st.iconsNext.clear();
+        State& later = s();
+        later.showTimeout = 0;
+        if (later.dataNextLoaded && !later.dataNextLoaded->games.empty()) {
+          later.dataLoaded = std::move(later.dataNextLoaded);
+          later.dataNextLoaded.reset();
+          std::swap(later.icons, later.iconsNext);
+          later.iconsNext.clear();
           try {
             buildBanner();
           } catch (const std::exception& e) {

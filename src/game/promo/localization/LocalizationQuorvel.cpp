@@ -115,7 +115,7 @@ void LocalizationQuorvel::locText(const TextFieldPtr& field, const std::string& 
   KeyEntry use{field, key, 0, lineLimit, caseMode, wholeSize(*field) + 1, recenter, true};
   KeyEntry* stored = find(m_keyList, field.get());
   if (!stored) {
-    m_keyList.push_back({field});
+    m_keyList.push_back(KeyEntry{field, "", 0, 1, CASE_NO, 12, true, false});
     stored = &m_keyList.back();
   } else {
     remember = false;
@@ -149,7 +149,7 @@ void LocalizationQuorvel::writeInArea(const TextFieldPtr& field, const std::stri
                 true};
   AreaEntry* stored = find(m_areaList, field.get());
   if (!stored && !fromKey) {
-    m_areaList.push_back({field});
+    m_areaList.push_back(AreaEntry{field, "", 0, 1, 12, true, false});
     stored = &m_areaList.back();
   } else {
     remember = false;
