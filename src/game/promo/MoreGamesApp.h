@@ -14,7 +14,6 @@ namespace game {
 
 class View;
 
-
 // The more-games catalogue: the list of the studio's other games with their icons, kept
 // in a disk cache ("quorvelmoreApps") so that it can show before the server answers,
 // merged with each server list, and the icon downloads, spread over frames.

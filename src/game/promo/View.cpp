@@ -310,8 +310,10 @@ void View::onStageUp(Event&) {
 }
 
 void View::onRowUp(const std::shared_ptr<Row>& row, Event& e) {
-  if (!m_open || m_pressedRow.lock() != row || m_scrolling || !row->gl) return;
-  const GameInfo entry = *row->gl;
+  if (!row || !m_open || m_scrolling || m_pressedRow.lock() != row) return;
+  const std::shared_ptr<GameInfo> game = row->gl;
+  if (!game) return;
+  const GameInfo entry = *game;
   m_holdSpeed = 0;
   m_pressed = false;
   m_scrolling = false;

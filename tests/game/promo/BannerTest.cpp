@@ -69,7 +69,8 @@ class Banner : public LoopbackPromoTest {
   }
   std::string shownTitle() {
     auto clip = std::static_pointer_cast<runtime::MovieClip>(Quorvel::bannerClip());
-    return clip->child<runtime::TextField>("txt")->text();
+    auto title = clip ? clip->child<runtime::TextField>("txt") : nullptr;
+    return title ? title->text() : "(no title)";
   }
 
   json auth = {{"success", true},   {"master_id", 5},     {"banners", bannerGames(5)}, {"moreapps", {{"total", 0}}},
