@@ -33,6 +33,7 @@ const std::pair<Fault, const char*> kFaults[] = {
     {Fault::ShortPage, "short-page"},
     {Fault::NoBody, "no-body"},
     {Fault::AnsFalse, "ans-false"},
+    {Fault::Bare, "bare"},
     {Fault::Corrupt, "corrupt"},
 };
 
@@ -66,6 +67,12 @@ const char* faultName(Fault fault) {
   return "none";
 }
 
+std::optional<Fault> faultNamed(const std::string& name) {
+  for (const auto& [f, n] : kFaults)
+    if (name == n) return f;
+  return std::nullopt;
+}
+
 std::vector<Route> allRoutes() {
   std::vector<Route> out;
   for (const auto& [r, name] : kRoutes) out.push_back(r);
@@ -93,6 +100,7 @@ bool faultApplies(Route route, Fault fault) {
     case Fault::NoBody:
       return route == Route::Policy;
     case Fault::AnsFalse:
+    case Fault::Bare:
       return route == Route::Consent;
     case Fault::Corrupt:
       return route == Route::Images;
@@ -104,14 +112,9 @@ std::string FaultPlan::add(const std::string& spec) {
   std::size_t eq = spec.find('=');
   if (eq == std::string::npos) return "a fault is ROUTE=MODE: " + spec;
   std::string modeName = spec.substr(eq + 1);
-  Fault fault = Fault::None;
-  bool known = false;
-  for (const auto& [f, name] : kFaults)
-    if (modeName == name) {
-      fault = f;
-      known = true;
-    }
-  if (!known) return "unknown fault mode: " + modeName;
+  const std::optional<Fault> named = faultNamed(modeName);
+  if (!named) return "unknown fault mode: " + modeName;
+  const Fault fault = *named;
   for (const std::string& routeText : split(spec.substr(0, eq), ',')) {
     if (routeText == "all" || routeText == "api") {
       for (Route r : allRoutes())

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,14 @@ enum class Fault {
   ShortPage,      // a policy page shorter than a usable policy
   NoBody,         // the policy page without its <body> and </body> tags
   AnsFalse,       // the consent-zone answer says no consent is needed
+  Bare,           // the consent-zone answer says consent is needed, without the bar's texts
   Corrupt,        // an image whose header is right and whose data is damaged
 };
 
 const char* routeName(Route route);
 const char* faultName(Fault fault);
+// The mode of a name, when there is one of that name.
+std::optional<Fault> faultNamed(const std::string& name);
 std::vector<Route> allRoutes();
 // Whether a mode makes sense for a route (success false only where there is JSON, and
 // so on).

@@ -211,6 +211,8 @@ PromoServer::Exchange PromoServer::begin(const httplib::Request& req, Route rout
   if (route == Route::Unknown && req.path == "/index.php") route = apiRoute(ex.param("r"));
   ex.route = route;
   ex.fault = m_options.faults.of(route);
+  // A request may ask for a fault of its own (one server serves many test runs).
+  if (auto asked = faultNamed(ex.param("fault")); asked && faultApplies(route, *asked)) ex.fault = *asked;
 
   LoggedRequest line;
   line.method = req.method;
@@ -393,6 +395,7 @@ void PromoServer::handleConsent(const httplib::Request& req, httplib::Response& 
   if (ex.fault == Fault::Refuse) return dropConnection(req);
   if (ex.fault == Fault::Hang) return hang(req);
   if (ex.fault == Fault::AnsFalse || ex.fault == Fault::SuccessFalse) return sendJson(ex, res, {{"ans", false}});
+  if (ex.fault == Fault::Bare) return sendJson(ex, res, {{"ans", true}});
   sendJson(ex, res,
            {{"ans", true},
             {"text_msg",

@@ -41,7 +41,8 @@ const char* kUsage =
     "routes: auth catalogue campaign catalogue-click catalogue-impression impression click images\n"
     "        policy consent learn-more\n"
     "modes: refuse hang slow 500 not-json truncated oversized success-false total-mismatch\n"
-    "       short-page no-body ans-false corrupt\n";
+    "       short-page no-body ans-false bare corrupt\n"
+    "a request may ask for a mode of its own: ?fault=MODE (when the mode applies to its route)\n";
 
 bool number(const std::string& text, double lo, double hi, double& out) {
   char* end = nullptr;

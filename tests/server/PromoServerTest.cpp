@@ -181,6 +181,19 @@ TEST_F(PromoServer, PrivacyPageAndConsentAnswer) {
   EXPECT_EQ(server.requests().back()["route"], "learn-more");
 }
 
+TEST_F(PromoServer, ARequestMayAskForAFaultOfItsOwn) {
+  PromoServerProcess server({"--fault", "consent=ans-false"});
+  ASSERT_TRUE(server.running()) << server.stderrText();
+  EXPECT_EQ(json::parse(fetch(server.url("cookie.privacy.php?fault=bare")).body), json({{"ans", true}}));
+  EXPECT_EQ(server.requests().back()["fault"], "bare");
+  EXPECT_EQ(json::parse(fetch(server.url("cookie.privacy.php?fault=none")).body)["ans"], true);
+  EXPECT_EQ(json::parse(fetch(server.url("cookie.privacy.php")).body)["ans"], false);  // the plan otherwise
+  // A mode that does not apply to the route, or no mode at all, leaves the plan.
+  EXPECT_EQ(json::parse(fetch(server.url("cookie.privacy.php?fault=short-page")).body)["ans"], false);
+  EXPECT_EQ(json::parse(fetch(server.url("cookie.privacy.php?fault=nonsense")).body)["ans"], false);
+  EXPECT_LT(fetch(server.url("privacy.mobile.html?fault=short-page")).body.size(), 3000u);
+}
+
 // What a client sees of each fault mode.
 TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
   enum class Seen {
@@ -193,6 +206,7 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
     Short,
     NoBodyTag,
     AnsFalse,
+    Bare,
     Damaged
   };
   struct Case {
@@ -215,6 +229,7 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
       {"policy=short-page", "privacy.mobile.html", Seen::Short},
       {"policy=no-body", "privacy.mobile.html", Seen::NoBodyTag},
       {"consent=ans-false", "cookie.privacy.php", Seen::AnsFalse},
+      {"consent=bare", "cookie.privacy.php", Seen::Bare},
       {"images=corrupt", "images/uploads/dino_dig.png", Seen::Damaged},
   };
   // The faults of one server never share a route, so a few servers cover them all.
@@ -283,6 +298,9 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
           break;
         case Seen::AnsFalse:
           EXPECT_EQ(body["ans"], false) << c->fault;
+          break;
+        case Seen::Bare:
+          EXPECT_EQ(body, json({{"ans", true}})) << c->fault;
           break;
         case Seen::Damaged:
           ASSERT_TRUE(r.ok) << c->fault;
