@@ -6,7 +6,9 @@
 #                                 further options (faults, say); it ends by itself
 #                                 after an hour if nothing stops it
 #   fixture.sh stop DIR           stops it
-#   fixture.sh run DIR -- CMD...  runs CMD with the game's server options pointing at it
+#   fixture.sh run DIR -- CMD...  runs CMD with the game's server options pointing at it;
+#                                 CMD's own options come after them (and so win), and
+#                                 @SERVER@ in them stands for the server's address
 set -euo pipefail
 case "${1:-}" in
   start)
@@ -33,9 +35,11 @@ case "${1:-}" in
     dir=$2
     shift 3
     base="http://127.0.0.1:$(cat "$dir/port")/"
-    exec "$@" --promo-api-url "$base" --promo-image-url "$base" \
+    program=$1
+    shift
+    exec "$program" --promo-api-url "$base" --promo-image-url "$base" \
       --privacy-policy-url "${base}privacy.mobile.html" --privacy-euzone-url "${base}cookie.privacy.php" \
-      --privacy-learn-more-url "${base}learn-more" ;;
+      --privacy-learn-more-url "${base}learn-more" "${@//@SERVER@/$base}" ;;
   *)
     echo "usage: fixture.sh start SERVER DIR | stop DIR | run DIR -- CMD..." >&2
     exit 2 ;;
