@@ -1,5 +1,8 @@
 #include "game/GameEntry.h"
 
+#include "game/privacy/PrivacyBottomBar.h"
+#include "game/privacy/PrivacyLinkClip.h"
+#include "game/privacy/PrivacyPolicy.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/ServiceStartup.h"
@@ -34,6 +37,9 @@ void registerGameClasses() {
   r.add<Bubble>("Bubble");
   r.add<Waterstain>("Waterstain");
   r.add<Drip>("Drip");
+  r.add<PrivacyPolicy>("PrivacyPolicy");
+  r.add<PrivacyBottomBar>("PrivacyBottomBar");
+  r.add<PrivacyLinkClip>("PrivacyLinkClip");
 }
 
 runtime::NodePtr createRoot(const runtime::StagePtr& stage) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "game/GameEntry.h"
+#include "game/privacy/PrivacyPolicy.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/DataVo.h"
@@ -35,6 +36,7 @@ void GameWorld::SetUp() {
   platform::LocalStore::closeAllForTest();
   API::eventListener().clear();
   DataVo::reset();
+  PrivacyPolicy::reset();
   platform::AudioService::instance().open();
   MusicController::getInstance().resetForTest();  // a new run's controller
   runtime::Tweens::killAll();
@@ -49,6 +51,7 @@ void GameWorld::TearDown() {
   runtime::setTraceSink(nullptr);
   if (stage) stage->removeChildren();
   API::eventListener().clear();
+  PrivacyPolicy::reset();
   forgetCursorControls();
   runtime::Tweens::killAll();
   platform::AudioService::instance().close();

@@ -219,6 +219,8 @@ main = [
     sym("MusicButton", name="btnMusic", span=[1, 14], x=950, y=72),
     sym("SkipStepPanel", name="skipPanel", span=[2, 10], x=512, y=-510),
     sym("SkipBtn", name="skipBtn", span=[2, 10], x=74, y=72),
+    # For parents: the privacy policy, where the steps button stands on later frames.
+    sym("PrivacyLinkClip", name="privacyLink", span=1, x=74, y=72),
 ]
 symbols["MainClip"] = {"frames": 14, "stop": True, "children": main}
 

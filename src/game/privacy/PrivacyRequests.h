@@ -1,0 +1,18 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "platform/net/Http.h"
+
+namespace game::privacy {
+
+// The viewer's and the bar's requests: plain GETs whose answers are taken as text, of at
+// most `maxBytes`.
+platform::Http::RequestId get(const std::string& url, platform::HttpCallback done, std::size_t maxBytes = 64 * 1024);
+// The request a failure belongs to, for the trace: "GET ADDRESS: WHY".
+std::string describe(const platform::HttpResult& failed);
+// The learn-more report goes only where the settings say reports go: an address of the
+// same scheme, host and port as the learn-more setting (any address when it is empty).
+bool reportAddressAllowed(const std::string& url);
+
+}  // namespace game::privacy
