@@ -4,6 +4,7 @@
 
 #include "game/privacy/PrivacyPolicy.h"
 #include "game/privacy/PrivacyRequests.h"
+#include "game/webgame/utils/FieldMeasures.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/RichText.h"
@@ -29,18 +30,6 @@ std::string escapeHtml(const std::string& text) {
     else out += c;
   }
   return out;
-}
-
-int wholeSize(const TextField& field) {
-  const auto size = field.getTextFormat(0, std::max(1, field.length())).size;
-  return static_cast<int>(size ? *size : field.defaultTextFormat().size.value_or(12));
-}
-
-// The field's horizontal scale on the stage over its vertical one.
-double aspectOnStage(const TextField& field) {
-  const runtime::Matrix m = field.concatenatedMatrix();
-  const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-  return sy > 0 ? sx / sy : 1;
 }
 
 }  // namespace
@@ -153,18 +142,13 @@ void PrivacyBottomBar::layOutMessage(int h) {
   }
 }
 
-double PrivacyBottomBar::widenFactor(const TextField& field) {
-  const long percent = std::lround(aspectOnStage(field) * 100);
-  return percent == 75 || percent == 80 ? 1.1 : 1;
-}
-
 runtime::TextFit PrivacyBottomBar::writeInArea(TextField& field, const std::string& text, int maxLines, int startSize,
                                                bool centre) {
   const double middle = field.height() / 2;
   int first = startSize;
   if (startSize == -1) first = wholeSize(field);
   else if (startSize <= -2) first = 29;
-  const double ratio = aspectOnStage(field);
+  const double ratio = aspectOnScreen(field);
   field.setText(text);
   runtime::TextFormat bold;
   bold.bold = true;

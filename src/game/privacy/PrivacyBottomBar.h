@@ -44,8 +44,6 @@ class PrivacyBottomBar : public runtime::MovieClip {
   // stand in the middle of its own height. Returns the fit (size and broken text).
   static runtime::TextFit writeInArea(runtime::TextField& field, const std::string& text, int maxLines = 1,
                                       int startSize = -1, bool centre = true);
-  // 1.1 for a field whose on-stage horizontal-to-vertical scale ratio is 0.75 or 0.8.
-  static double widenFactor(const runtime::TextField& field);
 
   const std::string& message() const { return m_message; }
   const std::string& linkWords() const { return m_linkWords; }

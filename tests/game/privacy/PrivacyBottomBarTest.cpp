@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PrivacyTestSupport.h"
+#include "game/webgame/utils/FieldMeasures.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/RichText.h"
 
@@ -141,7 +142,7 @@ TEST_F(BottomBar, WidthsAreMeasuredWiderOnFieldsSqueezedToThreeQuartersOrFourFif
     auto txt = std::make_shared<TextField>();
     txt->setBoxSize(300, 60);
     squeeze->addChild(txt);
-    EXPECT_DOUBLE_EQ(PrivacyBottomBar::widenFactor(*txt), c.widen);
+    EXPECT_DOUBLE_EQ(widenFactor(*txt), c.widen);
     // The fit takes the factor: the accepted width times it leaves the 5 units of margin.
     const runtime::TextFit fit = PrivacyBottomBar::writeInArea(*txt, "Learn more about our games", 1, 40);
     EXPECT_LE(txt->textWidth() * c.widen + 5, std::floor(txt->width()));

@@ -7,14 +7,15 @@ The viewer's units: (0, 0) is its middle, and it is drawn for a stage 768 units 
 code scales it to the stage). The policy text starts at y -340 and scrolls inside the
 window the mask shows; the thumb runs from y -260 to 295. The bar's (0, 0) is the middle
 of its top edge; it is laid out for a height in code, 50 on the title."""
-import json
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.dirname(HERE)
 sys.path.insert(0, os.path.join(OUT, "..", "cars", "tools"))
+sys.path.insert(0, os.path.join(OUT, "..", "shell", "tools"))
 
+from mf import manifest  # noqa: E402
 from svgkit import *  # noqa: E402,F403
 
 P = "privacy/"
@@ -143,20 +144,4 @@ symbols = {
 }
 
 
-def compact(v):
-    return json.dumps(v, ensure_ascii=False, separators=(", ", ": "))
-
-
-def sym_text(name, s):
-    lines = []
-    for k, v in s.items():
-        if k == "children":
-            kids = ",\n".join("        " + compact(c) for c in v)
-            lines.append(f'      "children": [\n{kids}\n      ]')
-        else:
-            lines.append(f'      {compact(k)}: {compact(v)}')
-    return f'    {compact(name)}: {{\n' + ",\n".join(lines) + "\n    }"
-
-
-body = ",\n\n".join(sym_text(n, s) for n, s in symbols.items())
-write(os.path.join("..", "privacy.json"), '{\n  "symbols": {\n' + body + "\n  }\n}\n")
+write(os.path.join("..", "privacy.json"), manifest(symbols))

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/webgame/utils/FieldMeasures.h"
 #include "platform/device/Device.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/core/Runtime.h"
@@ -15,18 +16,6 @@ using runtime::TextField;
 using runtime::TextFieldPtr;
 
 namespace {
-
-int wholeSize(const TextField& field) {
-  const auto size = field.getTextFormat(0, std::max(1, field.length())).size;
-  return static_cast<int>(size ? *size : field.defaultTextFormat().size.value_or(12));
-}
-
-// The field's on-screen horizontal scale over its vertical one.
-double aspectOnScreen(const TextField& field) {
-  const runtime::Matrix m = field.concatenatedMatrix();
-  const double sx = std::hypot(m.a, m.b), sy = std::hypot(m.c, m.d);
-  return sy > 0 ? sx / sy : 1;
-}
 
 std::string upperFirstAfterBlank(const std::string& text, bool everyWord) {
   std::string padded = " " + text, out;
