@@ -14,6 +14,7 @@
 
 #include <cairo.h>
 
+#include "BarFit.h"
 #include "BenchScenes.h"
 #include "PixmanBaseline.h"
 #include "runtime/render/RasterCache.h"
@@ -147,5 +148,6 @@ int main(int argc, char** argv) {
     }
     runtime::RasterCache::shared().clear();
   }
+  if (only.empty() || only == "bar") bench::barFitFigures(frames);
   return 0;
 }
