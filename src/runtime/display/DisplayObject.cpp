@@ -13,6 +13,9 @@ namespace runtime {
 namespace {
 // One counter for all nodes, so a revision value never repeats between nodes.
 std::uint64_t g_revisionClock = 0;
+// Raised whenever any node's transform or parent changes: concatenated matrices made
+// since the last raise are still good.
+std::uint64_t g_placementClock = 1;
 
 Matrix compose(double sx, double sy, double rot, double x, double y) {
   return Matrix::scaling(sx, sy).concat(Matrix::rotationDegrees(rot)).concat(Matrix::translation(x, y));
@@ -27,7 +30,7 @@ double normaliseDegrees(double d) {
 }
 }  // namespace
 
-DisplayObject::DisplayObject() { m_revision = ++g_revisionClock; }
+DisplayObject::DisplayObject() { m_revision = m_contentRevision = ++g_revisionClock; }
 
 DisplayObject::~DisplayObject() {
   if (m_enterFrameListed) frameregistry::remove(this);
@@ -44,43 +47,56 @@ void DisplayObject::addMarker(std::string marker) {
 
 void DisplayObject::claimTransform() { m_placedByCode = true; }
 
-void DisplayObject::invalidate() {
-  std::uint64_t r = ++g_revisionClock;
-  for (DisplayObject* n = this; n; n = n->m_parent) {
-    n->m_revision = r;
+void DisplayObject::raiseChain(DisplayObject* from, std::uint64_t r) {
+  for (DisplayObject* n = from; n; n = n->m_parent) {
+    n->m_revision = n->m_contentRevision = r;
     // A mask's change alters the look of the node it masks (bounded: masks may chain).
     if (n->m_maskOwner && n->m_maskOwner->m_revision != r) {
-      for (DisplayObject* o = n->m_maskOwner; o; o = o->m_parent) o->m_revision = r;
+      for (DisplayObject* o = n->m_maskOwner; o; o = o->m_parent) o->m_revision = o->m_contentRevision = r;
     }
   }
+}
+
+void DisplayObject::invalidate() { raiseChain(this, ++g_revisionClock); }
+
+void DisplayObject::invalidatePlacement(bool moved) {
+  if (moved) {
+    m_transformValid = false;
+    ++g_placementClock;
+  }
+  std::uint64_t r = ++g_revisionClock;
+  m_revision = r;
+  // The parent's content holds this node's place; the node this one masks shows it too.
+  raiseChain(m_parent, r);
+  if (m_maskOwner && m_maskOwner->m_revision != r) raiseChain(m_maskOwner, r);
 }
 
 void DisplayObject::setX(double v) {
   claimTransform();
   if (v != m_x) {
     m_x = v;
-    invalidate();
+    invalidatePlacement();
   }
 }
 void DisplayObject::setY(double v) {
   claimTransform();
   if (v != m_y) {
     m_y = v;
-    invalidate();
+    invalidatePlacement();
   }
 }
 void DisplayObject::setScaleX(double v) {
   claimTransform();
   if (v != m_scaleX) {
     m_scaleX = v;
-    invalidate();
+    invalidatePlacement();
   }
 }
 void DisplayObject::setScaleY(double v) {
   claimTransform();
   if (v != m_scaleY) {
     m_scaleY = v;
-    invalidate();
+    invalidatePlacement();
   }
 }
 void DisplayObject::setRotation(double degrees) {
@@ -88,7 +104,7 @@ void DisplayObject::setRotation(double degrees) {
   double r = normaliseDegrees(degrees);
   if (r != m_rotation) {
     m_rotation = r;
-    invalidate();
+    invalidatePlacement();
   }
 }
 void DisplayObject::setAlpha(double v) {
@@ -96,17 +112,28 @@ void DisplayObject::setAlpha(double v) {
   v = std::clamp(v, 0.0, 1.0);
   if (v != m_alpha) {
     m_alpha = v;
-    invalidate();
+    invalidatePlacement(false);
   }
 }
 void DisplayObject::setVisible(bool v) {
   if (v != m_visible) {
     m_visible = v;
-    invalidate();
+    invalidatePlacement(false);
   }
 }
 
-Matrix DisplayObject::transform() const { return compose(m_scaleX, m_scaleY, m_rotation, m_x, m_y); }
+const Matrix& DisplayObject::transform() const {
+  if (!m_transformValid) {
+    m_transform = compose(m_scaleX, m_scaleY, m_rotation, m_x, m_y);
+    m_transformValid = true;
+  }
+  return m_transform;
+}
+
+void DisplayObject::setParent(DisplayObjectContainer* p) {
+  m_parent = p;
+  ++g_placementClock;
+}
 
 void DisplayObject::setTransform(const Matrix& m) {
   claimTransform();
@@ -131,14 +158,14 @@ void DisplayObject::setTimelineValues(double x, double y, double sx, double sy, 
   m_scaleY = sy;
   m_rotation = rot;
   m_alpha = alpha;
-  invalidate();
+  invalidatePlacement();
 }
 
 Rect DisplayObject::boundsIn(const Matrix& toTarget) const {
   Rect r;
   Rect own = contentBounds();
   if (!own.isEmpty()) r = toTarget.apply(own);
-  if (auto* c = dynamic_cast<const DisplayObjectContainer*>(this)) {
+  if (auto* c = m_container) {
     for (auto& child : *c->children()) {
       if (child->isMask()) continue;
       r = r.united(child->boundsIn(child->transform().concat(toTarget)));
@@ -202,10 +229,12 @@ void DisplayObject::setHeight(double h) {
   setScaleY(sy);
 }
 
-Matrix DisplayObject::concatenatedMatrix() const {
-  Matrix m = transform();
-  for (const DisplayObject* p = m_parent; p; p = p->m_parent) m = m.concat(p->transform());
-  return m;
+const Matrix& DisplayObject::concatenatedMatrix() const {
+  if (m_worldStamp != g_placementClock) {
+    m_world = m_parent ? transform().concat(m_parent->concatenatedMatrix()) : transform();
+    m_worldStamp = g_placementClock;
+  }
+  return m_world;
 }
 
 Point DisplayObject::localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
@@ -230,7 +259,7 @@ bool DisplayObject::hitShape(Point stagePoint, const Matrix& toRoot, bool honour
   if (honourVisible && !m_visible) return false;
   if (!maskAllows(stagePoint)) return false;
   if (hitTestContent(toRoot.inverted().apply(stagePoint))) return true;
-  if (auto* c = dynamic_cast<const DisplayObjectContainer*>(this)) {
+  if (auto* c = m_container) {
     auto kids = c->children();
     for (auto it = kids->rbegin(); it != kids->rend(); ++it) {
       const auto& child = *it;

@@ -56,11 +56,14 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   virtual void setWidth(double w);
   virtual void setHeight(double h);
 
-  // Local to parent.
-  Matrix transform() const;
+  // Local to parent. Kept until the node's place, scale or turn changes.
+  const Matrix& transform() const;
   void setTransform(const Matrix& m);
-  // Local to stage (or to the topmost ancestor when off the stage).
-  Matrix concatenatedMatrix() const;
+  // Local to stage (or to the topmost ancestor when off the stage). Kept until any
+  // node's transform or parent changes, so repeated hit tests in a frame reuse it.
+  const Matrix& concatenatedMatrix() const;
+  // The node's children, or null when it cannot have any.
+  const DisplayObjectContainer* asContainer() const { return m_container; }
   Point localToGlobal(Point p) const;
   Point globalToLocal(Point p) const;
   // Bounds of this node and its children in the space of `targetSpace` (itself when null).
@@ -104,6 +107,10 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // Raised on any change that alters how the node or a descendant looks (render caches).
   std::uint64_t revision() const { return m_revision; }
+  // Raised on any change that alters how the node and its descendants look in the node's
+  // own space: not by its own place, scale, turn, alpha or visibility (a cached picture
+  // of the subtree stays good while only those change).
+  std::uint64_t contentRevision() const { return m_contentRevision; }
   void invalidate();
 
   std::shared_ptr<DisplayObject> self() { return shared_from_this(); }
@@ -129,6 +136,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   // Called by containers as the node joins or leaves a parent / the stage.
   virtual void joinedStage() {}
   virtual void leftStage() {}
+  // Set by containers on construction (a cast that hit tests and walks need often).
+  DisplayObjectContainer* m_container = nullptr;
 
  private:
   friend class DisplayObjectContainer;
@@ -136,8 +145,11 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   friend class MovieClip;
   // The timeline's keyed values, set as they are (a matrix would lose the sign split).
   void setTimelineValues(double x, double y, double sx, double sy, double rot, double alpha);
-  void setParent(DisplayObjectContainer* p) { m_parent = p; }
+  void setParent(DisplayObjectContainer* p);
   void claimTransform();
+  // The node's own transform (moved), alpha or visibility changed.
+  void invalidatePlacement(bool moved = true);
+  static void raiseChain(DisplayObject* from, std::uint64_t r);
   // Sends ADDED_TO_STAGE / REMOVED_FROM_STAGE once per change and runs the hook.
   void tellStageChange(bool joining);
   // Shape test of this node and its descendants at a stage point, honouring masks (and
@@ -156,9 +168,14 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   std::vector<std::shared_ptr<Filter>> m_filters;
   std::shared_ptr<DisplayObject> m_mask;
   std::uint64_t m_revision = 0;
+  std::uint64_t m_contentRevision = 0;
   DisplayObject* m_maskOwner = nullptr;  // the node this one masks
   bool m_stageNotified = false;          // ADDED_TO_STAGE sent and not yet undone
   bool m_enterFrameListed = false;       // in the registry of ENTER_FRAME receivers
+  mutable Matrix m_transform;
+  mutable bool m_transformValid = false;
+  mutable Matrix m_world;
+  mutable std::uint64_t m_worldStamp = 0;  // placement clock value m_world was made at
 };
 
 using NodePtr = std::shared_ptr<DisplayObject>;

@@ -7,7 +7,9 @@
 
 namespace runtime {
 
-DisplayObjectContainer::DisplayObjectContainer() : m_children(std::make_shared<std::vector<NodePtr>>()) {}
+DisplayObjectContainer::DisplayObjectContainer() : m_children(std::make_shared<std::vector<NodePtr>>()) {
+  m_container = this;
+}
 
 DisplayObjectContainer::~DisplayObjectContainer() {
   for (auto& c : *m_children)

@@ -66,6 +66,8 @@ class Sprite : public DisplayObjectContainer {
   Sprite();
   ~Sprite() override;
   Graphics& graphics();
+  // The drawing, or null when the sprite has never drawn.
+  const Graphics* graphicsIfAny() const { return m_graphics.get(); }
 
   // Hand cursor while the pointer is over a node with buttonMode and useHandCursor.
   bool buttonMode() const { return m_buttonMode; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,69 @@ TEST(DisplayTree, RevisionRisesOnVisualChangesAndReachesAncestors) {
   auto r3 = root->revision();
   maskShape->setX(1);
   EXPECT_GT(root->revision(), r3);
+}
+
+// The content revision stands for how a subtree looks in its own space: a node's own
+// move, fade or hiding leaves it, while anything inside (or a mask's move) raises it.
+TEST(DisplayTree, ContentRevisionIgnoresTheNodesOwnPlacement) {
+  auto root = named("root"), mid = named("mid");
+  auto leaf = box(5, 5);
+  root->addChild(mid);
+  mid->addChild(leaf);
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    bool midContentRises;
+  };
+  const std::vector<Change> changes = {
+      {"mid moves", [&] { mid->setX(mid->x() + 1); }, false},
+      {"mid scales", [&] { mid->setScaleY(mid->scaleY() * 2); }, false},
+      {"mid fades", [&] { mid->setAlpha(mid->alpha() / 2); }, false},
+      {"mid hides", [&] { mid->setVisible(!mid->visible()); }, false},
+      {"leaf moves", [&] { leaf->setY(leaf->y() + 1); }, true},
+      {"leaf fades", [&] { leaf->setAlpha(leaf->alpha() / 2); }, true},
+      {"leaf redrawn", [&] { leaf->graphics().drawRect(0, 0, 1, 1); }, true},
+      {"child added", [&] { mid->addChild(box(1, 1)); }, true},
+  };
+  for (const auto& c : changes) {
+    auto rootContent = root->contentRevision(), midContent = mid->contentRevision(), midAll = mid->revision();
+    c.apply();
+    EXPECT_GT(mid->revision(), midAll) << c.what;
+    EXPECT_EQ(mid->contentRevision() > midContent, c.midContentRises) << c.what;
+    EXPECT_GT(root->contentRevision(), rootContent) << c.what;
+  }
+  auto maskShape = box(2, 2);
+  mid->setMask(maskShape);
+  auto masked = mid->contentRevision();
+  maskShape->setX(3);
+  EXPECT_GT(mid->contentRevision(), masked);
+}
+
+// Kept transforms follow every change of place, of an ancestor and of the parent.
+TEST(DisplayTree, KeptMatricesFollowChangesOfAncestorsAndParents) {
+  auto stage = std::make_shared<Stage>();
+  auto a = named("a"), b = named("b");
+  auto leaf = box(5, 5);
+  stage->addChild(a);
+  stage->addChild(b);
+  a->addChild(leaf);
+  leaf->setX(1);
+  EXPECT_NEAR(leaf->localToGlobal({0, 0}).x, 1, 1e-9);
+  a->setX(10);
+  EXPECT_NEAR(leaf->localToGlobal({0, 0}).x, 11, 1e-9);
+  a->setRotation(90);
+  EXPECT_NEAR(leaf->localToGlobal({0, 0}).x, 10, 1e-9);
+  EXPECT_NEAR(leaf->localToGlobal({0, 0}).y, 1, 1e-9);
+  b->setY(100);
+  b->addChild(leaf);
+  EXPECT_NEAR(leaf->localToGlobal({0, 0}).x, 1, 1e-9);
+  EXPECT_NEAR(leaf->localToGlobal({0, 0}).y, 100, 1e-9);
+  leaf->setTransform(Matrix::scaling(2, 2));
+  EXPECT_NEAR(leaf->localToGlobal({3, 0}).x, 6, 1e-9);
+  EXPECT_TRUE(leaf->hitTestPoint(6, 102, true));
+  b->setY(0);
+  EXPECT_FALSE(leaf->hitTestPoint(6, 102, true));
+  EXPECT_TRUE(leaf->hitTestPoint(6, 2, true));
 }
 
 TEST(DisplayTree, TimelineTransformDoesNotClaimButCodeDoes) {
