@@ -9,6 +9,8 @@ namespace runtime {
 
 // A bitmap filter applied to a node with its children: the renderer draws the node into
 // an offscreen image grown by `margin`, runs `apply` on it, and composites the result.
+// Filters on a node are values: a renderer keeps the filtered picture while the node's
+// content stays the same, so a changed look is set as a new list (setFilters).
 class Filter {
  public:
   virtual ~Filter() = default;

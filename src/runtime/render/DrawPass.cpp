@@ -149,8 +149,9 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
     // negative scale flips it about the registration point.
     double fx = m.a < 0 ? -1 : 1, fy = m.d < 0 ? -1 : 1;
     op.m = {fx, 0, 0, fy, m.tx + fx * r->x0, m.ty + fy * r->y0};
-    bool snap = m_s.snap && !mo.moving;
-    if (snap || (isWhole(op.m.tx) && isWhole(op.m.ty))) {
+    // A raster that only translates goes down at whole pixels even while it moves: a
+    // fractional composite would resample every pixel of it.
+    if (m_s.snap || (isWhole(op.m.tx) && isWhole(op.m.ty))) {
       op.m.tx = std::round(op.m.tx);
       op.m.ty = std::round(op.m.ty);
       op.filter = CAIRO_FILTER_NEAREST;
@@ -176,7 +177,7 @@ bool DrawPass::emitBitmap(const DisplayObject& node, const Matrix& m, double alp
   if (!bmp) return false;
   const auto& data = bmp->bitmapData();
   if (!data || !data->surface() || data->width() <= 0 || data->height() <= 0) return true;
-  MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+  if (m_s.motion) m_s.motion->observe(&node, m);
   DrawOp op;
   op.kind = DrawOp::Kind::Surface;
   op.node = &node;
@@ -184,7 +185,7 @@ bool DrawPass::emitBitmap(const DisplayObject& node, const Matrix& m, double alp
   op.surface = data->surface();
   op.m = m;
   bool unit = axisAligned(m) && m.a == 1 && m.d == 1;
-  if (unit && ((m_s.snap && !mo.moving) || (isWhole(m.tx) && isWhole(m.ty)))) {
+  if (unit && (m_s.snap || (isWhole(m.tx) && isWhole(m.ty)))) {
     op.m.tx = std::round(m.tx);
     op.m.ty = std::round(m.ty);
     op.aligned = true;
@@ -213,6 +214,9 @@ int DrawPass::filterMargin(const DisplayObject& node) const {
 
 void DrawPass::emitSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags,
                            std::vector<DrawOp>& out) {
+  bool filtered = !(flags & kNoFilters) && !node.filters().empty();
+  bool masked = !(flags & kNoMask) && node.mask() != nullptr;
+  if (m_s.subtrees && !masked && emitCachedSubtree(node, m, alpha, flags, filtered, out)) return;
   Rect local = node.getBounds(&node);
   IntRect r = IntRect::covering(m.apply(local)).grown(1);
   if (!(flags & kNoFilters)) r = r.grown(filterMargin(node));
@@ -233,6 +237,65 @@ void DrawPass::emitSubtree(const DisplayObject& node, const Matrix& m, double al
   op.rect = r;
   op.sig = hashMix(hashMatrix(hashMix(node.revision(), bits(alpha)), m), 5 + flags);
   out.push_back(std::move(op));
+}
+
+bool DrawPass::emitCachedSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags,
+                                 bool filtered, std::vector<DrawOp>& out) {
+  // The whole subtree, not only what the viewport shows, so the picture serves wherever
+  // the node moves (and a filter sees the same input wherever it stands).
+  IntRect full = IntRect::covering(m.apply(node.getBounds(&node))).grown(1);
+  if (filtered) full = full.grown(filterMargin(node));
+  if (full.empty() || !full.intersects(m_s.viewport)) return true;
+  // A picture much larger than the frame is not worth keeping.
+  if (full.area() > 2 * m_s.viewport.area()) return false;
+  MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+  std::uint64_t effects = hashMix(hashMix(flags, bits(m_s.unitScale)), filtered ? 1 : 2);
+  if (filtered) {
+    for (auto& f : node.filters()) effects = hashMix(effects, reinterpret_cast<std::uintptr_t>(f.get()));
+  }
+  SubtreeCache::Key key{node.contentRevision(), effects, m.a, m.b, m.c, m.d};
+  RasterPtr raster;
+  int ix = 0, iy = 0;
+  const SubtreeCache::Picture* p = m_s.subtrees->find(node, key);
+  if (p && p->whileScaling && !mo.scaling) p = nullptr;
+  if (p) {
+    double dx = m.tx - p->tx, dy = m.ty - p->ty;
+    // Moved by whole pixels: the same picture exactly. Moving by fractions: the picture
+    // at the nearest whole pixel, as any translating raster; at rest it is drawn anew.
+    if ((isWhole(dx) && isWhole(dy)) || (mo.moving && m_s.snap)) {
+      raster = p->raster;
+      ix = raster->x0 + static_cast<int>(std::lround(dx));
+      iy = raster->y0 + static_cast<int>(std::lround(dy));
+    }
+  }
+  if (!raster) {
+    auto r = std::make_shared<Raster>();
+    r->surface = drawOffscreen(node, m, filtered ? flags : flags | kNoGroup, full, filtered);
+    r->x0 = ix = full.x;
+    r->y0 = iy = full.y;
+    r->width = full.w;
+    r->height = full.h;
+    r->serial = Raster::nextSerial();
+    raster = r;
+    m_s.subtrees->put(node, key, {raster, m.tx, m.ty, mo.scaling});
+  }
+  DrawOp op;
+  op.kind = DrawOp::Kind::Raster;
+  op.node = &node;
+  op.alpha = alpha;
+  op.aligned = true;
+  op.filter = CAIRO_FILTER_NEAREST;
+  op.ix = ix;
+  op.iy = iy;
+  op.m = Matrix::translation(ix, iy);
+  op.rect = IntRect{ix, iy, raster->width, raster->height}.intersected(m_s.viewport);
+  if (op.rect.empty()) return true;
+  op.sig = hashMix(hashMix(hashMix(raster->serial, bits(alpha)),
+                           static_cast<std::uint64_t>(ix) << 32 ^ static_cast<std::uint32_t>(iy)),
+                   7);
+  op.raster = std::move(raster);
+  out.push_back(std::move(op));
+  return true;
 }
 
 // --- running --------------------------------------------------------------------------
@@ -333,23 +396,20 @@ void DrawPass::drawMask(cairo_t* cr, const DisplayObject& node, const Matrix& m)
   execute(cr, ops);
 }
 
-void DrawPass::runSubtree(cairo_t* cr, const DrawOp& op) {
-  const DisplayObject& node = *op.node;
-  unsigned flags = op.flags;
-  if (!(flags & kNoFilters) && !node.filters().empty()) {
-    // Offscreen at the op's rectangle (already grown by the filters' reach).
-    const IntRect& r = op.rect;
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w, r.h);
-    // The offset puts device pixel (r.x, r.y) at the image's corner.
-    cairo_surface_set_device_offset(img, -r.x, -r.y);
-    cairo_t* off = cairo_create(img);
-    IntRect saved = m_s.viewport;
-    m_s.viewport = r;
-    drawInner(off, node, op.m, flags | kNoFilters);
-    m_s.viewport = saved;
-    cairo_destroy(off);
-    cairo_surface_flush(img);
-    cairo_surface_set_device_offset(img, 0, 0);
+cairo_surface_t* DrawPass::drawOffscreen(const DisplayObject& node, const Matrix& m, unsigned flags, const IntRect& r,
+                                         bool filtered) {
+  cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w, r.h);
+  // The offset puts device pixel (r.x, r.y) at the image's corner.
+  cairo_surface_set_device_offset(img, -r.x, -r.y);
+  cairo_t* off = cairo_create(img);
+  IntRect saved = m_s.viewport;
+  m_s.viewport = r;
+  drawInner(off, node, m, flags | kNoFilters);
+  m_s.viewport = saved;
+  cairo_destroy(off);
+  cairo_surface_flush(img);
+  cairo_surface_set_device_offset(img, 0, 0);
+  if (filtered) {
     // Filters read the device scale to size their effects in stage units.
     cairo_surface_set_device_scale(img, m_s.unitScale, m_s.unitScale);
     for (auto& f : node.filters()) {
@@ -357,7 +417,17 @@ void DrawPass::runSubtree(cairo_t* cr, const DrawOp& op) {
     }
     cairo_surface_set_device_scale(img, 1, 1);
     cairo_surface_mark_dirty(img);
-    cairo_set_source_surface(cr, img, r.x, r.y);
+  }
+  return img;
+}
+
+void DrawPass::runSubtree(cairo_t* cr, const DrawOp& op) {
+  const DisplayObject& node = *op.node;
+  unsigned flags = op.flags;
+  if (!(flags & kNoFilters) && !node.filters().empty()) {
+    // Offscreen at the op's rectangle (already grown by the filters' reach).
+    cairo_surface_t* img = drawOffscreen(node, op.m, flags, op.rect, true);
+    cairo_set_source_surface(cr, img, op.rect.x, op.rect.y);
     if (op.alpha >= kOpaque) cairo_paint(cr);
     else cairo_paint_with_alpha(cr, op.alpha);
     cairo_surface_destroy(img);

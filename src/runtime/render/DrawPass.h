@@ -6,6 +6,7 @@
 #include "runtime/geom/Geom.h"
 #include "runtime/render/IntRect.h"
 #include "runtime/render/RasterCache.h"
+#include "runtime/render/SubtreeCache.h"
 
 typedef struct _cairo cairo_t;
 
@@ -61,6 +62,7 @@ struct PassSettings {
   IntRect viewport;                // device pixels drawn; ops outside are dropped
   MotionMemory* motion = nullptr;  // null: every node counts as still
   RasterCache* cache = nullptr;
+  SubtreeCache* subtrees = nullptr;  // null: offscreen subtrees are drawn every frame
 };
 
 // Flags of a walk's root and of effect stages.
@@ -86,6 +88,12 @@ class DrawPass {
   void emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   void emitSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
+  bool emitCachedSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, bool filtered,
+                         std::vector<DrawOp>& out);
+  // The subtree drawn into a new image covering `rect` (device pixels), its filters run
+  // when `filtered`; the caller owns the surface.
+  cairo_surface_t* drawOffscreen(const DisplayObject& node, const Matrix& m, unsigned flags, const IntRect& rect,
+                                 bool filtered);
   void runOp(cairo_t* cr, const DrawOp& op);
   void runDirect(cairo_t* cr, const DrawOp& op);
   void runSubtree(cairo_t* cr, const DrawOp& op);

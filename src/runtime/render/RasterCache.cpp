@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DrawContext.h"
 #include "runtime/display/Shape.h"
 #include "runtime/render/SvgShape.h"
@@ -57,11 +58,13 @@ Identity identityOf(const DisplayObject& node) {
   std::weak_ptr<const DisplayObject> w = node.weak_from_this();
   id.watched = !w.expired();
   id.watch = w;
-  const auto* shape = dynamic_cast<const Shape*>(&node);
-  // A shape's drawing changes only with its graphics; anything else is keyed by the
-  // node's revision, which every change of it raises (a node off shared ownership too,
-  // since revisions never repeat).
-  id.version = shape && id.watched ? shape->graphics().revision() : node.revision();
+  // A shape's or sprite's drawing changes only with its graphics; anything else is keyed
+  // by the node's content revision, which every change of its look raises but its own
+  // moves do not (a node off shared ownership too, since revisions never repeat).
+  const Graphics* graphics = nullptr;
+  if (const auto* shape = dynamic_cast<const Shape*>(&node)) graphics = &shape->graphics();
+  else if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) graphics = sprite->graphicsIfAny();
+  id.version = graphics && id.watched ? graphics->revision() : node.contentRevision();
   return id;
 }
 
@@ -75,6 +78,8 @@ struct RasterCache::Entry {
   std::uint64_t lastUse = 0;
   std::size_t bytes = 0;
 };
+
+std::uint64_t Raster::nextSerial() { return ++g_rasterSerial; }
 
 Raster::~Raster() {
   if (surface) cairo_surface_destroy(surface);
@@ -190,7 +195,7 @@ RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) con
   r->height = h;
   r->sx = sx;
   r->sy = sy;
-  r->serial = ++g_rasterSerial;
+  r->serial = Raster::nextSerial();
   cairo_t* cr = cairo_create(r->surface);
   cairo_translate(cr, -x0, -y0);
   cairo_scale(cr, sx, sy);

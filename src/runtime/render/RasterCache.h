@@ -23,6 +23,7 @@ struct Raster {
   int x0 = 0, y0 = 0, width = 0, height = 0;
   double sx = 1, sy = 1;
   std::uint64_t serial = 0;  // unique per raster ever made
+  static std::uint64_t nextSerial();
   // Alpha (0..255) at a local point; 0 outside.
   int alphaAt(Point local) const;
 };

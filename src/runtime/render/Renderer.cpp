@@ -85,6 +85,7 @@ struct Renderer::State {
     bool seen = false;
   };
   renderdetail::MotionMemory motion;
+  renderdetail::SubtreeCache subtrees;
   std::unordered_map<const DisplayObject*, Prev> prev, next;
   std::vector<DrawOp> ops;
 };
@@ -140,6 +141,7 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   s.unitScale = scale;
   s.viewport = {0, 0, w, h};
   s.motion = &st.motion;
+  if (m_options.useCache) s.subtrees = &st.subtrees;
   s.cache = m_cache;
   DrawPass pass(s);
   st.ops.clear();
@@ -207,6 +209,7 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   for (auto& r : m_damage) damaged += r.area();
   m_stats = {st.ops.size(), m_damage.size(), static_cast<double>(damaged) / static_cast<double>(all.area())};
   st.motion.endFrame();
+  st.subtrees.endFrame();
   m_cache->endFrame();
   return m_damage;
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "RenderTestSupport.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/Stage.h"
+#include "runtime/filters/ColorMatrixFilter.h"
 #include "runtime/render/RasterCache.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SvgShape.h"
@@ -104,28 +107,111 @@ TEST(RenderCache, AMaskChangeRedrawsTheMaskedNode) {
   EXPECT_EQ(pixel(renderer.frame(), 10, 20), 0xFFFFFFFFu);
 }
 
-TEST(RenderCache, StillNodesSnapToWholePixelsMovingNodesDoNot) {
+// A raster that only translates goes down at whole pixels, still or moving (a fractional
+// composite would resample all of it); one that scales is resampled at its true size.
+TEST(RenderCache, TranslatingRastersSnapToWholePixelsScalingOnesAreResampled) {
   auto root = std::make_shared<Sprite>();
   auto r = rect(0, 0, 10, 10, 0xFF0000);
   r->setX(10.5);
   root->addChild(r);
   Renderer renderer;
+  auto edgeIsWhole = [&](int x) {
+    int green = rendertest::channel(pixel(renderer.frame(), x, 5), 8);
+    return green == 0 || green == 255;
+  };
   renderer.renderFrame(*root, 1, 64, 32);
-  int green = rendertest::channel(pixel(renderer.frame(), 10, 5), 8);
-  EXPECT_TRUE(green == 0 || green == 255) << green;
-  // Moving every frame: drawn at its true place, the edge pixel half covered.
-  r->setX(11.5);
-  renderer.renderFrame(*root, 1, 64, 32);
-  r->setX(12.5);
-  renderer.renderFrame(*root, 1, 64, 32);
-  green = rendertest::channel(pixel(renderer.frame(), 12, 5), 8);
+  EXPECT_TRUE(edgeIsWhole(10));
+  for (double x : {11.5, 12.25, 12.5}) {
+    r->setX(x);
+    renderer.renderFrame(*root, 1, 64, 32);
+    EXPECT_TRUE(edgeIsWhole(12)) << "moving to " << x;
+  }
+  // Growing every frame: drawn at its true size, the right edge pixel partly covered.
+  r->setX(10);
+  for (double k : {1.1, 1.2, 1.25}) {
+    r->setScaleX(k);
+    renderer.renderFrame(*root, 1, 64, 32);
+  }
+  int green = rendertest::channel(pixel(renderer.frame(), 22, 5), 8);
   EXPECT_GT(green, 60);
   EXPECT_LT(green, 200);
-  // Once it rests, it snaps again.
-  renderer.renderFrame(*root, 1, 64, 32);
-  renderer.renderFrame(*root, 1, 64, 32);
-  green = rendertest::channel(pixel(renderer.frame(), 12, 5), 8);
-  EXPECT_TRUE(green == 0 || green == 255) << green;
+}
+
+namespace {
+
+// A grey look that counts how often it runs.
+class CountingGrey : public Filter {
+ public:
+  explicit CountingGrey(int& runs) : m_runs(runs) {}
+  void apply(cairo_surface_t* image) const override {
+    ++m_runs;
+    ColorMatrixFilter(kGreyMatrix).apply(image);
+  }
+  std::shared_ptr<Filter> clone() const override { return std::make_shared<CountingGrey>(m_runs); }
+  static constexpr std::array<double, 20> kGreyMatrix = {0.3, 0.59, 0.11, 0, 0, 0.3, 0.59, 0.11, 0, 0,
+                                                         0.3, 0.59, 0.11, 0, 0, 0,   0,    0,    1, 0};
+
+ private:
+  int& m_runs;
+};
+
+long differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
+  long n = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
+    for (int x = 0; x < cairo_image_surface_get_width(a); ++x) n += pixel(a, x, y) != pixel(b, x, y);
+  return n;
+}
+
+}  // namespace
+
+// A filtered subtree whose content stays the same is filtered once and composited from
+// that picture while it moves; at rest, and after any change inside, it is drawn anew,
+// and the frame then equals a fresh drawing.
+TEST(RenderCache, AFilteredSubtreeThatOnlyMovesIsFilteredOnce) {
+  Stage stage(64, 32, 60);
+  auto car = std::make_shared<Sprite>();
+  auto body = rect(0, 0, 10, 8, 0xFF0000);
+  car->addChild(body);
+  car->addChild(rect(2, 8, 6, 3, 0x0000FF));
+  int runs = 0;
+  car->setFilters({std::make_shared<CountingGrey>(runs)});
+  car->setX(4);
+  stage.addChild(car);
+  Renderer renderer;
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_EQ(runs, 1);
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_EQ(runs, 1) << "a frame without change draws nothing";
+  for (double x : {5.0, 7.0, 9.5, 11.75, 14.25}) {
+    car->setX(x);
+    renderer.renderFrame(stage, 1, 64, 32);
+  }
+  EXPECT_EQ(runs, 1) << "moving, whole or fractional, reuses the picture";
+  renderer.renderFrame(stage, 1, 64, 32);
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_EQ(runs, 2) << "at rest at a fractional place it is drawn there exactly";
+  // A fresh drawing of the same stage (its own filter run not counted).
+  auto differsFromFresh = [&] {
+    int counted = runs;
+    cairo_surface_t* fresh = renderToImage(stage, 1);
+    long n = differingPixels(renderer.frame(), fresh);
+    cairo_surface_destroy(fresh);
+    runs = counted;
+    return n;
+  };
+  EXPECT_EQ(differsFromFresh(), 0);
+
+  body->graphics().beginFill(0x00FF00);
+  body->graphics().drawRect(0, 0, 4, 4);
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_EQ(runs, 3) << "a change inside draws it anew";
+  car->setScaleX(1.5);
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_EQ(runs, 4) << "so does a new scale";
+  renderer.renderFrame(stage, 1, 64, 32);
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_EQ(runs, 5) << "drawn while scaling, drawn again once it rests";
+  EXPECT_EQ(differsFromFresh(), 0);
 }
 
 // Scales whose raster could never be made are refused before any pixel measure becomes
