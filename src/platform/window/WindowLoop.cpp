@@ -50,7 +50,7 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
     Window window;
     const int w = options.width > 0 ? options.width : static_cast<int>(stage->stageWidth());
     const int h = options.height > 0 ? options.height : static_cast<int>(stage->stageHeight());
-    if (Status s = window.open(options.title, w, h); !s) {
+    if (Status s = window.open(options.title, w, h, options.backend); !s) {
       std::cerr << "carwash: " << s.error << "\n";
       code = 1;
     } else {
@@ -64,7 +64,10 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
       bool open = true;
       while (open && !app.exitRequested()) {
         SDL_Event e;
-        while (open && SDL_PollEvent(&e)) open = input.handle(e);
+        while (open && SDL_PollEvent(&e)) {
+          window.handle(e);
+          open = input.handle(e);
+        }
         if (!open) break;
         if (options.fps) stage->setFrameRate(*options.fps);
         runtime::Runtime::instance().frame();

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/window/FramePresenter.h"
 #include "runtime/display/Stage.h"
 
 namespace platform {
@@ -15,6 +16,7 @@ struct WindowOptions {
   // game has run `shotAfterFrames` frames (a check that the window really shows it).
   std::string shotFile;
   int shotAfterFrames = 48;
+  WindowBackend backend = defaultWindowBackend();
 };
 
 // Runs the game in a window on the real clock until the window closes or the game

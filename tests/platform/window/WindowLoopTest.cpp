@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "platform/window/Window.h"
 #include "platform/window/WindowLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
@@ -16,10 +17,12 @@
 
 namespace {
 
-// The whole window path on SDL's dummy video driver: frames run on the real clock, the
-// stage is drawn, stretched over a window of another shape, read back, and the loop ends
-// when the game exits.
-TEST(WindowLoop, ShowsTheStageStretchedAndEndsWhenTheGameExits) {
+class WindowLoopBackends : public ::testing::TestWithParam<platform::WindowBackend> {};
+
+// The whole window path on SDL's dummy video driver, through each backend: frames run on
+// the real clock, the stage is drawn, stretched over a window of another shape, read
+// back, and the loop ends when the game exits.
+TEST_P(WindowLoopBackends, ShowsTheStageStretchedAndEndsWhenTheGameExits) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   runtime::Application::instance().resetForTest();
   auto stage = std::make_shared<runtime::Stage>(1024, 680, 60);
@@ -44,6 +47,7 @@ TEST(WindowLoop, ShowsTheStageStretchedAndEndsWhenTheGameExits) {
   options.height = 90;
   options.shotFile = shot.string();
   options.shotAfterFrames = 2;
+  options.backend = GetParam();
   EXPECT_EQ(platform::runWindow(stage, options), 0);
   EXPECT_EQ(frames, 4);
   runtime::Application::instance().resetForTest();
@@ -64,6 +68,43 @@ TEST(WindowLoop, ShowsTheStageStretchedAndEndsWhenTheGameExits) {
   EXPECT_EQ(pixel(290, 85), 0x0000FFu);
   cairo_surface_destroy(image);
   std::filesystem::remove(shot);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, WindowLoopBackends,
+                         ::testing::Values(platform::WindowBackend::Texture, platform::WindowBackend::Surface),
+                         [](const auto& p) { return std::string(platform::backendName(p.param)); });
+
+// A frame in which nothing changed sends nothing; a small change sends only its region,
+// and an expose sends the whole frame again.
+TEST_P(WindowLoopBackends, SendsOnlyWhatChanged) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    runtime::Stage stage(1024, 680, 60);
+    auto dot = std::make_shared<runtime::Sprite>();
+    dot->graphics().beginFill(0x00AA00);
+    dot->graphics().drawRect(0, 0, 20, 20);
+    dot->graphics().endFill();
+    stage.addChild(dot);
+    platform::Window window;
+    ASSERT_TRUE(window.open("test", 1024, 680, GetParam()));
+    window.present(stage);
+    EXPECT_TRUE(window.lastPresent().shown);
+    window.present(stage);
+    EXPECT_FALSE(window.lastPresent().shown);
+    dot->setX(100);
+    window.present(stage);
+    EXPECT_TRUE(window.lastPresent().shown);
+    EXPECT_GT(window.lastPresent().damagedPixels, 0);
+    EXPECT_LT(window.lastPresent().damagedPixels, 1024 * 680 / 100);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    window.handle(exposed);
+    window.present(stage);
+    EXPECT_TRUE(window.lastPresent().shown);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
