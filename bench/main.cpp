@@ -16,7 +16,7 @@
 
 #include "BarFit.h"
 #include "BenchScenes.h"
-#include "PixmanBaseline.h"
+#include "runtime/render/PixmanFloor.h"
 #include "runtime/render/RasterCache.h"
 #include "runtime/render/Renderer.h"
 
@@ -39,7 +39,7 @@ Figures summarise(std::vector<double> ms) {
 double since(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
 
 // The baseline's version of the hit-test scene: the same points probed on the pictures.
-void baselineHits(const bench::Scene& s, const bench::PixmanBaseline& base, int frame) {
+void baselineHits(const bench::Scene& s, const runtime::PixmanFloor& base, int frame) {
   std::mt19937 rng(static_cast<unsigned>(frame));
   std::uniform_int_distribution<std::size_t> pick(0, s.bubbles.size() - 1);
   std::uniform_real_distribution<double> off(-40, 40);
@@ -87,7 +87,8 @@ void run(const std::function<bench::Scene()>& make, double scale, int frames, co
     if (s.work) s.work(f);
     renderer.renderFrame(*s.stage, scale);
   }
-  bench::PixmanBaseline base(*s.stage, scale, w, h);
+  runtime::PixmanFloor base(scale, w, h);
+  base.prepare(*s.stage);
   std::vector<double> ours, floor;
   double damaged = 0;
   for (int f = warm; f < warm + frames; ++f) {

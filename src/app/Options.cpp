@@ -75,6 +75,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         error = "--window-size needs WIDTHxHEIGHT from 64x64 to 8192x8192, got '" + v + "'";
         return false;
       }
+    } else if (name == "--frame-profile") {
+      if (!value(out.frameProfile)) return false;
+    } else if (name == "--window-backend") {
+      if (!value(out.windowBackend)) return false;
+      if (out.windowBackend != "texture" && out.windowBackend != "surface") {
+        error = "--window-backend needs texture or surface, got '" + out.windowBackend + "'";
+        return false;
+      }
     } else if (name == "--sound-dir") {
       if (!value(out.soundDir)) return false;
     } else if (name == "--seed") {
@@ -126,6 +134,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     error = "--window-shot needs the window; use the script's shot command headless";
     return false;
   }
+  if (!out.headless && !out.frameProfile.empty()) {
+    error = "--frame-profile runs only with --headless";
+    return false;
+  }
   if (out.freshData && out.dataDir.empty()) {
     // Never empty the player's real folders.
     error = "--fresh-data needs --data-dir DIR";
@@ -155,7 +167,9 @@ std::string usageText(const std::string& program, const std::string& extraHelp) 
     << "  --offline           no network: every request fails, as on a device without one\n"
     << "  --demo              show the runtime demo scene instead of the game\n"
     << "  --window-size WxH   the window's first size (default 1024x680)\n"
-    << "  --window-shot FILE  write what the window shows as PNG, two seconds in\n";
+    << "  --window-shot FILE  write what the window shows as PNG, two seconds in\n"
+    << "  --window-backend B  how frames reach the window: surface or texture (default: the build's)\n"
+    << "  --frame-profile F   headless: draw every frame in a window and write per-frame figures to F\n";
   if (!extraHelp.empty()) o << "\nBuild-setting overrides:\n" << extraHelp;
   return o.str();
 }

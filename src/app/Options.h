@@ -25,6 +25,8 @@ struct Options {
   std::string windowShot;  // PNG of what the window shows, two seconds in
   int windowWidth = 0;     // 0: the stage's design size
   int windowHeight = 0;
+  std::string frameProfile;   // headless: draw every frame in a window and measure it here
+  std::string windowBackend;  // empty: the build's default
 };
 
 // --asset-dir and the build-setting overrides are taken first by

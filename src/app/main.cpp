@@ -232,15 +232,36 @@ int main(int argc, char** argv) {
   // The command line has the last word on the frame rate, over the game's own setting.
   if (options.fps) stage->setFrameRate(*options.fps);
 
+  platform::WindowBackend backend = platform::defaultWindowBackend();
+  if (!options.windowBackend.empty()) platform::parseBackend(options.windowBackend, backend);
   int code = 0;
   if (driver) {
+    std::unique_ptr<app::driver::FrameProfile> profile;
+    if (!options.frameProfile.empty()) {
+      app::driver::FrameProfile::Config pc;
+      pc.file = options.frameProfile;
+      if (options.windowWidth > 0) {
+        pc.width = options.windowWidth;
+        pc.height = options.windowHeight;
+      }
+      pc.backend = backend;
+      profile = app::driver::FrameProfile::open(pc, error);
+      if (!profile) {
+        std::cerr << "carwash: " << error << "\n";
+        platform::AudioService::instance().close();
+        return 1;
+      }
+      driver->setProfile(profile.get());
+    }
     code = driver->run(script);
+    if (profile) profile->finish();
   } else {
     platform::WindowOptions window;
     window.fps = options.fps;
     window.shotFile = options.windowShot;
     window.width = options.windowWidth;
     window.height = options.windowHeight;
+    window.backend = backend;
     window.shotAfterFrames = static_cast<int>(2 * stage->frameRate());
     // F5 reads the art again, so an artist sees a changed drawing or timeline at once.
     runtime::Application::instance().on(runtime::KeyboardEvent::KEY_DOWN, [](runtime::Event& e) {

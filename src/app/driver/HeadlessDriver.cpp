@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -54,7 +55,12 @@ bool HeadlessDriver::frame(std::string& reason) {
     return false;
   }
   if (m_config.fps) m_stage->setFrameRate(*m_config.fps);
+  const auto t0 = std::chrono::steady_clock::now();
   runtime::Runtime::instance().frame();
+  if (m_config.profile) {
+    const double logic = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    m_config.profile->frame(*m_stage, logic);
+  }
   return true;
 }
 
@@ -157,6 +163,9 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
       tap.path = std::string(game::AdultGate::kName) + "/card/answer" + std::to_string(pick);
       return execute(tap, reason);
     }
+    case CommandKind::ProfileMark:
+      if (m_config.profile) m_config.profile->mark(cmd.text);
+      return true;
     case CommandKind::Quit:
       m_quit = true;
       return true;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/driver/FrameProfile.h"
 #include "app/driver/ScriptParser.h"
 #include "runtime/display/Stage.h"
 
@@ -20,6 +21,7 @@ class HeadlessDriver {
     std::optional<double> fps;  // kept over any rate the game sets itself
     std::string referenceDir;   // where relative expect-shot references are: the script's folder
     bool updateShots = false;   // expect-shot writes its reference instead of comparing
+    FrameProfile* profile = nullptr;  // when set, every frame is drawn and measured
   };
 
   HeadlessDriver(runtime::StagePtr stage, Config config);
@@ -29,6 +31,7 @@ class HeadlessDriver {
 
   // 0 when every command passed (or the script quit), 1 when one failed.
   int run(const Script& script);
+  void setProfile(FrameProfile* profile) { m_config.profile = profile; }
 
  private:
   bool execute(const Command& cmd, std::string& reason);

@@ -116,6 +116,7 @@ const std::map<std::string, Syntax>& commandTable() {
       {"expect-shot", {CommandKind::ExpectShot, "expect-shot FILE TOLERANCE [PIXELS]"}},
       {"dump-tree", {CommandKind::DumpTree, "dump-tree"}},
       {"adult-check", {CommandKind::AdultCheck, "adult-check pass|fail"}},
+      {"profile-mark", {CommandKind::ProfileMark, "profile-mark NAME"}},
       {"quit", {CommandKind::Quit, "quit"}},
       {"scene", {CommandKind::Scene, "scene demo|game"}},
   };
@@ -292,6 +293,10 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
         error = problem == "not JSON" ? "not valid JSON: " + out.json : "JSON " + problem;
         return false;
       }
+      return true;
+    case CommandKind::ProfileMark:
+      if (args != 1 || arg(0).empty() || arg(0).find_first_of(" \t") != std::string::npos) return usage();
+      out.text = arg(0);
       return true;
     case CommandKind::Scene:
       if (args != 1) return usage();

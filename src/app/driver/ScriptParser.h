@@ -30,6 +30,7 @@ enum class CommandKind {
   ExpectShot,      // expect-shot FILE TOLERANCE [PIXELS]
   DumpTree,        // dump-tree
   AdultCheck,      // adult-check pass|fail
+  ProfileMark,     // profile-mark NAME: later frames of a frame profile are counted under NAME
   Quit,            // quit
   Scene,           // scene demo|game: which root to build; only as the first command
 };

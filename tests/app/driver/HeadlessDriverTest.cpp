@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 
 #include "app/DataDir.h"
@@ -220,6 +221,55 @@ TEST_F(HeadlessDriverTest, ExpectShotWithoutItsReferenceFailsAndKeepsThePicture)
   EXPECT_TRUE(fs::exists(dataDir / "shot-diffs" / "missing" / "none.actual.png"));
   EXPECT_EQ(run("expect-shot ../none.png 8\n"), 1);
   EXPECT_NE(err.find("may not contain '..'"), std::string::npos) << err;
+}
+
+// A frame profile draws every frame in a window and writes one line per frame, under
+// the mark then standing, and a summary per mark: frames that changed nothing send
+// nothing and count as quiet.
+TEST_F(HeadlessDriverTest, FrameProfileMeasuresEveryFrameUnderItsMark) {
+  app::driver::FrameProfile::Config config;
+  config.file = (dataDir / "profile.tsv").string();
+  std::string error;
+  auto profile = app::driver::FrameProfile::open(config, error);
+  ASSERT_TRUE(profile) << error;
+  driver->setProfile(profile.get());
+  EXPECT_EQ(run("wait 3\nprofile-mark toggling\ntap btnToggle\nwait 4\nprofile-mark still\nwait 5\n"), 0) << err;
+  driver->setProfile(nullptr);
+  profile.reset();
+
+  std::ifstream in(config.file);
+  std::string line;
+  std::map<std::string, int> frames, quiet;
+  std::map<std::string, std::string> summary;
+  int rows = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string first, mark;
+    std::getline(fields, first, '\t');
+    if (first == "# summary") {
+      std::getline(fields, mark, '\t');
+      summary[mark] = line;
+      continue;
+    }
+    if (first.empty() || first[0] == '#' || first == "frame") continue;
+    ++rows;
+    EXPECT_EQ(std::stoi(first), rows) << line;
+    std::string logic, draw, show, damaged;
+    std::getline(fields, mark, '\t');
+    std::getline(fields, logic, '\t');
+    std::getline(fields, draw, '\t');
+    std::getline(fields, show, '\t');
+    std::getline(fields, damaged, '\t');
+    ++frames[mark];
+    if (std::stoll(damaged) == 0) ++quiet[mark];
+  }
+  EXPECT_EQ(rows, 3 + 5 + 5);  // a tap is a frame of its own
+  EXPECT_EQ(frames["-"], 3);
+  EXPECT_EQ(frames["toggling"], 5);
+  EXPECT_EQ(frames["still"], 5);
+  EXPECT_LT(quiet["toggling"], 5) << "the switch redraws";
+  EXPECT_EQ(summary.size(), 4u) << "one per mark and the header";
+  EXPECT_TRUE(summary.count("toggling"));
 }
 
 }  // namespace

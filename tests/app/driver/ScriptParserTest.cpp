@@ -55,6 +55,7 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"shot shots/title.png", CommandKind::Shot, {}, 0, "shots/title.png", ""},
       {"expect-shot references/title.png 24", CommandKind::ExpectShot, {}, 24, "references/title.png", ""},
       {"dump-tree", CommandKind::DumpTree, {}, 0, "", ""},
+      {"profile-mark strip", CommandKind::ProfileMark, {}, 0, "", "strip"},
       {"  quit   # done", CommandKind::Quit, {}, 0, "", ""},
       {"scene demo", CommandKind::Scene, {}, 0, "", "demo"},
   };
@@ -113,6 +114,8 @@ TEST(ScriptParser, BlankAndCommentLinesAreNoCommands) {
 TEST(ScriptParser, RejectsBadLinesWithAReason) {
   const std::pair<const char*, const char*> cases[] = {
       {"jump 3", "unknown command"},
+      {"profile-mark", "usage: profile-mark"},
+      {"profile-mark \"two words\"", "usage: profile-mark"},
       {"\"wait\" 3", "unknown command"},
       {"wait", "usage: wait"},
       {"wait -1", ">= 0"},

@@ -1,18 +1,17 @@
-#include "PixmanBaseline.h"
+#include "runtime/render/PixmanFloor.h"
 
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DrawContext.h"
 #include "runtime/render/SvgShape.h"
 
-using namespace runtime;
+namespace runtime {
 
-namespace bench {
-
-struct PixmanBaseline::Picture {
+struct PixmanFloor::Picture {
   cairo_surface_t* surface = nullptr;
   pixman_image_t* image = nullptr;
   int x0 = 0, y0 = 0, w = 0, h = 0;
@@ -22,33 +21,42 @@ struct PixmanBaseline::Picture {
   }
 };
 
-PixmanBaseline::PixmanBaseline(const DisplayObject& root, double scale, int width, int height)
-    : m_scale(scale), m_width(width), m_height(height) {
+PixmanFloor::PixmanFloor(double scale, int width, int height) : m_scale(scale), m_width(width), m_height(height) {
   m_pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   m_frame = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, height, m_pixels.data(), width * 4);
   for (int a = 0; a < 256; ++a) {
     pixman_color_t c{0, 0, 0, static_cast<std::uint16_t>(a * 257)};
     m_alphaMasks.push_back(pixman_image_create_solid_fill(&c));
   }
-  collect(root);
 }
 
-PixmanBaseline::~PixmanBaseline() {
+PixmanFloor::~PixmanFloor() {
+  m_items.clear();
+  m_pictures.clear();
+  m_previous.clear();
   for (auto* m : m_alphaMasks) pixman_image_unref(m);
   pixman_image_unref(m_frame);
 }
 
-std::shared_ptr<PixmanBaseline::Picture> PixmanBaseline::pictureOf(const DisplayObject& node, double s) {
-  const void* key = &node;
-  if (auto* svg = dynamic_cast<const SvgShape*>(&node)) key = svg->art().get();
-  auto& slot = m_pictures[{key, s}];
+std::shared_ptr<PixmanFloor::Picture> PixmanFloor::pictureOf(const DisplayObject& node, double s) {
+  // SVG leaves share their drawing's picture; other content is the node's own.
+  PictureKey key{&node, node.contentRevision(), s};
+  if (auto* svg = dynamic_cast<const SvgShape*>(&node)) {
+    std::uint64_t origin = 0;
+    double o = svg->origin().x * 4099 + svg->origin().y;
+    std::memcpy(&origin, &o, sizeof origin);
+    key = {svg->art().get(), origin, s};
+  }
+  auto& slot = m_pictures[key];
   if (slot) return slot;
+  if (auto kept = m_previous.find(key); kept != m_previous.end()) return slot = kept->second;
   Rect cb = node.contentBounds();
   auto p = std::make_shared<Picture>();
   p->x0 = static_cast<int>(std::floor(cb.x * s)) - 1;
   p->y0 = static_cast<int>(std::floor(cb.y * s)) - 1;
   p->w = static_cast<int>(std::ceil(cb.right() * s)) + 1 - p->x0;
   p->h = static_cast<int>(std::ceil(cb.bottom() * s)) + 1 - p->y0;
+  if (p->w <= 0 || p->h <= 0 || p->w > 8192 || p->h > 8192) return nullptr;
   p->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p->w, p->h);
   cairo_t* cr = cairo_create(p->surface);
   cairo_translate(cr, -p->x0, -p->y0);
@@ -64,19 +72,33 @@ std::shared_ptr<PixmanBaseline::Picture> PixmanBaseline::pictureOf(const Display
   return p;
 }
 
-void PixmanBaseline::collect(const DisplayObject& node) {
+void PixmanFloor::prepare(const DisplayObject& root) {
+  m_items.clear();
+  m_index.clear();
+  m_previous.swap(m_pictures);
+  m_pictures.clear();
+  collect(root);
+  m_previous.clear();
+}
+
+void PixmanFloor::collect(const DisplayObject& node) {
   if (!node.visible() || node.isMask()) return;
   if (!node.contentBounds().isEmpty()) {
-    double s = std::abs(node.concatenatedMatrix().a) * m_scale;
-    m_index[&node] = m_items.size();
-    m_items.push_back({&node, pictureOf(node, s)});
+    Matrix m = node.concatenatedMatrix();
+    double s = std::hypot(m.a, m.b) * m_scale;
+    if (s > 1e-4) {
+      if (auto picture = pictureOf(node, s)) {
+        m_index[&node] = m_items.size();
+        m_items.push_back({&node, std::move(picture)});
+      }
+    }
   }
   if (auto* c = dynamic_cast<const DisplayObjectContainer*>(&node)) {
     for (auto& child : *c->children()) collect(*child);
   }
 }
 
-void PixmanBaseline::drawFrame() {
+void PixmanFloor::drawFrame() {
   pixman_color_t white{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   pixman_rectangle16_t all{0, 0, static_cast<std::uint16_t>(m_width), static_cast<std::uint16_t>(m_height)};
   pixman_image_fill_rectangles(PIXMAN_OP_SRC, m_frame, &white, 1, &all);
@@ -98,7 +120,7 @@ void PixmanBaseline::drawFrame() {
   }
 }
 
-bool PixmanBaseline::probe(const DisplayObject& leaf, double stageX, double stageY) const {
+bool PixmanFloor::probe(const DisplayObject& leaf, double stageX, double stageY) const {
   auto found = m_index.find(&leaf);
   if (found == m_index.end()) return false;
   const Item& it = m_items[found->second];
@@ -111,4 +133,4 @@ bool PixmanBaseline::probe(const DisplayObject& leaf, double stageX, double stag
   return (row[u] >> 24) != 0;
 }
 
-}  // namespace bench
+}  // namespace runtime
