@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "BarFit.h"
 #include "BenchScenes.h"
+#include "GameScenes.h"
 #include "runtime/render/PixmanFloor.h"
 #include "runtime/render/RasterCache.h"
 #include "runtime/render/Renderer.h"
@@ -115,18 +117,74 @@ void run(const std::function<bench::Scene()>& make, double scale, int frames, co
   std::fflush(stdout);
 }
 
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The game's own screens, each a script of bench/scenes run by the game binary with a
+// frame profile; every mark of a script is one row.
+void runGameScenes(const std::string& only) {
+  const std::vector<std::string> scripts = bench::sceneScripts(CARWASH_BENCH_SCENES);
+  double peak1 = 0, peak2 = 0;
+  for (int scale : {1, 2}) {
+    for (const std::string& script : scripts) {
+      const std::string stem = std::filesystem::path(script).stem().string();
+      if (!only.empty() && stem.find(only) == std::string::npos) continue;
+      bench::GameProfile p = bench::profileGame(CARWASH_BENCH_GAME, script, 1024 * scale, 680 * scale, "surface");
+      if (!p.ok) {
+        std::printf("%-44s %4dx  failed: %s\n", stem.c_str(), scale, p.error.c_str());
+        continue;
+      }
+      (scale == 1 ? peak1 : peak2) = std::max(scale == 1 ? peak1 : peak2, p.peakMiB);
+      for (const auto& m : p.marks) {
+        if (m.mark == "-") continue;
+        const std::string name = "screen: " + stem + " / " + m.mark;
+        std::printf("%-44s %4.1fx %8.2f %8.2f %9.2f %8s %7.2f %7d  %6ld\n", name.c_str(), double(scale), m.drawMedian,
+                    m.drawP99, m.floorMedian, "-", m.ratio, m.moving, p.stalePixels);
+      }
+      std::fflush(stdout);
+    }
+  }
+  if (!only.empty() && std::string("window").find(only) == std::string::npos) return;
+  // A quiet frame (nothing changed) against a moving one, through each window backend.
+  std::printf("\nwindow frames (draw + show, ms): backend, scale, moving median, quiet median, quiet / moving\n");
+  for (int scale : {1, 2}) {
+    for (const char* backend : {"surface", "texture"}) {
+      bench::GameProfile p = bench::profileGame(
+          CARWASH_BENCH_GAME, std::string(CARWASH_BENCH_SCENES) + "/car_strip.txt", 1024 * scale, 680 * scale, backend);
+      for (const auto& m : p.marks) {
+        if (m.mark != "strip") continue;
+        std::printf("window %-8s %4dx %8.3f %8.4f %8.4f   peak %.0f MiB\n", backend, scale, m.movingFrame, m.quietFrame,
+                    m.quietShare, p.peakMiB);
+      }
+    }
+  }
+  // Start-up: process start to the first frame shown, median of five runs.
+  std::vector<double> startup;
+  for (int i = 0; i < 5; ++i) {
+    bench::GameProfile p = bench::profileGame(CARWASH_BENCH_GAME, CARWASH_BENCH_STARTUP, 1024, 680, "surface");
+    if (p.ok) startup.push_back(p.startupMs);
+  }
+  std::printf("\ncold start to the first frame shown: %.0f ms (median of %zu)\n", medianOf(startup), startup.size());
+  std::printf("peak memory over the scenes: %.0f MiB at 1024x680, %.0f MiB at 2048x1360\n", peak1, peak2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 200;
   std::string only, shots;
+  bool game = true, synthetic = true;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
       frames = static_cast<int>(std::clamp(std::strtol(argv[++i], nullptr, 10), 10L, 1000000L));
+    else if (!std::strcmp(argv[i], "--game-only")) synthetic = false;
+    else if (!std::strcmp(argv[i], "--no-game")) game = false;
     else if (!std::strcmp(argv[i], "--scene") && i + 1 < argc) only = argv[++i];
     else if (!std::strcmp(argv[i], "--shots") && i + 1 < argc) shots = argv[++i];
     else {
-      std::fprintf(stderr, "usage: %s [--frames N] [--scene TEXT] [--shots DIR]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--frames N] [--scene TEXT] [--shots DIR] [--game-only | --no-game]\n", argv[0]);
       return 2;
     }
   }
@@ -142,6 +200,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %5s %8s %8s %9s %8s %7s %8s %6s\n", "scene", "scale", "median", "p99", "base med", "base p99",
               "ratio", "redrawn", "stale");
   for (double scale : {1.0, 2.0}) {
+    if (!synthetic) break;
     for (auto& [key, make] : scenes) {
       if (!only.empty() && key.find(only) == std::string::npos) continue;
       std::string shot = shots.empty() ? std::string() : shots + "/" + key + "-x" + std::to_string(int(scale)) + ".png";
@@ -149,6 +208,7 @@ int main(int argc, char** argv) {
     }
     runtime::RasterCache::shared().clear();
   }
-  if (only.empty() || only == "bar") bench::barFitFigures(frames);
+  if (synthetic && (only.empty() || only == "bar")) bench::barFitFigures(frames);
+  if (game) runGameScenes(only);
   return 0;
 }

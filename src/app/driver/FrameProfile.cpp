@@ -97,6 +97,7 @@ FrameProfile::~FrameProfile() {
 }
 
 void FrameProfile::frame(const runtime::Stage& stage, double logicMs) {
+  m_stage = &stage;
   Row row;
   row.mark = m_mark;
   row.logic = logicMs;
@@ -131,6 +132,7 @@ void FrameProfile::finish() {
   if (m_finished || !m_out) return;
   m_finished = true;
   writeSummary();
+  writeStaleCheck();
   std::fflush(m_out);
 }
 
@@ -163,6 +165,29 @@ void FrameProfile::writeSummary() {
   }
   std::fprintf(m_out, "# startup_ms\t%.1f\n", m_startupMs);
   std::fprintf(m_out, "# peak_rss_mib\t%.1f\n", peakResidentMiB());
+}
+
+void FrameProfile::writeStaleCheck() {
+  if (!m_stage || !m_window->frameImage()) return;
+  // Two more frames without logic: everything comes to rest, as a fresh drawing has it.
+  m_window->present(*m_stage);
+  m_window->present(*m_stage);
+  cairo_surface_t* kept = m_window->frameImage();
+  cairo_surface_t* fresh = runtime::renderToImage(*m_stage, m_window->internalScale());
+  long stale = 0;
+  const int w = std::min(cairo_image_surface_get_width(kept), cairo_image_surface_get_width(fresh));
+  const int h = std::min(cairo_image_surface_get_height(kept), cairo_image_surface_get_height(fresh));
+  cairo_surface_flush(kept);
+  for (int y = 0; y < h; ++y) {
+    auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) +
+                                                     y * cairo_image_surface_get_stride(kept));
+    auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh) +
+                                                     y * cairo_image_surface_get_stride(fresh));
+    for (int x = 0; x < w; ++x) stale += a[x] != b[x];
+  }
+  cairo_surface_destroy(fresh);
+  // Pixels of the last frame that differ from a whole fresh drawing of the same tree.
+  std::fprintf(m_out, "# stale_px\t%ld\n", stale);
 }
 
 }  // namespace app::driver

@@ -32,7 +32,8 @@ class FrameProfile {
   void frame(const runtime::Stage& stage, double logicMs);
   // Later frames count under `name` (until the next mark).
   void mark(const std::string& name) { m_mark = name; }
-  // Writes the summary (also done on destruction).
+  // Writes the summary and compares the last frame, come to rest, with a fresh
+  // drawing (also done on destruction, while the stage is still alive).
   void finish();
 
  private:
@@ -43,8 +44,10 @@ class FrameProfile {
   };
   explicit FrameProfile(const Config& config) : m_config(config) {}
   void writeSummary();
+  void writeStaleCheck();
 
   Config m_config;
+  const runtime::Stage* m_stage = nullptr;
   std::FILE* m_out = nullptr;
   std::unique_ptr<platform::Window> m_window;
   bool m_videoStarted = false;
