@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/text/Fonts.h"
+#include "runtime/text/PieceWidths.h"
 #include "runtime/text/RichText.h"
 #include "runtime/text/TextLayout.h"
 
@@ -46,6 +47,12 @@
 //    "textWidth * widen + 5 <= W" is not monotonic (a smaller size may pack a line into
 //    the last 5 units), so from that size downwards the sizes are tried one at a time, each
 //    exactly as the linear search tries it.
+// 6. Where the first overflowing character lies, and which size passes the test of step
+//    5, are first estimated from one layout of the text (PieceWidths); the estimate only
+//    chooses what is measured first. An overflow is taken only once layouts confirm that
+//    character overflows and the one before does not (what bisection finds, the width only
+//    growing); a size only once it and the size above have been tried (what bisection
+//    over the sizes finds). A wrong estimate costs more layouts, never another result.
 
 namespace runtime {
 
@@ -172,13 +179,17 @@ int countLinesLiterally(const Params& p, const ResolvedFormat& f, std::string& b
 // One pass of the counting, built as paragraphs (steps 1, 2 and 4 above).
 class Pass {
  public:
-  Pass(const Params& p, const ResolvedFormat& f, PangoLayout* scratch, bool bisect)
-      : m_p(p), m_f(f), m_layout(scratch), m_bisect(bisect) {}
+  // With `estimates`, the overflowing character is looked for where they point first.
+  Pass(const Params& p, const ResolvedFormat& f, PangoLayout* scratch, bool bisect,
+       const PieceWidths* estimates = nullptr)
+      : m_p(p), m_f(f), m_layout(scratch), m_bisect(bisect), m_estimates(estimates) {}
 
   // The count, or maxLines + 1 once it has passed maxLines; `built` is valid when not.
   int run(std::string& built) {
     const std::string& text = m_p.text;
-    if (!m_p.overflows(measureWhole(text, m_f, m_p.boxWidth, m_p.wordWrap).width)) {
+    // With estimates the counting below finds a text that fits whole as it is: one line,
+    // built unchanged (the widest paragraph is the text's width).
+    if (!m_estimates && !m_p.overflows(measureWhole(text, m_f, m_p.boxWidth, m_p.wordWrap).width)) {
       built = text;
       return 1;
     }
@@ -235,26 +246,41 @@ class Pass {
     if (end == std::string::npos) end = text.size();
     std::vector<std::size_t> ends;
     for (std::size_t k = i; k < end; k = nextChar(text, k)) ends.push_back(nextChar(text, k));
-    auto measureUpTo = [&](std::size_t n) { return width(m_cur + text.substr(i, ends[n - 1] - i)); };
-    const double whole = measureUpTo(ends.size());
-    if (!m_p.overflows(whole)) {
+    const std::size_t all = ends.size();
+    // What is known: the first `lo` characters fit (none is the line as it stands), the
+    // first `hi` overflow (0: not known yet).
+    std::size_t lo = 0, hi = 0;
+    double loWidth = m_curWidth, hiWidth = 0;
+    auto probe = [&](std::size_t n) {
+      const double w = width(m_cur + text.substr(i, ends[n - 1] - i));
+      if (m_p.overflows(std::max(m_earlierMax, w))) {
+        if (!hi || n < hi) hi = n, hiWidth = w;
+      } else if (n > lo) {
+        lo = n, loWidth = w;
+      }
+    };
+    if (m_estimates && all > 0) {
+      // The current line is text[i - m_cur.size(), i): the estimate names the first
+      // character that overflows; a few layouts walk from there to the true one.
+      const std::size_t from = i - m_cur.size();
+      std::size_t guess = all;
+      for (std::size_t n = 1; n <= all; ++n) {
+        if (m_p.overflows(std::max(m_earlierMax, m_estimates->estimate(from, ends[n - 1], m_f.size)))) {
+          guess = n;
+          break;
+        }
+      }
+      probe(guess);
+      for (int step = 0; step < 3 && !(hi && hi - lo == 1) && !(!hi && lo == all); ++step) probe(hi ? hi - 1 : lo + 1);
+    }
+    if (!hi && lo < all) probe(all);
+    if (!hi) {
       m_cur += text.substr(i, end - i);
-      m_curWidth = whole;
+      m_curWidth = loWidth;
       m_overflowAfterAppend = false;
       return end;
     }
-    std::size_t lo = 0, hi = ends.size();
-    double hiWidth = whole;
-    while (hi - lo > 1) {
-      const std::size_t mid = (lo + hi) / 2;
-      const double w = measureUpTo(mid);
-      if (m_p.overflows(std::max(m_earlierMax, w))) {
-        hi = mid;
-        hiWidth = w;
-      } else {
-        lo = mid;
-      }
-    }
+    while (hi - lo > 1) probe((lo + hi) / 2);
     m_cur += text.substr(i, ends[hi - 1] - i);
     m_curWidth = hiWidth;
     m_overflowAfterAppend = true;
@@ -296,6 +322,7 @@ class Pass {
   const ResolvedFormat m_f;
   PangoLayout* m_layout;
   const bool m_bisect;
+  const PieceWidths* m_estimates;
   std::vector<Paragraph> m_closed;
   double m_earlierMax = 0;
   std::string m_cur;
@@ -303,6 +330,36 @@ class Pass {
   int m_count = 1;
   bool m_overflowAfterAppend = false;
 };
+
+// The counting of a pass (above) on estimated widths, without a layout: whether a size
+// looks like passing the line and height test.
+bool estimatedLineAndHeightOk(const Params& p, const PieceWidths& est, int size) {
+  const std::string& text = p.text;
+  int lines = 1;
+  std::size_t start = 0, lastSpace = std::string::npos;
+  for (std::size_t i = 0; i < text.size() && lines <= p.maxLines;) {
+    if (text[i] == '\n') {
+      ++lines;
+      start = ++i;
+      lastSpace = std::string::npos;
+      continue;
+    }
+    if (text[i] == ' ') lastSpace = i;
+    const std::size_t next = nextChar(text, i);
+    if (p.overflows(est.estimate(start, next, size))) {
+      ++lines;
+      if (lastSpace != std::string::npos && lastSpace >= start) {
+        start = lastSpace + 1;
+      } else {
+        lines += 1000;
+        start = next;
+      }
+      lastSpace = std::string::npos;
+    }
+    i = next;
+  }
+  return lines <= p.maxLines && lines * est.lineHeight(size) + 5 <= p.H;
+}
 
 std::string cacheKey(const TextFitRequest& r) {
   char numbers[256];
@@ -358,6 +415,9 @@ TextFit fitText(const TextFitRequest& request) {
   const Params p(request);
   const bool bisect = !p.wordWrap && simpleShaping(p.text);
   PangoLayout* scratch = pango_layout_new(textContext());
+  // Widths of the text's pieces measured once, at the first size (step 6).
+  std::optional<PieceWidths> estimates;
+  if (bisect) estimates.emplace(p.text, p.format, scratch);
   struct Outcome {
     int lines = 0;
     std::string built;
@@ -370,7 +430,7 @@ TextFit fitText(const TextFitRequest& request) {
     if (it != tried.end()) return it->second;
     Outcome o;
     const ResolvedFormat f = p.at(size);
-    o.lines = Pass(p, f, scratch, bisect).run(o.built);
+    o.lines = Pass(p, f, scratch, bisect, estimates ? &*estimates : nullptr).run(o.built);
     if (o.lines <= p.maxLines) {
       o.metrics = measureWhole(o.built, f, p.boxWidth, p.wordWrap);
       o.lineAndHeightOk = o.metrics.height + 5 <= p.H;
@@ -380,10 +440,21 @@ TextFit fitText(const TextFitRequest& request) {
 
   int top = p.first;
   if (bisect && !attempt(p.first).lineAndHeightOk) {
-    if (!attempt(p.last).lineAndHeightOk) {
+    // The bisection starts from the estimated largest passing size and its neighbour
+    // above, each tried for real: when the estimate is right no other size is tried.
+    int guess = std::max(p.last, p.first - 1);
+    while (guess > p.last && !estimatedLineAndHeightOk(p, *estimates, guess)) --guess;
+    int ok = p.last - 1, bad = p.first;
+    if (attempt(guess).lineAndHeightOk) {
+      ok = guess;
+      if (guess + 1 < bad) (attempt(guess + 1).lineAndHeightOk ? ok : bad) = guess + 1;
+    } else {
+      bad = guess;
+    }
+    if (ok < p.last && bad > p.last) ok = attempt(p.last).lineAndHeightOk ? p.last : p.last - 1;
+    if (ok < p.last) {
       top = p.last - 1;  // no size passes: the search gives up
     } else {
-      int ok = p.last, bad = p.first;
       while (bad - ok > 1) {
         const int mid = ok + (bad - ok) / 2;
         (attempt(mid).lineAndHeightOk ? ok : bad) = mid;

@@ -10,6 +10,14 @@ constexpr const char* kConsent =
     "By continuing to browse our website, you consent to use cookies. We use both internal and third party "
     "cookies to improve, analyze and share your informations. Learn More";
 
+constexpr const char* k200 =
+    "wash the little red car with foam and bubbles today wash the little red car with foam and bubbles today "
+    "wash the little red car with foam and bubbles today wash the little red car with foam and 1234";
+constexpr const char* k250 =
+    "We and our partners use cookies to keep the game running, to remember your settings and to count how "
+    "often it is played. Nothing is used to show ads chosen for a child. A grown-up can change this at any "
+    "time from the settings of the game. Thank you!";
+
 struct FitCase {
   const char* name;
   std::string text;
@@ -18,6 +26,7 @@ struct FitCase {
   double widen;
   bool bold = true;
   bool wrap = false;
+  int maxPasses = 100;
 };
 
 TEST(TextFit, SameResultAsOneSizeAtATime) {
@@ -41,6 +50,13 @@ TEST(TextFit, SameResultAsOneSizeAtATime) {
        70, 60, 2, 30, 1},
       {"wrapping field", "a field that wraps by itself", 100, 80, 3, 30, 1, false, true},
       {"double spaces and trailing blank", "baru  sekali ", 50, 60, 2, 30, 1, false},
+      // Where the widths measured once are furthest from the real ones: kerned pairs,
+      // long texts over many sizes, a widened box, a single size.
+      {"kerned pairs", "AVAVAV WAVE To Ta LTA Yo", 150, 90, 2, 40, 1},
+      {"200 characters into three lines", k200, 420, 120, 3, 40, 1},
+      {"250 characters at 48 points", k250, 980, 150, 3, 48, 1, false},
+      {"widened much", kConsent, 600, 160, 3, 44, 1.3},
+      {"one size only", kConsent, 500, 100, 3, 20, 1, true, false, 1},
   };
   for (const FitCase& c : cases) {
     TextFitRequest r;
@@ -52,6 +68,7 @@ TEST(TextFit, SameResultAsOneSizeAtATime) {
     r.startSize = c.startSize;
     r.widen = c.widen;
     r.wordWrap = c.wrap;
+    r.maxPasses = c.maxPasses;
     const TextFit expected = fitTextOneSizeAtATime(r);
     const TextFit fast = fitText(r);
     EXPECT_EQ(fast.size, expected.size) << c.name;
