@@ -14,20 +14,20 @@ ClipLibrary& ClipLibrary::instance() {
   return library;
 }
 
-bool ClipLibrary::load(const std::filesystem::path& libraryJson) {
+bool ClipLibrary::load(const std::filesystem::path& libraryJson, ArtCheck check) {
   m_manifest = libraryJson;
-  return read(false);
+  return read(false, check);
 }
 
 bool ClipLibrary::reload() {
   if (m_manifest.empty()) return false;
   clips::forgetDrawings();
-  return read(true);
+  return read(true, ArtCheck::Full);
 }
 
-bool ClipLibrary::read(bool keepOnLostFile) {
+bool ClipLibrary::read(bool keepOnLostFile, ArtCheck check) {
   clips::Manifest manifest = clips::readManifest(m_manifest);
-  clips::checkManifest(manifest);
+  clips::checkManifest(manifest, check == ArtCheck::Full);
   m_errors = manifest.errors;
   if (keepOnLostFile && manifest.fileLost && m_catalog) {
     m_errors.push_back("reload: the previous art is kept until every file reads");

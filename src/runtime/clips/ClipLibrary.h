@@ -36,11 +36,16 @@ class ClipLibrary {
   // The game's library.
   static ClipLibrary& instance();
 
+  // How far a load checks the drawings: Full parses every SVG file to see that it holds
+  // the elements named; FilesOnly only looks for the files, leaving each SVG to be parsed
+  // when first drawn (for a start-up whose art was checked when the game was built).
+  enum class ArtCheck { Full, FilesOnly };
   // Reads the manifest and the files it includes, replacing what was loaded before.
   // The manifest's folder is the art folder: paths in messages are relative to it, and
   // no file outside it is read. True when nothing was at fault.
-  bool load(const std::filesystem::path& libraryJson);
-  // Reads the same manifest again (and the SVG files, afresh). Objects made before keep
+  bool load(const std::filesystem::path& libraryJson, ArtCheck check = ArtCheck::Full);
+  // Reads the same manifest again (and the SVG files, afresh, fully checked: an artist's
+  // mistake shows at once). Objects made before keep
   // the art they were made with; new ones get the new art. When a whole file cannot be
   // read (an artist mid-save), the faults are reported and the previous art is kept.
   bool reload();
@@ -70,7 +75,7 @@ class ClipLibrary {
   std::filesystem::path artDir() const { return m_manifest.parent_path(); }
 
  private:
-  bool read(bool keepOnLostFile);
+  bool read(bool keepOnLostFile, ArtCheck check);
 
   std::filesystem::path m_manifest;
   std::shared_ptr<const ClipCatalog> m_catalog;

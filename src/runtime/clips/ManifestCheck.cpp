@@ -13,6 +13,7 @@ namespace fs = std::filesystem;
 // SVG files opened once per check, to see that they parse and hold the ids asked for.
 class SvgProbe {
  public:
+  explicit SvgProbe(bool parse) : m_parse(parse) {}
   ~SvgProbe() {
     for (auto& [path, handle] : m_handles)
       if (handle) g_object_unref(handle);
@@ -20,6 +21,7 @@ class SvgProbe {
   // Empty when fine, else the problem.
   std::string problem(const DrawingRef& d) {
     if (!fs::is_regular_file(d.file)) return "no file '" + d.fileText + "'";
+    if (!m_parse) return {};
     RsvgHandle* h = open(d.file);
     if (!h) return "'" + d.fileText + "' is not a readable SVG file";
     if (!d.id.empty() && !rsvg_handle_has_sub(h, ("#" + d.id).c_str()))
@@ -37,6 +39,7 @@ class SvgProbe {
     m_handles[file] = h;
     return h;
   }
+  bool m_parse;
   std::map<fs::path, RsvgHandle*> m_handles;
 };
 
@@ -98,8 +101,8 @@ void cutCycles(Manifest& m) {
     if (states[name].mark == Mark::None) visit(s);
 }
 
-void checkDrawings(Manifest& m) {
-  SvgProbe probe;
+void checkDrawings(Manifest& m, bool parse) {
+  SvgProbe probe(parse);
   for (auto& entry : m.symbols) {
     SymbolDef& s = entry.second;
     if (s.drawing) {
@@ -121,10 +124,10 @@ void checkDrawings(Manifest& m) {
 
 }  // namespace
 
-void checkManifest(Manifest& manifest) {
+void checkManifest(Manifest& manifest, bool parseDrawings) {
   checkReferences(manifest);
   cutCycles(manifest);
-  checkDrawings(manifest);
+  checkDrawings(manifest, parseDrawings);
 }
 
 }  // namespace runtime::clips

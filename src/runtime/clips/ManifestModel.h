@@ -85,8 +85,10 @@ struct Manifest {
 Manifest readManifest(const std::filesystem::path& libraryJson);
 
 // Cross-checks a read manifest: unknown symbols, symbols containing themselves or nested
-// deeper than kMaxSymbolDepth, missing SVG files and element ids. Faulty children are removed; faults are appended.
-void checkManifest(Manifest& manifest);
+// deeper than kMaxSymbolDepth, missing SVG files and element ids. Faulty children are
+// removed; faults are appended. With `parseDrawings` false the SVG files are only looked
+// for, not parsed (their ids were checked when the game was built).
+void checkManifest(Manifest& manifest, bool parseDrawings = true);
 
 // The easing of a tween name, or nullopt when the name is unknown ("linear" gives null).
 std::optional<EaseFn> easeByName(const std::string& name);

@@ -199,3 +199,20 @@ TEST(ClipManifestFaults, MissingManifestIsReportedNotThrown) {
 }
 
 }  // namespace
+
+// A start-up load only looks for the files: the elements were checked when the game was
+// built, so a missing element shows in a full check, not in a files-only one.
+TEST(ClipManifestFaults, AFilesOnlyLoadLeavesTheElementsToTheFullCheck) {
+  TempArt art;
+  art.write("shapes.svg", TempArt::kShapes);
+  const auto manifest = art.write("library.json", R"({"symbols": {
+      "A": {"children": [{"svg": "shapes.svg", "id": "wheel"}]},
+      "B": {"children": [{"svg": "nope.svg"}]}}})");
+  const std::string noElement = "library.json: symbol 'A': children[0].id: no element 'wheel' in 'shapes.svg'";
+  const std::string noFile = "library.json: symbol 'B': children[0].svg: no file 'nope.svg'";
+  ClipLibrary quick, full;
+  EXPECT_FALSE(quick.load(manifest, ClipLibrary::ArtCheck::FilesOnly));
+  EXPECT_EQ(quick.errors(), std::vector<std::string>{noFile});
+  EXPECT_FALSE(full.load(manifest));
+  EXPECT_NE(std::find(full.errors().begin(), full.errors().end(), noElement), full.errors().end());
+}
