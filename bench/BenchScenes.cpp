@@ -131,6 +131,7 @@ Scene hitTestScene(int count) {
           false,
           f.bubbles,
           nullptr};
+  s.probes = true;
   auto bubbles = f.bubbles;
   s.update = [](int) {};
   s.work = [bubbles](int frame) {
@@ -182,7 +183,7 @@ Scene scrollingListScene() {
   return s;
 }
 
-Scene textFitScene() {
+Scene textFitScene(bool draw) {
   auto stage = std::make_shared<Stage>();
   stage->addChild(drawing("background.svg", {}, false));
   auto field = std::make_shared<TextField>();
@@ -193,7 +194,13 @@ Scene textFitScene() {
   field->setWordWrap(false);
   field->setMultiline(true);
   stage->addChild(field);
-  Scene s{"fit 200 characters into 3 lines", stage, nullptr, nullptr, true, {}, field};
+  Scene s{draw ? "fit 200 characters into 3 lines" : "fit 200 characters into 3 lines, the fit alone",
+          stage,
+          nullptr,
+          nullptr,
+          draw,
+          {},
+          field};
   s.update = [](int) {};
   static int runs = 0;
   int run = ++runs;

@@ -24,6 +24,8 @@ struct Scene {
   // The bubbles, for the hit-test scene and its baseline.
   std::vector<runtime::ClipPtr> bubbles;
   std::shared_ptr<runtime::TextField> text;
+  // Whether the baseline of a scene that does not draw is the hit probes (else none).
+  bool probes = false;
 };
 
 // Foam over a background and a car, every bubble's alpha changing each frame, a white
@@ -35,8 +37,8 @@ Scene quietFoamScene(int bubbles);
 Scene hitTestScene(int bubbles);
 // A list of 11 rows with 128-pixel icons scrolling.
 Scene scrollingListScene();
-// A 200-character text fitted into a three-line box every frame.
-Scene textFitScene();
+// A 200-character text fitted into a three-line box every frame; `draw`: and shown.
+Scene textFitScene(bool draw = true);
 
 // Keeps a result alive so the work that made it is not optimised away.
 void keep(int value);

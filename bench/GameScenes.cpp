@@ -26,7 +26,7 @@ std::vector<std::string> sceneScripts(const std::string& folder) {
 }
 
 GameProfile profileGame(const std::string& game, const std::string& script, int width, int height,
-                        const std::string& backend) {
+                        const std::string& backend, bool floor) {
   GameProfile result;
   char pattern[] = "/tmp/carwash-bench-XXXXXX";
   if (!mkdtemp(pattern)) {
@@ -40,6 +40,8 @@ GameProfile profileGame(const std::string& game, const std::string& script, int 
       game,   "--headless",   "--seed",          "1",     "--script",      script, "--data-dir",
       data,   "--fresh-data", "--frame-profile", profile, "--window-size", size,   "--window-backend",
       backend};
+  args.push_back("--profile-floor");
+  args.push_back(floor ? "on" : "off");
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -20,9 +20,10 @@ struct GameProfile {
 };
 
 // Runs the game binary headless on a script with a frame profile, the window at
-// width x height through `backend`, and reads the profile's summary.
+// width x height through `backend` (with the pixman floor unless `floor` is false), and
+// reads the profile's summary.
 GameProfile profileGame(const std::string& game, const std::string& script, int width, int height,
-                        const std::string& backend);
+                        const std::string& backend, bool floor = true);
 
 // The scene scripts of a folder (*.txt), in name order.
 std::vector<std::string> sceneScripts(const std::string& folder);

@@ -102,7 +102,7 @@ void run(const std::function<bench::Scene()>& make, double scale, int frames, co
     damaged += renderer.lastStats().damagedFraction;
     t0 = Clock::now();
     if (s.draws) base.drawFrame();
-    else baselineHits(s, base, f);
+    else if (s.probes) baselineHits(s, base, f);
     floor.push_back(since(t0));
   }
   Figures a = summarise(ours), b = summarise(floor);
@@ -167,7 +167,17 @@ void runGameScenes(const std::string& only) {
     if (p.ok) startup.push_back(p.startupMs);
   }
   std::printf("\ncold start to the first frame shown: %.0f ms (median of %zu)\n", medianOf(startup), startup.size());
-  std::printf("peak memory over the scenes: %.0f MiB at 1024x680, %.0f MiB at 2048x1360\n", peak1, peak2);
+  // Peak memory through a whole play, drawn and shown as the window does (no floor).
+  for (int scale : {1, 2}) {
+    for (const char* backend : {"surface", "texture"}) {
+      bench::GameProfile p =
+          bench::profileGame(CARWASH_BENCH_GAME, CARWASH_BENCH_PLAY, 1024 * scale, 680 * scale, backend, false);
+      std::printf("peak memory, whole play, %s, %dx%d: %.0f MiB%s\n", backend, 1024 * scale, 680 * scale, p.peakMiB,
+                  p.ok ? "" : (" (" + p.error + ")").c_str());
+    }
+  }
+  std::printf("peak memory over the scenes (with the floor's own pictures): %.0f MiB at 1x, %.0f MiB at 2x\n", peak1,
+              peak2);
 }
 
 }  // namespace
@@ -194,6 +204,7 @@ int main(int argc, char** argv) {
       {"b1000", [] { return bench::quietFoamScene(1000); }}, {"b2000", [] { return bench::quietFoamScene(2000); }},
       {"c300", [] { return bench::hitTestScene(300); }},     {"c2000", [] { return bench::hitTestScene(2000); }},
       {"d", [] { return bench::scrollingListScene(); }},     {"e", [] { return bench::textFitScene(); }},
+      {"f", [] { return bench::textFitScene(false); }},
   };
   std::printf("%d frames per row; ms per frame; baseline: raw pixman composites of the same pre-scaled pictures\n",
               frames);

@@ -77,6 +77,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     } else if (name == "--frame-profile") {
       if (!value(out.frameProfile)) return false;
+    } else if (name == "--profile-floor") {
+      if (!value(v)) return false;
+      if (v != "on" && v != "off") {
+        error = "--profile-floor needs on or off, got '" + v + "'";
+        return false;
+      }
+      out.profileFloor = v == "on";
     } else if (name == "--window-backend") {
       if (!value(out.windowBackend)) return false;
       if (out.windowBackend != "texture" && out.windowBackend != "surface") {
@@ -169,7 +176,8 @@ std::string usageText(const std::string& program, const std::string& extraHelp) 
     << "  --window-size WxH   the window's first size (default 1024x680)\n"
     << "  --window-shot FILE  write what the window shows as PNG, two seconds in\n"
     << "  --window-backend B  how frames reach the window: surface or texture (default: the build's)\n"
-    << "  --frame-profile F   headless: draw every frame in a window and write per-frame figures to F\n";
+    << "  --frame-profile F   headless: draw every frame in a window and write per-frame figures to F\n"
+    << "  --profile-floor on|off  whether the profile also times the raw pixman floor (default on)\n";
   if (!extraHelp.empty()) o << "\nBuild-setting overrides:\n" << extraHelp;
   return o.str();
 }

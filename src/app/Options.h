@@ -27,6 +27,7 @@ struct Options {
   int windowHeight = 0;
   std::string frameProfile;   // headless: draw every frame in a window and measure it here
   std::string windowBackend;  // empty: the build's default
+  bool profileFloor = true;   // the profile also composites each frame's pixman floor
 };
 
 // --asset-dir and the build-setting overrides are taken first by

@@ -83,7 +83,9 @@ int settingWithoutValue(const std::vector<std::string>& args, std::size_t i, std
 void loadArt(const std::string& assetDir) {
   const std::filesystem::path manifest = std::filesystem::path(assetDir) / "art" / "library.json";
   // A broken or missing library is reported by the library itself; the program goes on.
-  runtime::ClipLibrary::instance().load(manifest);
+  // Every drawing was checked when the game was built (carwash_artcheck), so start-up
+  // only looks for the files and parses each SVG when it is first drawn.
+  runtime::ClipLibrary::instance().load(manifest, runtime::ClipLibrary::ArtCheck::FilesOnly);
 }
 
 // Reads and checks the whole script before anything runs, so a typo on the last line
@@ -245,6 +247,7 @@ int main(int argc, char** argv) {
         pc.height = options.windowHeight;
       }
       pc.backend = backend;
+      pc.floor = options.profileFloor;
       profile = app::driver::FrameProfile::open(pc, error);
       if (!profile) {
         std::cerr << "carwash: " << error << "\n";

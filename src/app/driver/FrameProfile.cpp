@@ -12,6 +12,8 @@
 #include <map>
 #include <sstream>
 
+#include "runtime/render/RasterCache.h"
+
 namespace app::driver {
 
 namespace {
@@ -84,7 +86,7 @@ std::unique_ptr<FrameProfile> FrameProfile::open(const Config& config, std::stri
   }
   std::fprintf(p->m_out, "# frame profile: %s backend, window %dx%d, video driver %s\n",
                platform::backendName(config.backend), config.width, config.height, SDL_GetCurrentVideoDriver());
-  std::fprintf(p->m_out, "frame\tmark\tlogic_ms\tdraw_ms\tshow_ms\tdamaged_px\tdamaged_share\tfloor_ms\n");
+  std::fprintf(p->m_out, "frame\tmark\tlogic_ms\tdraw_ms\tshow_ms\tdamaged_px\tdamaged_share\tfloor_ms\tahead_ms\n");
   return p;
 }
 
@@ -109,7 +111,7 @@ void FrameProfile::frame(const runtime::Stage& stage, double logicMs) {
   if (m_startupMs < 0 && shown.shown) m_startupMs = msSinceProcessStart();
   // The floor: the same frame's pictures composited raw at the window's scale.
   cairo_surface_t* image = m_window->frameImage();
-  if (image) {
+  if (image && m_config.floor) {
     const double scale = m_window->internalScale();
     if (!m_floor || scale != m_floorScale) {
       m_floor = std::make_unique<runtime::PixmanFloor>(scale, cairo_image_surface_get_width(image),
@@ -121,10 +123,14 @@ void FrameProfile::frame(const runtime::Stage& stage, double logicMs) {
     m_floor->drawFrame();
     row.floor = msSince(t0);
   }
+  m_cachePeak = std::max(m_cachePeak, runtime::RasterCache::shared().stats().bytes);
+  // Drawing ahead runs in the frame's spare time, after it is shown: measured apart.
+  row.ahead = m_window->prepareAhead(stage);
   long long all =
       image ? static_cast<long long>(cairo_image_surface_get_width(image)) * cairo_image_surface_get_height(image) : 1;
-  std::fprintf(m_out, "%zu\t%s\t%.3f\t%.3f\t%.3f\t%lld\t%.4f\t%.3f\n", m_rows.size() + 1, row.mark.c_str(), row.logic,
-               row.draw, row.show, row.damaged, static_cast<double>(row.damaged) / static_cast<double>(all), row.floor);
+  std::fprintf(m_out, "%zu\t%s\t%.3f\t%.3f\t%.3f\t%lld\t%.4f\t%.3f\t%.3f\n", m_rows.size() + 1, row.mark.c_str(),
+               row.logic, row.draw, row.show, row.damaged, static_cast<double>(row.damaged) / static_cast<double>(all),
+               row.floor, row.ahead);
   m_rows.push_back(std::move(row));
 }
 
@@ -165,6 +171,8 @@ void FrameProfile::writeSummary() {
   }
   std::fprintf(m_out, "# startup_ms\t%.1f\n", m_startupMs);
   std::fprintf(m_out, "# peak_rss_mib\t%.1f\n", peakResidentMiB());
+  std::fprintf(m_out, "# raster_cache_peak_mib\t%.1f\t(budget %.1f)\n", static_cast<double>(m_cachePeak) / (1 << 20),
+               static_cast<double>(runtime::RasterCache::shared().budget()) / (1 << 20));
 }
 
 void FrameProfile::writeStaleCheck() {

@@ -21,6 +21,7 @@ class FrameProfile {
     std::string file;
     int width = 1024, height = 680;  // the window's size in pixels
     platform::WindowBackend backend = platform::defaultWindowBackend();
+    bool floor = true;  // off: no floor (its pictures would count in the peak memory)
   };
   // Null with `error` set when the file or the window cannot be opened.
   static std::unique_ptr<FrameProfile> open(const Config& config, std::string& error);
@@ -39,7 +40,7 @@ class FrameProfile {
  private:
   struct Row {
     std::string mark;
-    double logic = 0, draw = 0, show = 0, floor = 0;
+    double logic = 0, draw = 0, show = 0, floor = 0, ahead = 0;
     long long damaged = 0;
   };
   explicit FrameProfile(const Config& config) : m_config(config) {}
@@ -56,6 +57,7 @@ class FrameProfile {
   std::string m_mark = "-";
   std::vector<Row> m_rows;
   double m_startupMs = -1;
+  std::size_t m_cachePeak = 0;
   bool m_finished = false;
 };
 

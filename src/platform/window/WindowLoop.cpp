@@ -72,6 +72,7 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
         if (options.fps) stage->setFrameRate(*options.fps);
         runtime::Runtime::instance().frame();
         window.present(*stage);
+        window.prepareAhead(*stage);
         window.updateCursor(runtime::Mouse::visible(), stage->wantsHandCursor());
         if (++framesRun == options.shotAfterFrames && !options.shotFile.empty()) {
           // Read back before the next frame is drawn over it.

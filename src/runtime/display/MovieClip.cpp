@@ -200,24 +200,43 @@ int MovieClip::insertionIndex(std::size_t placement) const {
   return at;
 }
 
-void MovieClip::applyKeys(std::size_t placement, int frame) {
-  const NodePtr& node = m_placed[placement];
+MovieClip::KeyValues MovieClip::keyValuesAt(std::size_t placement, int frame) const {
   const auto& keys = m_timeline->placements[placement].keys;
-  if (!node || node->placedByCode() || keys.empty()) return;
   std::size_t k = 0;
   while (k + 1 < keys.size() && keys[k + 1].frame <= frame) ++k;
   const PlacementKey& a = keys[k];
-  if (!a.tweenToNext || k + 1 >= keys.size() || frame <= a.frame) {
-    node->setTimelineValues(a.x, a.y, a.scaleX, a.scaleY, a.rotation, a.alpha);
-    return;
-  }
+  if (!a.tweenToNext || k + 1 >= keys.size() || frame <= a.frame)
+    return {a.x, a.y, a.scaleX, a.scaleY, a.rotation, a.alpha};
   const PlacementKey& b = keys[k + 1];
   double t = static_cast<double>(frame - a.frame) / static_cast<double>(b.frame - a.frame);
   if (a.ease) t = a.ease(t);
   // Turns go the short way round, as the editor tweens them.
   double turn = std::remainder(b.rotation - a.rotation, 360.0);
-  node->setTimelineValues(lerp(a.x, b.x, t), lerp(a.y, b.y, t), lerp(a.scaleX, b.scaleX, t),
-                          lerp(a.scaleY, b.scaleY, t), a.rotation + turn * t, lerp(a.alpha, b.alpha, t));
+  return {lerp(a.x, b.x, t),           lerp(a.y, b.y, t),     lerp(a.scaleX, b.scaleX, t),
+          lerp(a.scaleY, b.scaleY, t), a.rotation + turn * t, lerp(a.alpha, b.alpha, t)};
+}
+
+void MovieClip::applyKeys(std::size_t placement, int frame) {
+  const NodePtr& node = m_placed[placement];
+  if (!node || node->placedByCode() || m_timeline->placements[placement].keys.empty()) return;
+  const KeyValues v = keyValuesAt(placement, frame);
+  node->setTimelineValues(v.x, v.y, v.scaleX, v.scaleY, v.rotation, v.alpha);
+}
+
+bool MovieClip::timelineTransformAhead(const DisplayObject& child, int ahead, Matrix& out) const {
+  const int frame = m_currentFrame + ahead;
+  if (!m_playing || !m_timeline || child.placedByCode() || frame > totalFrames()) return false;
+  for (std::size_t i = 0; i < m_placed.size(); ++i) {
+    if (m_placed[i].get() != &child) continue;
+    const Placement& pl = m_timeline->placements[i];
+    if (frame < pl.firstFrame || frame > pl.lastFrame || pl.keys.empty()) return false;
+    const KeyValues v = keyValuesAt(i, frame);
+    out = Matrix::scaling(v.scaleX, v.scaleY)
+              .concat(Matrix::rotationDegrees(v.rotation))
+              .concat(Matrix::translation(v.x, v.y));
+    return true;
+  }
+  return false;
 }
 
 void MovieClip::runFrameActions() {

@@ -44,6 +44,10 @@ class MovieClip : public Sprite {
   // The frame of a label, or 0 when the clip has no such label.
   int frameOfLabel(const std::string& label) const;
   bool isPlaying() const { return m_playing; }
+  // Where the timeline will have put `child` `ahead` frames from now if the clip plays
+  // on; false when that is not known (stopped, past the last frame, placed by code, not
+  // a child of the timeline, leaving its span). For drawing ahead of time.
+  bool timelineTransformAhead(const DisplayObject& child, int ahead, Matrix& out) const;
 
   void play();
   void stop();
@@ -85,6 +89,10 @@ class MovieClip : public Sprite {
   void buildFrame(int frame);
   void runFrameActions();
   void applyKeys(std::size_t placement, int frame);
+  struct KeyValues {
+    double x, y, scaleX, scaleY, rotation, alpha;
+  };
+  KeyValues keyValuesAt(std::size_t placement, int frame) const;
   int insertionIndex(std::size_t placement) const;
 
   struct Hook {

@@ -131,10 +131,16 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   op.alpha = alpha;
   RasterPtr r;
   bool fine = axisAligned(m) && !mo.scaling;
-  if (m_s.useCache && m_s.cache) {
+  if (m_s.useCache && m_s.cache && !fine && axisAligned(m)) {
+    // Scaling, but drawn ahead at this very scale (a timeline's next frames): 1:1.
+    r = m_s.cache->peek(node, std::abs(m.a), std::abs(m.d), ScaleSteps::Fine);
+    fine = r != nullptr;
+  }
+  if (m_s.useCache && m_s.cache && !r) {
     if (fine) r = m_s.cache->get(node, std::abs(m.a), std::abs(m.d), ScaleSteps::Fine);
     else r = m_s.cache->get(node, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
   }
+  if (!r && m_s.useCache && m_s.pieces && emitContentPiece(node, m, alpha, devRect, out)) return;
   if (!r) {
     op.kind = DrawOp::Kind::Direct;
     op.m = m;
@@ -170,6 +176,53 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   op.sig = hashMix(hashMatrix(hashMix(r->serial, bits(alpha)), op.m), static_cast<std::uint64_t>(op.filter));
   op.raster = std::move(r);
   out.push_back(std::move(op));
+}
+
+bool DrawPass::emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
+                                std::vector<DrawOp>& out) {
+  // Content too large for a raster of its own (a cover over the whole stage): the part the
+  // viewport shows, kept while the node, its place and its content stay the same.
+  SubtreeCache::Key key{node.contentRevision(), 11, m.a, m.b, m.c, m.d};
+  RasterPtr raster;
+  if (const SubtreeCache::Picture* p = m_s.pieces->find(node, key);
+      p && p->tx == m.tx && p->ty == m.ty && p->raster->x0 == devRect.x && p->raster->y0 == devRect.y &&
+      p->raster->width == devRect.w && p->raster->height == devRect.h)
+    raster = p->raster;
+  if (!raster) {
+    auto piece = std::make_shared<Raster>();
+    piece->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, devRect.w, devRect.h);
+    if (cairo_surface_status(piece->surface) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_surface_set_device_offset(piece->surface, -devRect.x, -devRect.y);
+    cairo_t* cr = cairo_create(piece->surface);
+    cairo_matrix_t cm = toCairo(m);
+    cairo_set_matrix(cr, &cm);
+    DrawContext ctx(cr, std::sqrt(std::abs(det(m))));
+    node.drawContent(ctx);
+    cairo_destroy(cr);
+    cairo_surface_flush(piece->surface);
+    cairo_surface_set_device_offset(piece->surface, 0, 0);
+    piece->x0 = devRect.x;
+    piece->y0 = devRect.y;
+    piece->width = devRect.w;
+    piece->height = devRect.h;
+    piece->serial = Raster::nextSerial();
+    raster = piece;
+    m_s.pieces->put(node, key, {raster, m.tx, m.ty, false});
+  }
+  DrawOp op;
+  op.kind = DrawOp::Kind::Raster;
+  op.node = &node;
+  op.alpha = alpha;
+  op.aligned = true;
+  op.filter = CAIRO_FILTER_NEAREST;
+  op.ix = devRect.x;
+  op.iy = devRect.y;
+  op.m = Matrix::translation(devRect.x, devRect.y);
+  op.rect = devRect;
+  op.sig = hashMix(hashMix(raster->serial, bits(alpha)), 13);
+  op.raster = std::move(raster);
+  out.push_back(std::move(op));
+  return true;
 }
 
 bool DrawPass::emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {

@@ -63,6 +63,7 @@ struct PassSettings {
   MotionMemory* motion = nullptr;  // null: every node counts as still
   RasterCache* cache = nullptr;
   SubtreeCache* subtrees = nullptr;  // null: offscreen subtrees are drawn every frame
+  SubtreeCache* pieces = nullptr;    // the shown parts of content too large to rasterise whole
 };
 
 // Flags of a walk's root and of effect stages.
@@ -87,6 +88,8 @@ class DrawPass {
   void walk(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
   void emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
+  bool emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
+                        std::vector<DrawOp>& out);
   void emitSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
   bool emitCachedSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, bool filtered,
                          std::vector<DrawOp>& out);

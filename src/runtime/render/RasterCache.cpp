@@ -136,7 +136,11 @@ double RasterCache::roundScale(double s, double extent, ScaleSteps steps) {
   return std::exp2(static_cast<double>(stepOf(s, n, steps)) / n);
 }
 
-RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps) {
+RasterPtr RasterCache::peek(const DisplayObject& node, double sx, double sy, ScaleSteps steps) {
+  return get(node, sx, sy, steps, false);
+}
+
+RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake) {
   if (!(sx >= kMinScale && sy >= kMinScale) || !std::isfinite(sx) || !std::isfinite(sy)) return nullptr;
   Rect cb = node.contentBounds();
   if (cb.isEmpty()) return nullptr;
@@ -156,6 +160,7 @@ RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, Scal
     m_bytes -= e.bytes;
     m_entries.erase(it);
   }
+  if (!orMake) return nullptr;
   ++m_misses;
   double qx = std::exp2(static_cast<double>(key.qx) / n), qy = std::exp2(static_cast<double>(key.qy) / n);
   RasterPtr r = make(node, qx, qy);
@@ -233,6 +238,11 @@ void RasterCache::endFrame() {
     m_bytes -= it->second->bytes;
     m_entries.erase(it);
   }
+}
+
+void RasterCache::fitBudgetToFrame(long long pixels) {
+  const double bytes = kFramesOfRasters * 4.0 * static_cast<double>(std::max(0LL, pixels));
+  m_budget = static_cast<std::size_t>(std::clamp(bytes, 24.0 * (1 << 20), 256.0 * (1 << 20)));
 }
 
 void RasterCache::clear() {

@@ -45,13 +45,23 @@ class RasterCache {
 
   // The raster of the node's own content at about (sx, sy) local-to-pixel scale
   // (magnitudes); null when the node draws nothing or the raster would be too large.
-  RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps);
+  RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps) {
+    return get(node, sx, sy, steps, true);
+  }
+  // The same raster when it is already made; null otherwise (nothing is drawn).
+  RasterPtr peek(const DisplayObject& node, double sx, double sy, ScaleSteps steps);
   // Rounds a scale magnitude the way get() does, for a drawing of `extent` local units.
   static double roundScale(double s, double extent, ScaleSteps steps);
 
   // Marks the end of a frame; evicts the least recently used rasters over the budget.
   void endFrame();
   void setBudget(std::size_t bytes) { m_budget = bytes; }
+  // A budget in proportion to the frame drawn: rasters worth kFramesOfRasters frames of
+  // `pixels` pixels (within fixed bounds), so a phone's small screen keeps little and a
+  // large one keeps enough for its larger rasters.
+  void fitBudgetToFrame(long long pixels);
+  static constexpr double kFramesOfRasters = 8;
+  std::size_t budget() const { return m_budget; }
   void clear();
 
   struct Stats {
@@ -71,6 +81,7 @@ class RasterCache {
     std::size_t operator()(const Key& k) const;
   };
   struct Entry;
+  RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake);
   RasterPtr make(const DisplayObject& node, double sx, double sy) const;
 
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;

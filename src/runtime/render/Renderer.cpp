@@ -2,12 +2,15 @@
 
 #include <cairo.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <unordered_map>
 
 #include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/DrawPass.h"
 #include "runtime/render/RasterCache.h"
@@ -85,7 +88,7 @@ struct Renderer::State {
     bool seen = false;
   };
   renderdetail::MotionMemory motion;
-  renderdetail::SubtreeCache subtrees;
+  renderdetail::SubtreeCache subtrees, pieces;
   std::unordered_map<const DisplayObject*, Prev> prev, next;
   std::vector<DrawOp> ops;
 };
@@ -124,6 +127,7 @@ void Renderer::ensureFrame(int w, int h) {
   if (m_frame) cairo_surface_destroy(m_frame);
   m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   m_full = true;
+  m_cache->fitBudgetToFrame(static_cast<long long>(w) * h);
 }
 
 const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, double scale, double width,
@@ -141,7 +145,10 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   s.unitScale = scale;
   s.viewport = {0, 0, w, h};
   s.motion = &st.motion;
-  if (m_options.useCache) s.subtrees = &st.subtrees;
+  if (m_options.useCache) {
+    s.subtrees = &st.subtrees;
+    s.pieces = &st.pieces;
+  }
   s.cache = m_cache;
   DrawPass pass(s);
   st.ops.clear();
@@ -210,8 +217,58 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   m_stats = {st.ops.size(), m_damage.size(), static_cast<double>(damaged) / static_cast<double>(all.area())};
   st.motion.endFrame();
   st.subtrees.endFrame();
+  st.pieces.endFrame();
   m_cache->endFrame();
   return m_damage;
+}
+
+double Renderer::prepareAhead(const DisplayObject& root, int frames, double budgetMs) {
+  if (!m_options.useCache || m_lastScale <= 0) return 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
+  const IntRect viewport =
+      m_frame ? IntRect{0, 0, cairo_image_surface_get_width(m_frame), cairo_image_surface_get_height(m_frame)}
+              : IntRect{};
+  // The rasters a subtree will need under device matrix m (`scaling`: its scale changes
+  // then); a frame finds a raster at its very scale and composites it 1:1.
+  std::function<void(const DisplayObject&, const Matrix&, bool)> warm = [&](const DisplayObject& n, const Matrix& m,
+                                                                            bool scaling) {
+    if (!n.visible() || n.isMask() || spent() > budgetMs) return;
+    Rect cb = n.contentBounds();
+    if (!cb.isEmpty() && IntRect::covering(m.apply(cb)).intersects(viewport)) {
+      // At the very scale of that frame, so the frame composites it 1:1.
+      if (std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9) m_cache->get(n, std::abs(m.a), std::abs(m.d), ScaleSteps::Fine);
+      else if (scaling) m_cache->get(n, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
+    }
+    if (const auto* c = n.asContainer())
+      for (const auto& child : *c->children()) warm(*child, child->transform().concat(m), scaling);
+  };
+  auto sameLinear = [](const Matrix& a, const Matrix& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d;
+  };
+  std::function<void(const DisplayObject&, const Matrix&)> visit = [&](const DisplayObject& n, const Matrix& m) {
+    if (!n.visible() || n.isMask() || spent() > budgetMs) return;
+    const auto* c = n.asContainer();
+    if (!c) return;
+    const auto* clip = dynamic_cast<const MovieClip*>(&n);
+    for (const auto& child : *c->children()) {
+      if (clip && clip->isPlaying()) {
+        Matrix before2 = child->transform(), before = before2;
+        for (int k = 1; k <= frames; ++k) {
+          Matrix t;
+          if (!clip->timelineTransformAhead(*child, k, t)) break;
+          // Still scaling in the frame after a change, as the renderer's motion memory has it.
+          bool scaling = !sameLinear(t, before) || !sameLinear(before, before2);
+          if (scaling || !sameLinear(t, child->transform())) warm(*child, t.concat(m), scaling);
+          before2 = before;
+          before = t;
+        }
+      }
+      visit(*child, child->transform().concat(m));
+    }
+  };
+  visit(root, root.transform().concat(Matrix::scaling(m_lastScale, m_lastScale)));
+  return spent();
 }
 
 cairo_surface_t* renderToImage(const DisplayObject& root, double scale, std::uint32_t background) {

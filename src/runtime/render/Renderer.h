@@ -43,6 +43,10 @@ class Renderer {
   // Returns the regions redrawn (empty when nothing changed).
   const std::vector<IntRect>& renderFrame(const DisplayObject& root, double scale, double width = 1024,
                                           double height = 680);
+  // For a frame's spare time, after it is shown: rasterises what playing timelines will
+  // show over the next `frames` frames at this renderer's scale, so those frames find it
+  // cached. Stops once `budgetMs` is spent; returns the milliseconds spent.
+  double prepareAhead(const DisplayObject& root, int frames = 2, double budgetMs = 6);
   // The frame image (premultiplied ARGB32), null before the first frame.
   cairo_surface_t* frame() const { return m_frame; }
   // Forgets the previous frame: the next one is drawn whole.

@@ -75,6 +75,29 @@ TEST_F(ClipOnStage, KeyframesTweenUntilCodeTakesOver) {
   EXPECT_DOUBLE_EQ(b->x(), 500);
 }
 
+// Looking ahead gives the transform the timeline then sets, and nothing where it cannot
+// know: stopped, past the last frame, leaving the span, or once code placed the child.
+TEST_F(ClipOnStage, TimelineTransformAheadIsWhatTheFrameThenShows) {
+  auto b = clip->getChildByName("b");
+  auto a = clip->getChildByName("a");
+  clip->gotoAndPlay(2);
+  Matrix ahead;
+  ASSERT_TRUE(clip->timelineTransformAhead(*b, 2, ahead));
+  EXPECT_FALSE(clip->timelineTransformAhead(*a, 2, ahead)) << "a leaves after frame 3";
+  ASSERT_TRUE(clip->timelineTransformAhead(*b, 2, ahead));
+  stage->advanceFrame();
+  stage->advanceFrame();
+  EXPECT_EQ(clip->currentFrame(), 4);
+  EXPECT_NEAR(ahead.tx, b->transform().tx, 1e-9);
+  EXPECT_NEAR(ahead.a, b->transform().a, 1e-9);
+  EXPECT_FALSE(clip->timelineTransformAhead(*b, 7, ahead)) << "past the last frame";
+  clip->stop();
+  EXPECT_FALSE(clip->timelineTransformAhead(*b, 1, ahead));
+  clip->play();
+  b->setX(5);
+  EXPECT_FALSE(clip->timelineTransformAhead(*b, 1, ahead)) << "placed by code";
+}
+
 TEST(MovieClip, KeyEaseShapesTheTween) {
   auto tl = std::make_shared<Timeline>();
   tl->totalFrames = 3;

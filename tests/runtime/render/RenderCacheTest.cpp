@@ -6,6 +6,8 @@
 
 #include "RenderTestSupport.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/display/DrawContext.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/filters/ColorMatrixFilter.h"
 #include "runtime/render/RasterCache.h"
@@ -234,4 +236,66 @@ TEST(RenderCache, ExtremeScalesAreRefusedWithoutOverflow) {
   Renderer renderer;
   renderer.renderFrame(*root, 1, 64, 32);
   EXPECT_EQ(pixel(renderer.frame(), 40, 16), 0xFFFF0000u);
+}
+
+// Drawn ahead in a frame's spare time: the frames of a timeline that scales a drawing find
+// their rasters made, at their very scale, and still equal a fresh drawing at rest.
+TEST(RenderCache, ATimelinesNextFramesAreRasterisedAhead) {
+  auto tl = std::make_shared<Timeline>();
+  tl->totalFrames = 6;
+  Placement grow{"grow", 1, 6, [] { return rect(0, 0, 20, 10, 0xFF0000); }, {}};
+  PlacementKey small, large;
+  small.frame = 1;
+  small.tweenToNext = true;
+  small.scaleX = small.scaleY = 0.5;
+  large.frame = 6;
+  large.scaleX = large.scaleY = 2;
+  grow.keys = {small, large};
+  tl->placements.push_back(grow);
+  Stage stage(64, 32, 60);
+  auto clip = std::make_shared<MovieClip>(tl);
+  stage.addChild(clip);
+  RasterCache cache;
+  Renderer renderer({}, &cache);
+  renderer.renderFrame(stage, 1, 64, 32);
+  for (int f = 2; f <= 6; ++f) {
+    renderer.prepareAhead(stage, 1, 100);
+    const auto made = cache.stats().misses;
+    stage.advanceFrame();
+    renderer.renderFrame(stage, 1, 64, 32);
+    EXPECT_EQ(cache.stats().misses, made) << "frame " << f << " found its raster made ahead";
+  }
+  renderer.renderFrame(stage, 1, 64, 32);
+  renderer.renderFrame(stage, 1, 64, 32);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
+}
+
+// Content too large for a raster of its own (a cover over everything) is kept as the
+// part the frame shows: fading it composites that part again, drawing nothing anew.
+TEST(RenderCache, AFadingCoverLargerThanAnyRasterIsDrawnOnce) {
+  struct Cover : Shape {
+    mutable int draws = 0;
+    void drawContent(DrawContext& ctx) const override {
+      ++draws;
+      Shape::drawContent(ctx);
+    }
+  };
+  Stage stage(64, 32, 60);
+  stage.addChild(rect(0, 0, 30, 30, 0x0000FF));
+  auto cover = std::make_shared<Cover>();
+  cover->graphics().beginFill(0xFFFFFF);
+  cover->graphics().drawRect(-5000, -5000, 10000, 10000);
+  cover->graphics().endFill();
+  stage.addChild(cover);
+  Renderer renderer;
+  for (double a : {0.9, 0.6, 0.3}) {
+    cover->setAlpha(a);
+    renderer.renderFrame(stage, 1, 64, 32);
+  }
+  EXPECT_EQ(cover->draws, 1);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
 }
