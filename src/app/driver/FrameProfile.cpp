@@ -191,10 +191,18 @@ void FrameProfile::writeStaleCheck() {
                                                      y * cairo_image_surface_get_stride(kept));
     auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh) +
                                                      y * cairo_image_surface_get_stride(fresh));
-    for (int x = 0; x < w; ++x) stale += a[x] != b[x];
+    for (int x = 0; x < w; ++x) {
+      for (int shift : {0, 8, 16, 24}) {
+        if (std::abs(static_cast<int>((a[x] >> shift) & 0xFF) - static_cast<int>((b[x] >> shift) & 0xFF)) > 2) {
+          ++stale;
+          break;
+        }
+      }
+    }
   }
   cairo_surface_destroy(fresh);
-  // Pixels of the last frame that differ from a whole fresh drawing of the same tree.
+  // Pixels of the last frame that differ from a whole fresh drawing of the same tree by
+  // more than the rounding of drawing in clipped pieces (2 in a channel), as the bench counts.
   std::fprintf(m_out, "# stale_px\t%ld\n", stale);
 }
 

@@ -125,6 +125,7 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   IntRect devRect = IntRect::covering(m.apply(cb)).grown(1).intersected(m_s.viewport);
   if (devRect.empty()) return;
   MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+  if (mo.scaling) ++m_scalingDrawn;
 
   DrawOp op;
   op.node = &node;
@@ -133,11 +134,11 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   bool fine = axisAligned(m) && !mo.scaling;
   if (m_s.useCache && m_s.cache && !fine && axisAligned(m)) {
     // Scaling, but drawn ahead at this very scale (a timeline's next frames): 1:1.
-    r = m_s.cache->peek(node, std::abs(m.a), std::abs(m.d), ScaleSteps::Fine);
+    r = m_s.cache->peek(node, m.a, m.d, ScaleSteps::Fine);
     fine = r != nullptr;
   }
   if (m_s.useCache && m_s.cache && !r) {
-    if (fine) r = m_s.cache->get(node, std::abs(m.a), std::abs(m.d), ScaleSteps::Fine);
+    if (fine) r = m_s.cache->get(node, m.a, m.d, ScaleSteps::Fine);
     else r = m_s.cache->get(node, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
   }
   if (!r && m_s.useCache && m_s.pieces && emitContentPiece(node, m, alpha, devRect, out)) return;
@@ -151,17 +152,16 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   }
   op.kind = DrawOp::Kind::Raster;
   if (fine) {
-    // 1:1 with the fine raster (its scale is within half a pixel of the wanted one); a
-    // negative scale flips it about the registration point.
-    double fx = m.a < 0 ? -1 : 1, fy = m.d < 0 ? -1 : 1;
-    op.m = {fx, 0, 0, fy, m.tx + fx * r->x0, m.ty + fy * r->y0};
+    // 1:1 with the fine raster (its scale is within half a pixel of the wanted one; a
+    // negative scale has it drawn mirrored).
+    op.m = {1, 0, 0, 1, m.tx + r->x0, m.ty + r->y0};
     // A raster that only translates goes down at whole pixels even while it moves: a
     // fractional composite would resample every pixel of it.
     if (m_s.snap || (isWhole(op.m.tx) && isWhole(op.m.ty))) {
       op.m.tx = std::round(op.m.tx);
       op.m.ty = std::round(op.m.ty);
       op.filter = CAIRO_FILTER_NEAREST;
-      op.aligned = fx > 0 && fy > 0;
+      op.aligned = true;
     } else {
       op.filter = CAIRO_FILTER_BILINEAR;
     }
@@ -311,6 +311,7 @@ bool DrawPass::emitCachedSubtree(const DisplayObject& node, const Matrix& m, dou
   int ix = 0, iy = 0;
   const SubtreeCache::Picture* p = m_s.subtrees->find(node, key);
   if (p && p->whileScaling && !mo.scaling) p = nullptr;
+  if (p && p->whileScaling) ++m_scalingDrawn;
   if (p) {
     double dx = m.tx - p->tx, dy = m.ty - p->ty;
     // Moved by whole pixels: the same picture exactly. Moving by fractions: the picture
@@ -323,14 +324,17 @@ bool DrawPass::emitCachedSubtree(const DisplayObject& node, const Matrix& m, dou
   }
   if (!raster) {
     auto r = std::make_shared<Raster>();
+    const std::uint64_t scalingBefore = m_scalingDrawn;
     r->surface = drawOffscreen(node, m, filtered ? flags : flags | kNoGroup, full, filtered);
+    // Drawn from rasters of scaling nodes (coarse steps, resampled): drawn anew at rest.
+    const bool whileScaling = mo.scaling || m_scalingDrawn != scalingBefore;
     r->x0 = ix = full.x;
     r->y0 = iy = full.y;
     r->width = full.w;
     r->height = full.h;
     r->serial = Raster::nextSerial();
     raster = r;
-    m_s.subtrees->put(node, key, {raster, m.tx, m.ty, mo.scaling});
+    m_s.subtrees->put(node, key, {raster, m.tx, m.ty, whileScaling});
   }
   DrawOp op;
   op.kind = DrawOp::Kind::Raster;

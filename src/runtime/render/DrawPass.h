@@ -105,6 +105,7 @@ class DrawPass {
   int filterMargin(const DisplayObject& node) const;
 
   PassSettings m_s;
+  std::uint64_t m_scalingDrawn = 0;  // content drawn while its node scales, so far
 };
 
 std::uint64_t hashMix(std::uint64_t h, std::uint64_t v);

@@ -141,13 +141,18 @@ RasterPtr RasterCache::peek(const DisplayObject& node, double sx, double sy, Sca
 }
 
 RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake) {
+  // A negative scale mirrors the raster (drawn so, it still goes down 1:1).
+  const bool mirrorX = sx < 0, mirrorY = sy < 0;
+  sx = std::abs(sx);
+  sy = std::abs(sy);
   if (!(sx >= kMinScale && sy >= kMinScale) || !std::isfinite(sx) || !std::isfinite(sy)) return nullptr;
   Rect cb = node.contentBounds();
   if (cb.isEmpty()) return nullptr;
   // One step count for both axes, from the larger extent, so a uniform scale stays uniform.
   int n = stepsFor(std::max(cb.width * sx, cb.height * sy), steps);
   Identity id = identityOf(node);
-  Key key{id.art, id.version, stepOf(sx, n, steps), stepOf(sy, n, steps), n};
+  Key key{id.art, id.version, stepOf(sx, n, steps), stepOf(sy, n, steps),
+          n * 4 + (mirrorX ? 1 : 0) + (mirrorY ? 2 : 0)};
   auto it = m_entries.find(key);
   if (it != m_entries.end()) {
     Entry& e = *it->second;
@@ -163,6 +168,8 @@ RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, Scal
   if (!orMake) return nullptr;
   ++m_misses;
   double qx = std::exp2(static_cast<double>(key.qx) / n), qy = std::exp2(static_cast<double>(key.qy) / n);
+  if (mirrorX) qx = -qx;
+  if (mirrorY) qy = -qy;
   RasterPtr r = make(node, qx, qy);
   if (!r) return nullptr;
   auto e = std::make_unique<Entry>();
@@ -179,11 +186,13 @@ RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, Scal
 
 RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) const {
   Rect cb = node.contentBounds();
-  // One pixel of room on each side for antialiased edges.
-  // The pixel box is measured as doubles and refused before anything becomes an int:
-  // at an extreme scale it would not fit one.
-  double fx0 = std::floor(cb.x * sx) - 1, fy0 = std::floor(cb.y * sy) - 1;
-  double fx1 = std::ceil(cb.right() * sx) + 1, fy1 = std::ceil(cb.bottom() * sy) + 1;
+  // One pixel of room on each side for antialiased edges; a mirrored raster spans the
+  // bounds' ends swapped. The pixel box is measured as doubles and refused before anything
+  // becomes an int: at an extreme scale it would not fit one.
+  const double l = std::min(cb.x * sx, cb.right() * sx), r = std::max(cb.x * sx, cb.right() * sx);
+  const double t = std::min(cb.y * sy, cb.bottom() * sy), b = std::max(cb.y * sy, cb.bottom() * sy);
+  double fx0 = std::floor(l) - 1, fy0 = std::floor(t) - 1;
+  double fx1 = std::ceil(r) + 1, fy1 = std::ceil(b) + 1;
   double fw = fx1 - fx0, fh = fy1 - fy0;
   if (!(fw > 0 && fh > 0 && fw <= kMaxSide && fh <= kMaxSide && fw * fh <= kMaxPixels)) return nullptr;
   if (!(std::abs(fx0) < kMaxCoord && std::abs(fy0) < kMaxCoord && std::abs(fx1) < kMaxCoord &&
@@ -191,24 +200,24 @@ RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) con
     return nullptr;
   int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
   int w = static_cast<int>(fw), h = static_cast<int>(fh);
-  auto r = std::make_shared<Raster>();
-  r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
-  r->x0 = x0;
-  r->y0 = y0;
-  r->width = w;
-  r->height = h;
-  r->sx = sx;
-  r->sy = sy;
-  r->serial = Raster::nextSerial();
-  cairo_t* cr = cairo_create(r->surface);
+  auto raster = std::make_shared<Raster>();
+  raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  if (cairo_surface_status(raster->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+  raster->x0 = x0;
+  raster->y0 = y0;
+  raster->width = w;
+  raster->height = h;
+  raster->sx = sx;
+  raster->sy = sy;
+  raster->serial = Raster::nextSerial();
+  cairo_t* cr = cairo_create(raster->surface);
   cairo_translate(cr, -x0, -y0);
   cairo_scale(cr, sx, sy);
-  DrawContext ctx(cr, std::max(sx, sy));
+  DrawContext ctx(cr, std::max(std::abs(sx), std::abs(sy)));
   node.drawContent(ctx);
   cairo_destroy(cr);
-  cairo_surface_flush(r->surface);
-  return r;
+  cairo_surface_flush(raster->surface);
+  return raster;
 }
 
 void RasterCache::endFrame() {

@@ -12,8 +12,8 @@ namespace runtime {
 
 class DisplayObject;
 
-// A node's own content rasterised at one scale. Pixel (u, v) of the surface shows the
-// local point ((u + x0) / sx, (v + y0) / sy).
+// A node's own content rasterised at one scale (negative: mirrored). Pixel (u, v) of the
+// surface shows the local point ((u + x0) / sx, (v + y0) / sy).
 struct Raster {
   Raster() = default;
   Raster(const Raster&) = delete;
@@ -43,8 +43,9 @@ class RasterCache {
   RasterCache();
   ~RasterCache();
 
-  // The raster of the node's own content at about (sx, sy) local-to-pixel scale
-  // (magnitudes); null when the node draws nothing or the raster would be too large.
+  // The raster of the node's own content at about (sx, sy) local-to-pixel scale (a
+  // negative one mirrors it); null when the node draws nothing or the raster would be
+  // too large.
   RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps) {
     return get(node, sx, sy, steps, true);
   }

@@ -237,7 +237,7 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
     Rect cb = n.contentBounds();
     if (!cb.isEmpty() && IntRect::covering(m.apply(cb)).intersects(viewport)) {
       // At the very scale of that frame, so the frame composites it 1:1.
-      if (std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9) m_cache->get(n, std::abs(m.a), std::abs(m.d), ScaleSteps::Fine);
+      if (std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9) m_cache->get(n, m.a, m.d, ScaleSteps::Fine);
       else if (scaling) m_cache->get(n, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
     }
     if (const auto* c = n.asContainer())
