@@ -111,8 +111,8 @@ void run(const std::function<bench::Scene()>& make, double scale, int frames, co
   renderer.renderFrame(*s.stage, scale);
   long stale = s.draws ? stalePixels(renderer.frame(), *s.stage, scale) : 0;
   std::printf("%-44s %4.1fx %8.2f %8.2f %9.2f %8.2f %7.2f %7.0f%% %6ld\n", s.name.c_str(), scale, a.median, a.p99,
-              b.median, b.p99, b.median > 0 ? a.median / b.median : 0.0, s.draws ? 100.0 * damaged / frames : 0.0,
-              stale);
+              b.median, b.p99, (s.draws || s.probes) && b.median > 0 ? a.median / b.median : 0.0,
+              s.draws ? 100.0 * damaged / frames : 0.0, stale);
   if (!shot.empty() && s.draws) cairo_surface_write_to_png(renderer.frame(), shot.c_str());
   std::fflush(stdout);
 }
