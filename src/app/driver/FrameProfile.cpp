@@ -14,6 +14,13 @@
 
 #include "runtime/render/RasterCache.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define CARWASH_CALLGRIND_DUMP(label) CALLGRIND_DUMP_STATS_AT(label)
+#else
+#define CARWASH_CALLGRIND_DUMP(label)
+#endif
+
 namespace app::driver {
 
 namespace {
@@ -111,7 +118,8 @@ void FrameProfile::frame(const runtime::Stage& stage, double logicMs) {
   if (m_startupMs < 0 && shown.shown) m_startupMs = msSinceProcessStart();
   // The floor: the same frame's pictures composited raw at the window's scale.
   cairo_surface_t* image = m_window->frameImage();
-  if (image && m_config.floor) {
+  // The floor of the frames that redrew something (the ones the figures compare).
+  if (image && m_config.floor && row.damaged > 0) {
     const double scale = m_window->internalScale();
     if (!m_floor || scale != m_floorScale) {
       m_floor = std::make_unique<runtime::PixmanFloor>(scale, cairo_image_surface_get_width(image),
@@ -134,9 +142,16 @@ void FrameProfile::frame(const runtime::Stage& stage, double logicMs) {
   m_rows.push_back(std::move(row));
 }
 
+void FrameProfile::mark(const std::string& name) {
+  // Under callgrind, each mark's instructions are a dump of their own.
+  CARWASH_CALLGRIND_DUMP(("mark " + m_mark).c_str());
+  m_mark = name;
+}
+
 void FrameProfile::finish() {
   if (m_finished || !m_out) return;
   m_finished = true;
+  CARWASH_CALLGRIND_DUMP(("mark " + m_mark).c_str());
   writeSummary();
   writeStaleCheck();
   std::fflush(m_out);

@@ -31,8 +31,9 @@ class FrameProfile {
 
   // Draws, shows and measures one frame whose logic took `logicMs`.
   void frame(const runtime::Stage& stage, double logicMs);
-  // Later frames count under `name` (until the next mark).
-  void mark(const std::string& name) { m_mark = name; }
+  // Later frames count under `name` (until the next mark). Under callgrind the
+  // instructions of each mark go to a dump of their own ("mark NAME").
+  void mark(const std::string& name);
   // Writes the summary and compares the last frame, come to rest, with a fresh
   // drawing (also done on destruction, while the stage is still alive).
   void finish();

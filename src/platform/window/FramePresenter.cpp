@@ -178,6 +178,9 @@ class SurfacePresenter : public FramePresenter {
 
 std::unique_ptr<FramePresenter> makePresenter(WindowBackend backend, SDL_Window* window, std::string& error) {
   if (backend == WindowBackend::Surface) {
+    // The system's own window pixels (X11 shared memory and the like), not a surface SDL
+    // emulates through a GL renderer, which would bring the whole GL stack back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (!SDL_GetWindowSurface(window)) {
       error = std::string("the window has no surface: ") + SDL_GetError();
       return nullptr;

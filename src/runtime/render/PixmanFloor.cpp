@@ -56,6 +56,18 @@ std::shared_ptr<PixmanFloor::Picture> PixmanFloor::pictureOf(const DisplayObject
   p->y0 = static_cast<int>(std::floor(cb.y * s)) - 1;
   p->w = static_cast<int>(std::ceil(cb.right() * s)) + 1 - p->x0;
   p->h = static_cast<int>(std::ceil(cb.bottom() * s)) + 1 - p->y0;
+  if (p->w > m_width || p->h > m_height) {
+    // Larger than the frame (a cover over everything): only the part the frame shows,
+    // for the node where it stands now.
+    const Matrix m = node.concatenatedMatrix();
+    const int ox = static_cast<int>(std::lround(m.tx * m_scale)), oy = static_cast<int>(std::lround(m.ty * m_scale));
+    const int l = std::max(p->x0, -ox), t = std::max(p->y0, -oy);
+    const int r = std::min(p->x0 + p->w, m_width - ox), b = std::min(p->y0 + p->h, m_height - oy);
+    p->x0 = l;
+    p->y0 = t;
+    p->w = r - l;
+    p->h = b - t;
+  }
   if (p->w <= 0 || p->h <= 0 || p->w > 8192 || p->h > 8192) return nullptr;
   p->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p->w, p->h);
   cairo_t* cr = cairo_create(p->surface);
