@@ -54,30 +54,6 @@ void baselineHits(const bench::Scene& s, const runtime::PixmanFloor& base, int f
   bench::keep(hits);
 }
 
-// Pixels where the kept frame differs from a whole fresh drawing of the same tree: a
-// check that redrawing only changed regions left nothing stale.
-long stalePixels(cairo_surface_t* kept, const runtime::DisplayObject& root, double scale) {
-  cairo_surface_t* fresh = runtime::renderToImage(root, scale);
-  int w = cairo_image_surface_get_width(fresh), h = cairo_image_surface_get_height(fresh);
-  long bad = 0;
-  for (int y = 0; y < h; ++y) {
-    auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) +
-                                                     y * cairo_image_surface_get_stride(kept));
-    auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh) +
-                                                     y * cairo_image_surface_get_stride(fresh));
-    for (int x = 0; x < w; ++x) {
-      for (int sh : {0, 8, 16}) {
-        if (std::abs(static_cast<int>((a[x] >> sh) & 0xFF) - static_cast<int>((b[x] >> sh) & 0xFF)) > 2) {
-          ++bad;
-          break;
-        }
-      }
-    }
-  }
-  cairo_surface_destroy(fresh);
-  return bad;
-}
-
 void run(const std::function<bench::Scene()>& make, double scale, int frames, const std::string& shot) {
   bench::Scene s = make();
   const int warm = 20;
@@ -109,7 +85,7 @@ void run(const std::function<bench::Scene()>& make, double scale, int frames, co
   // At rest for two frames, moving nodes snap back to whole pixels as a fresh drawing has them.
   renderer.renderFrame(*s.stage, scale);
   renderer.renderFrame(*s.stage, scale);
-  long stale = s.draws ? stalePixels(renderer.frame(), *s.stage, scale) : 0;
+  long stale = s.draws ? runtime::stalePixels(renderer.frame(), *s.stage, scale) : 0;
   std::printf("%-44s %4.1fx %8.2f %8.2f %9.2f %8.2f %7.2f %7.0f%% %6ld\n", s.name.c_str(), scale, a.median, a.p99,
               b.median, b.p99, (s.draws || s.probes) && b.median > 0 ? a.median / b.median : 0.0,
               s.draws ? 100.0 * damaged / frames : 0.0, stale);

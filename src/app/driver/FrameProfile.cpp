@@ -69,6 +69,15 @@ double msSinceProcessStart() {
 }
 
 double peakResidentMiB() {
+#ifdef __linux__
+  // The high-water mark of this program's own memory (getrusage would also count what a
+  // parent held before starting it).
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+#endif
   rusage u{};
   getrusage(RUSAGE_SELF, &u);
   return static_cast<double>(u.ru_maxrss) / 1024.0;
@@ -195,29 +204,8 @@ void FrameProfile::writeStaleCheck() {
   // Two more frames without logic: everything comes to rest, as a fresh drawing has it.
   m_window->present(*m_stage);
   m_window->present(*m_stage);
-  cairo_surface_t* kept = m_window->frameImage();
-  cairo_surface_t* fresh = runtime::renderToImage(*m_stage, m_window->internalScale());
-  long stale = 0;
-  const int w = std::min(cairo_image_surface_get_width(kept), cairo_image_surface_get_width(fresh));
-  const int h = std::min(cairo_image_surface_get_height(kept), cairo_image_surface_get_height(fresh));
-  cairo_surface_flush(kept);
-  for (int y = 0; y < h; ++y) {
-    auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) +
-                                                     y * cairo_image_surface_get_stride(kept));
-    auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh) +
-                                                     y * cairo_image_surface_get_stride(fresh));
-    for (int x = 0; x < w; ++x) {
-      for (int shift : {0, 8, 16, 24}) {
-        if (std::abs(static_cast<int>((a[x] >> shift) & 0xFF) - static_cast<int>((b[x] >> shift) & 0xFF)) > 2) {
-          ++stale;
-          break;
-        }
-      }
-    }
-  }
-  cairo_surface_destroy(fresh);
-  // Pixels of the last frame that differ from a whole fresh drawing of the same tree by
-  // more than the rounding of drawing in clipped pieces (2 in a channel), as the bench counts.
+  // Pixels of the last frame that differ from a whole fresh drawing of the same tree.
+  const long stale = runtime::stalePixels(m_window->frameImage(), *m_stage, m_window->internalScale());
   std::fprintf(m_out, "# stale_px\t%ld\n", stale);
 }
 

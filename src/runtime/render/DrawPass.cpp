@@ -189,40 +189,56 @@ bool DrawPass::emitContentPiece(const DisplayObject& node, const Matrix& m, doub
       p->raster->width == devRect.w && p->raster->height == devRect.h)
     raster = p->raster;
   if (!raster) {
-    auto piece = std::make_shared<Raster>();
-    piece->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, devRect.w, devRect.h);
-    if (cairo_surface_status(piece->surface) != CAIRO_STATUS_SUCCESS) return false;
-    cairo_surface_set_device_offset(piece->surface, -devRect.x, -devRect.y);
-    cairo_t* cr = cairo_create(piece->surface);
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, devRect.w, devRect.h);
+    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(img);
+      return false;
+    }
+    cairo_surface_set_device_offset(img, -devRect.x, -devRect.y);
+    cairo_t* cr = cairo_create(img);
     cairo_matrix_t cm = toCairo(m);
     cairo_set_matrix(cr, &cm);
     DrawContext ctx(cr, std::sqrt(std::abs(det(m))));
     node.drawContent(ctx);
     cairo_destroy(cr);
-    cairo_surface_flush(piece->surface);
-    cairo_surface_set_device_offset(piece->surface, 0, 0);
-    piece->x0 = devRect.x;
-    piece->y0 = devRect.y;
-    piece->width = devRect.w;
-    piece->height = devRect.h;
-    piece->serial = Raster::nextSerial();
-    raster = piece;
+    cairo_surface_flush(img);
+    cairo_surface_set_device_offset(img, 0, 0);
+    raster = wrapPicture(img, devRect);
     m_s.pieces->put(node, key, {raster, m.tx, m.ty, false});
   }
+  pushPicture(node, std::move(raster), devRect.x, devRect.y, alpha, out);
+  return true;
+}
+
+RasterPtr DrawPass::wrapPicture(cairo_surface_t* surface, const IntRect& at) {
+  auto r = std::make_shared<Raster>();
+  r->surface = surface;
+  r->x0 = at.x;
+  r->y0 = at.y;
+  r->width = at.w;
+  r->height = at.h;
+  r->serial = Raster::nextSerial();
+  return r;
+}
+
+void DrawPass::pushPicture(const DisplayObject& node, RasterPtr raster, int ix, int iy, double alpha,
+                           std::vector<DrawOp>& out) {
   DrawOp op;
   op.kind = DrawOp::Kind::Raster;
   op.node = &node;
   op.alpha = alpha;
   op.aligned = true;
   op.filter = CAIRO_FILTER_NEAREST;
-  op.ix = devRect.x;
-  op.iy = devRect.y;
-  op.m = Matrix::translation(devRect.x, devRect.y);
-  op.rect = devRect;
-  op.sig = hashMix(hashMix(raster->serial, bits(alpha)), 13);
+  op.ix = ix;
+  op.iy = iy;
+  op.m = Matrix::translation(ix, iy);
+  op.rect = IntRect{ix, iy, raster->width, raster->height}.intersected(m_s.viewport);
+  if (op.rect.empty()) return;
+  op.sig = hashMix(hashMix(hashMix(raster->serial, bits(alpha)),
+                           static_cast<std::uint64_t>(ix) << 32 ^ static_cast<std::uint32_t>(iy)),
+                   7);
   op.raster = std::move(raster);
   out.push_back(std::move(op));
-  return true;
 }
 
 bool DrawPass::emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
@@ -323,35 +339,16 @@ bool DrawPass::emitCachedSubtree(const DisplayObject& node, const Matrix& m, dou
     }
   }
   if (!raster) {
-    auto r = std::make_shared<Raster>();
     const std::uint64_t scalingBefore = m_scalingDrawn;
-    r->surface = drawOffscreen(node, m, filtered ? flags : flags | kNoGroup, full, filtered);
+    cairo_surface_t* img = drawOffscreen(node, m, filtered ? flags : flags | kNoGroup, full, filtered);
     // Drawn from rasters of scaling nodes (coarse steps, resampled): drawn anew at rest.
     const bool whileScaling = mo.scaling || m_scalingDrawn != scalingBefore;
-    r->x0 = ix = full.x;
-    r->y0 = iy = full.y;
-    r->width = full.w;
-    r->height = full.h;
-    r->serial = Raster::nextSerial();
-    raster = r;
+    raster = wrapPicture(img, full);
+    ix = full.x;
+    iy = full.y;
     m_s.subtrees->put(node, key, {raster, m.tx, m.ty, whileScaling});
   }
-  DrawOp op;
-  op.kind = DrawOp::Kind::Raster;
-  op.node = &node;
-  op.alpha = alpha;
-  op.aligned = true;
-  op.filter = CAIRO_FILTER_NEAREST;
-  op.ix = ix;
-  op.iy = iy;
-  op.m = Matrix::translation(ix, iy);
-  op.rect = IntRect{ix, iy, raster->width, raster->height}.intersected(m_s.viewport);
-  if (op.rect.empty()) return true;
-  op.sig = hashMix(hashMix(hashMix(raster->serial, bits(alpha)),
-                           static_cast<std::uint64_t>(ix) << 32 ^ static_cast<std::uint32_t>(iy)),
-                   7);
-  op.raster = std::move(raster);
-  out.push_back(std::move(op));
+  pushPicture(node, std::move(raster), ix, iy, alpha, out);
   return true;
 }
 

@@ -90,6 +90,10 @@ class DrawPass {
   bool emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
                         std::vector<DrawOp>& out);
+  // A picture drawn offscreen at device rectangle `at` (taking over the surface), and the
+  // step that puts it down 1:1 at (ix, iy).
+  static RasterPtr wrapPicture(cairo_surface_t* surface, const IntRect& at);
+  void pushPicture(const DisplayObject& node, RasterPtr raster, int ix, int iy, double alpha, std::vector<DrawOp>& out);
   void emitSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
   bool emitCachedSubtree(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, bool filtered,
                          std::vector<DrawOp>& out);

@@ -2,8 +2,10 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <unordered_map>
 
@@ -292,6 +294,30 @@ cairo_surface_t* renderToImage(const DisplayObject& root, double scale, std::uin
   cairo_destroy(cr);
   cairo_surface_flush(img);
   return img;
+}
+
+long stalePixels(cairo_surface_t* kept, const DisplayObject& root, double scale) {
+  cairo_surface_t* fresh = renderToImage(root, scale);
+  const int w = std::min(cairo_image_surface_get_width(kept), cairo_image_surface_get_width(fresh));
+  const int h = std::min(cairo_image_surface_get_height(kept), cairo_image_surface_get_height(fresh));
+  cairo_surface_flush(kept);
+  long stale = 0;
+  for (int y = 0; y < h; ++y) {
+    auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) +
+                                                     y * cairo_image_surface_get_stride(kept));
+    auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(fresh) +
+                                                     y * cairo_image_surface_get_stride(fresh));
+    for (int x = 0; x < w; ++x) {
+      for (int shift : {0, 8, 16, 24}) {
+        if (std::abs(static_cast<int>((a[x] >> shift) & 0xFF) - static_cast<int>((b[x] >> shift) & 0xFF)) > 2) {
+          ++stale;
+          break;
+        }
+      }
+    }
+  }
+  cairo_surface_destroy(fresh);
+  return stale;
 }
 
 bool writePng(const DisplayObject& root, const std::string& path, double scale) {

@@ -80,6 +80,10 @@ class Renderer {
 // Draws a stage (or any node as placed on its stage) at `scale` into a new image of the
 // stage's size × scale; the caller owns the surface.
 cairo_surface_t* renderToImage(const DisplayObject& root, double scale, std::uint32_t background = 0xFFFFFFFF);
+// Pixels of `kept` that differ from a whole fresh drawing of `root` at `scale` by more
+// than 2 in a channel (the rounding of drawing in clipped pieces): what a frame renderer
+// that redraws only changed regions may have left stale.
+long stalePixels(cairo_surface_t* kept, const DisplayObject& root, double scale);
 // The same, written as a PNG file. False (with a trace line) when writing fails.
 bool writePng(const DisplayObject& root, const std::string& path, double scale = 1.0);
 // Draws a node and its children into a bitmap; `m` maps the node's local units to the
