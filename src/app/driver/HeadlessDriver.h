@@ -18,9 +18,9 @@ class HeadlessDriver {
     std::string scriptName;  // for failure lines
     std::string dataDir;     // where relative shot paths go; empty: the current folder
     double shotScale = 1.0;
-    std::optional<double> fps;  // kept over any rate the game sets itself
-    std::string referenceDir;   // where relative expect-shot references are: the script's folder
-    bool updateShots = false;   // expect-shot writes its reference instead of comparing
+    std::optional<double> fps;        // kept over any rate the game sets itself
+    std::string referenceDir;         // where relative expect-shot references are: the script's folder
+    bool updateShots = false;         // expect-shot writes its reference instead of comparing
     FrameProfile* profile = nullptr;  // when set, every frame is drawn and measured
   };
 
