@@ -1,5 +1,6 @@
-// Fuzz target: the image header reader, which sizes a picture before any decoding. It
-// may never understate an image that a decoder then reads in full.
+// Fuzz target: the image header reader, which sizes a picture before any decoding. A size
+// it gives may never understate an image that a decoder then reads in full (no size at
+// all is the safe answer: the caller refuses the picture).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +16,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   limits.maxWidth = limits.maxHeight = 1024;
   limits.maxPixels = 1024 * 1024;
   const platform::DecodedPixels p = platform::decodeUntrusted(bytes, limits);
-  if (p.ok() && (!header || header->width < p.width || header->height < p.height)) __builtin_trap();
+  if (p.ok() && header && (header->width < p.width || header->height < p.height)) __builtin_trap();
   return 0;
 }

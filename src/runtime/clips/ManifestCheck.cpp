@@ -20,7 +20,8 @@ class SvgProbe {
   }
   // Empty when fine, else the problem.
   std::string problem(const DrawingRef& d) {
-    if (!fs::is_regular_file(d.file)) return "no file '" + d.fileText + "'";
+    std::error_code ec;
+    if (!fs::is_regular_file(d.file, ec)) return "no file '" + d.fileText + "'";
     if (!m_parse) return {};
     RsvgHandle* h = open(d.file);
     if (!h) return "'" + d.fileText + "' is not a readable SVG file";

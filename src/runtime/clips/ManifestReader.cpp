@@ -22,7 +22,9 @@ class Reader {
   Reader(fs::path artDir, Manifest& out) : m_artDir(std::move(artDir)), m_out(out) {}
 
   void readFile(const fs::path& path, const std::string& shownName) {
-    const fs::path key = fs::weakly_canonical(path);
+    std::error_code ec;
+    const fs::path key = fs::weakly_canonical(path, ec);
+    if (ec) return lost(shownName + ": cannot read the file: " + ec.message());
     for (const auto& open : m_stack)
       if (open == key) return fault(shownName + ": include cycle, not read again");
     if (m_stack.size() >= static_cast<std::size_t>(Manifest::kMaxIncludeDepth))
@@ -79,8 +81,14 @@ class Reader {
       report("'" + written + "' must be a path relative to the manifest");
       return std::nullopt;
     }
-    const fs::path full = fs::weakly_canonical(m_dir / rel);
-    const fs::path root = fs::weakly_canonical(m_artDir);
+    // A name the file system cannot take (too long, a loop of links) is a fault, not a throw.
+    std::error_code ec;
+    const fs::path full = fs::weakly_canonical(m_dir / rel, ec);
+    const fs::path root = ec ? fs::path() : fs::weakly_canonical(m_artDir, ec);
+    if (ec) {
+      report("'" + written + "' cannot be reached: " + ec.message());
+      return std::nullopt;
+    }
     auto [r, f] = std::mismatch(root.begin(), root.end(), full.begin(), full.end());
     if (r != root.end()) {
       report("'" + written + "' lies outside the art folder");
@@ -89,7 +97,9 @@ class Reader {
     return full;
   }
   std::string shown(const fs::path& full) const {
-    return fs::relative(full, fs::weakly_canonical(m_artDir)).generic_string();
+    std::error_code ec;
+    const fs::path rel = fs::relative(full, fs::weakly_canonical(m_artDir, ec), ec);
+    return (ec ? full : rel).generic_string();
   }
 
   void readIncludes(const json& v) {
@@ -102,7 +112,8 @@ class Reader {
       }
       auto full = resolve(v[i].get<std::string>(), [&](std::string p) { fileFault(field, p); });
       if (!full) continue;
-      if (!fs::is_regular_file(*full)) {
+      std::error_code ec;
+      if (!fs::is_regular_file(*full, ec)) {
         m_out.fileLost = true;
         fileFault(field, "no file '" + v[i].get<std::string>() + "'");
         continue;

@@ -93,6 +93,27 @@ INSTANTIATE_TEST_SUITE_P(Table, ClipManifestErrors, ::testing::ValuesIn(kCases),
   return n;
 });
 
+// A name longer than the file system takes makes its calls fail: a fault, never a throw.
+TEST(ClipManifestFaults, PathsTheFileSystemRefusesAreFaults) {
+  TempArt art;
+  art.write("shapes.svg", TempArt::kShapes);
+  const std::string longName(300, 'n');
+  ClipLibrary lib;
+  EXPECT_FALSE(lib.load(art.write("library.json", R"({"include": [")" + longName +
+                                                      R"(.json"], "symbols": {"A": )"
+                                                      R"({"children": [{"svg": ")" +
+                                                      longName + R"(.svg"}]}}})")));
+  const std::string reached = "cannot be reached: File name too long";
+  for (const std::string field : {"library.json: include[0]: '", "library.json: symbol 'A': children[0].svg: '"}) {
+    EXPECT_NE(std::find_if(
+                  lib.errors().begin(), lib.errors().end(),
+                  [&](const std::string& e) { return e.rfind(field, 0) == 0 && e.find(reached) != std::string::npos; }),
+              lib.errors().end())
+        << field << "\n"
+        << ::testing::PrintToString(lib.errors());
+  }
+}
+
 TEST(ClipManifestFaults, InvalidJsonNamesTheLineAndTheRestStillLoads) {
   TempArt art;
   art.write("shapes.svg", TempArt::kShapes);
