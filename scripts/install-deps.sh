@@ -15,6 +15,7 @@ PACKAGES=(
   clang-format clang-tidy
   libcpp-httplib-dev libspng-dev libturbojpeg0-dev libgif-dev openssl
   clang libclang-rt-14-dev
+  appstream desktop-file-utils
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

@@ -8,6 +8,7 @@
 
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
+#include "app/InstallPaths.h"
 #include "app/Options.h"
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/ScriptParser.h"
@@ -178,6 +179,9 @@ struct Platform {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
+  // An installed program reads the art and sounds installed beside it; options still win.
+  const auto installed = app::installedData(app::runningExecutable());
+  if (installed) platform::Settings::instance().assetDir = installed->assetDir;
   args = platform::Settings::instance().applyCommandLine(args);
   std::string deviceError;
   args = platform::Device::applyCommandLine(args, &deviceError);
@@ -193,6 +197,7 @@ int main(int argc, char** argv) {
     std::cerr << "carwash: " << error << "\n";
     return kExitUsage;
   }
+  if (installed && options.soundDir.empty()) options.soundDir = installed->soundDir;
   if (options.help) {
     std::cout << app::usageText("carwash", settingsHelp());
     return 0;
@@ -216,6 +221,8 @@ int main(int argc, char** argv) {
   runtime::Random::instance().seed(options.seed);
   const Platform platformLayers(options, print);
   loadArt(platform::Settings::instance().assetDir);
+  runtime::trace("[app] art " + platform::Settings::instance().assetDir + ", sounds " +
+                 platformLayers.audio->soundDir());
 
   auto stage = std::make_shared<runtime::Stage>();
   if (options.fps) stage->setFrameRate(*options.fps);

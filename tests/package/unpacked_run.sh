@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Makes the Debian package of the build, unpacks it into a scratch folder and checks what a
+# parent would get: every installed file in its place, metadata AppStream accepts, no
+# promotion server, and the unpacked program playing headless through the title and the
+# car choice from its own art and sounds, keeping its data in the XDG folders.
+#   unpacked_run.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1 src=$2
+cmake --build "$build" --target carwash_package >/dev/null
+deb=$(ls -t "$build"/package/carwash_*.deb | head -1)
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+dpkg-deb -x "$deb" "$scratch/root"
+usr="$scratch/root/usr"
+for f in bin/carwash share/applications/com.studio.carwash.desktop share/metainfo/com.studio.carwash.metainfo.xml \
+         share/man/man6/carwash.6.gz share/carwash/assets/art/library.json share/carwash/sounds/sounds.txt \
+         share/carwash/sounds/bgAudio.wav; do
+  [ -f "$usr/$f" ] || { echo "the package lacks $f" >&2; exit 1; }
+done
+for s in 16 24 32 48 64 128 256 512; do
+  [ -s "$usr/share/icons/hicolor/${s}x${s}/apps/com.studio.carwash.png" ] || { echo "no ${s}px icon" >&2; exit 1; }
+done
+appstreamcli validate --no-net "$usr/share/metainfo/com.studio.carwash.metainfo.xml"
+desktop-file-validate "$usr/share/applications/com.studio.carwash.desktop"
+if dpkg-deb -c "$deb" | grep -q promo_server; then echo "the package holds the promotion server" >&2; exit 1; fi
+dpkg-deb -f "$deb" Depends | grep -q fonts-comfortaa || { echo "the package does not depend on its font" >&2; exit 1; }
+
+export XDG_DATA_HOME="$scratch/xdg-data" XDG_CONFIG_HOME="$scratch/xdg-config" HOME="$scratch/home"
+mkdir -p "$HOME"
+"$usr/bin/carwash" --help | grep -q -- "--data-dir"
+"$usr/bin/carwash" --headless --offline --no-print --script "$src/tests/package/title_and_cars.txt" >"$scratch/out" 2>&1 ||
+  { cat "$scratch/out" >&2; exit 1; }
+grep -qF "[app] art $usr/share/carwash/assets, sounds $usr/share/carwash/sounds" "$scratch/out" ||
+  { grep -F "[app]" "$scratch/out" >&2; echo "the unpacked program did not use its own art and sounds" >&2; exit 1; }
+[ -d "$XDG_DATA_HOME/carwash" ] || { echo "nothing was kept in XDG_DATA_HOME/carwash" >&2; exit 1; }
+echo "package $(basename "$deb"): unpacked, checked and played"
