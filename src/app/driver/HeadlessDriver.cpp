@@ -171,6 +171,13 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
       return true;
     case CommandKind::Scene:
       return true;  // chosen by main before the run
+    case CommandKind::Monkey:
+      return monkey(cmd, reason);
+    case CommandKind::LeadOn:
+      return leadOn(cmd, reason);
+    case CommandKind::Stats:
+      stats();
+      return true;
   }
   reason = "unknown command";
   return false;

@@ -48,6 +48,14 @@ class HeadlessDriver {
   bool storeSet(const Command& cmd, std::string& reason);
   bool shot(const Command& cmd, std::string& reason);
   bool expectShot(const Command& cmd, std::string& reason);
+  // The proofs' commands (HeadlessProofs.cpp): random input, the step's own way on,
+  // and the counts of what the game holds.
+  bool monkey(const Command& cmd, std::string& reason);
+  bool leadOn(const Command& cmd, std::string& reason);
+  void stats();
+  bool tapWhenReady(const std::string& path, int frames, std::string& reason);
+  // The step the game last said it opened ("[currentStep:] N"), or -1.
+  int currentStep() const;
   // Searches trace lines not yet matched for `text`; on a hit, later searches start
   // after the matching line.
   bool takeTraceMatch(const std::string& text);

@@ -119,6 +119,9 @@ const std::map<std::string, Syntax>& commandTable() {
       {"profile-mark", {CommandKind::ProfileMark, "profile-mark NAME"}},
       {"quit", {CommandKind::Quit, "quit"}},
       {"scene", {CommandKind::Scene, "scene demo|game"}},
+      {"monkey", {CommandKind::Monkey, "monkey SEED COUNT [AVOID_PATH...]"}},
+      {"lead-on", {CommandKind::LeadOn, "lead-on FRAMES [CLOSE_PATH...]"}},
+      {"stats", {CommandKind::Stats, "stats"}},
   };
   return table;
 }
@@ -310,7 +313,27 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
       if (args != 1 || (arg(0) != "pass" && arg(0) != "fail")) return usage();
       out.text = arg(0);
       return true;
+    case CommandKind::Monkey: {
+      if (args < 2) return usage();
+      const std::string& seed = arg(0);
+      auto [p, ec] = std::from_chars(seed.data(), seed.data() + seed.size(), out.seed);
+      if (ec != std::errc() || p != seed.data() + seed.size()) {
+        error = "seed must be a whole number >= 0, got '" + seed + "'";
+        return false;
+      }
+      if (!toInt(arg(1), out.count) || out.count < 1) {
+        error = "event count must be a whole number >= 1, got '" + arg(1) + "'";
+        return false;
+      }
+      for (std::size_t i = 2; i < args; ++i) out.paths.push_back(arg(i));
+      return true;
+    }
+    case CommandKind::LeadOn:
+      if (args < 1) return usage();
+      for (std::size_t i = 1; i < args; ++i) out.paths.push_back(arg(i));
+      return frames(0, false);
     case CommandKind::Release:
+    case CommandKind::Stats:
     case CommandKind::Deactivate:
     case CommandKind::Activate:
     case CommandKind::Exiting:

@@ -33,20 +33,25 @@ enum class CommandKind {
   ProfileMark,     // profile-mark NAME: later frames of a frame profile are counted under NAME
   Quit,            // quit
   Scene,           // scene demo|game: which root to build; only as the first command
+  Monkey,          // monkey SEED COUNT [AVOID...]
+  LeadOn,          // lead-on FRAMES [CLOSE...]
+  Stats,           // stats
 };
 
 struct Command {
   CommandKind kind = CommandKind::Quit;
-  int line = 0;            // 1-based line in the script
-  std::string source;      // the line as written, without comment
-  std::vector<double> xy;  // press/move: x y; drag: x1 y1 x2 y2
-  int count = 0;           // frames (wait, drag, wait-for, wait-node), frame number, key code,
-                           // expect-shot's tolerance
-  std::string path;        // node path, or the shot file
-  std::string text;        // wait-for / expect-text; the key or scene name
-  std::string store, key;  // store-get / store-set
-  std::string json;        // store-set value, as written
-  int limit = -1;          // expect-shot: how many pixels may differ (-1: the default)
+  int line = 0;                    // 1-based line in the script
+  std::string source;              // the line as written, without comment
+  std::vector<double> xy;          // press/move: x y; drag: x1 y1 x2 y2
+  int count = 0;                   // frames (wait, drag, wait-for, wait-node), frame number, key code,
+                                   // expect-shot's tolerance
+  std::string path;                // node path, or the shot file
+  std::string text;                // wait-for / expect-text; the key or scene name
+  std::string store, key;          // store-get / store-set
+  std::string json;                // store-set value, as written
+  int limit = -1;                  // expect-shot: how many pixels may differ (-1: the default)
+  unsigned long long seed = 0;     // monkey
+  std::vector<std::string> paths;  // monkey: nodes not to press; lead-on: what to close first
 };
 
 struct ParseError {

@@ -30,12 +30,22 @@ double normaliseDegrees(double d) {
 }
 }  // namespace
 
-DisplayObject::DisplayObject() { m_revision = m_contentRevision = ++g_revisionClock; }
+namespace {
+std::size_t g_liveNodes = 0;
+}  // namespace
+
+DisplayObject::DisplayObject() {
+  m_revision = m_contentRevision = ++g_revisionClock;
+  ++g_liveNodes;
+}
 
 DisplayObject::~DisplayObject() {
+  --g_liveNodes;
   if (m_enterFrameListed) frameregistry::remove(this);
   if (m_mask) m_mask->m_maskOwner = nullptr;
 }
+
+std::size_t DisplayObject::liveCount() { return g_liveNodes; }
 
 bool DisplayObject::hasMarker(const std::string& marker) const {
   return std::find(m_markers.begin(), m_markers.end(), marker) != m_markers.end();

@@ -21,6 +21,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
  public:
   DisplayObject();
   ~DisplayObject() override;
+  // Display nodes alive in the process, on a stage or not (the memory figures count them).
+  static std::size_t liveCount();
 
   const std::string& name() const { return m_name; }
   void setName(std::string n) { m_name = std::move(n); }

@@ -136,6 +136,36 @@ TEST_F(HeadlessDriverTest, FramesStopOnceTheGameHasExited) {
   EXPECT_EQ(platform::LocalStore::open("demo")->get("k"), 1);
 }
 
+// Random input reaches what is drawn (the toggle, the draggable car), repeats exactly from
+// its seed on a fresh scene, never presses what it is told to spare, and leaves the app in
+// front with no finger down.
+TEST_F(HeadlessDriverTest, MonkeyRepeatsFromItsSeedAndSparesWhatItAvoids) {
+  // The demo tells of its bubble's first rise once per process: not part of the comparison.
+  const auto withoutBubble = [](std::string text) {
+    const std::string once = "[demo] bubble reached the top\n";
+    if (auto at = text.find(once); at != std::string::npos) text.erase(at, once.size());
+    return text;
+  };
+  ASSERT_EQ(run("monkey 3 400\n"), 0) << err;
+  const std::string first = withoutBubble(out);
+  EXPECT_NE(first.find("[demo] switch"), std::string::npos) << first;
+  EXPECT_NE(first.find("[demo] car dropped at"), std::string::npos) << first;
+  EXPECT_NE(first.find("[monkey] 400 events over "), std::string::npos) << first;
+  EXPECT_TRUE(runtime::Application::instance().active());
+
+  TearDown();
+  SetUp();
+  ASSERT_EQ(run("monkey 3 400\n"), 0) << err;
+  EXPECT_EQ(withoutBubble(out), first);
+
+  TearDown();
+  SetUp();
+  ASSERT_EQ(run("monkey 3 400 btnToggle\n"), 0) << err;
+  EXPECT_EQ(out.find("[demo] switch"), std::string::npos) << out;
+  // Nothing pressed stays down: a tap on the toggle is a whole click.
+  EXPECT_EQ(run("tap btnToggle\nwait-for \"[demo] switch\" 2\n"), 0) << err;
+}
+
 TEST_F(HeadlessDriverTest, StoreValuesGoThroughTheRealStore) {
   EXPECT_EQ(run("store-set Tobbler3 LOCK [1, 2]\nstore-get Tobbler3 LOCK\nstore-get Tobbler3 none\n"), 0) << err;
   EXPECT_NE(out.find("[store] Tobbler3 LOCK = [1,2]"), std::string::npos) << out;

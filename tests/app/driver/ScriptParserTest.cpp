@@ -58,6 +58,9 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"profile-mark strip", CommandKind::ProfileMark, {}, 0, "", "strip"},
       {"  quit   # done", CommandKind::Quit, {}, 0, "", ""},
       {"scene demo", CommandKind::Scene, {}, 0, "", "demo"},
+      {"monkey 7 1500", CommandKind::Monkey, {}, 1500, "", ""},
+      {"lead-on 400", CommandKind::LeadOn, {}, 400, "", ""},
+      {"stats", CommandKind::Stats, {}, 0, "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -99,6 +102,19 @@ TEST(ScriptParser, StoreCommandsKeepJsonAsWritten) {
   EXPECT_EQ(cmd.kind, CommandKind::StoreGet);
   EXPECT_EQ(cmd.store, "Tobbler3");
   EXPECT_EQ(cmd.key, "SCROE");
+}
+
+TEST(ScriptParser, MonkeyAndLeadOnKeepTheirSeedAndPaths) {
+  Command cmd;
+  bool isCommand = false;
+  std::string error;
+  ASSERT_TRUE(parseLine("monkey 18446744073709551615 5 main/btnExit promo", cmd, isCommand, error)) << error;
+  EXPECT_EQ(cmd.seed, 18446744073709551615ull);
+  EXPECT_EQ(cmd.count, 5);
+  EXPECT_EQ(cmd.paths, (std::vector<std::string>{"main/btnExit", "promo"}));
+  ASSERT_TRUE(parseLine("lead-on 30 main/dialog/btnNo", cmd, isCommand, error)) << error;
+  EXPECT_EQ(cmd.count, 30);
+  EXPECT_EQ(cmd.paths, (std::vector<std::string>{"main/dialog/btnNo"}));
 }
 
 TEST(ScriptParser, BlankAndCommentLinesAreNoCommands) {
@@ -148,6 +164,12 @@ TEST(ScriptParser, RejectsBadLinesWithAReason) {
       {"release now", "usage: release"},
       {"quit 1", "usage: quit"},
       {"scene title", "unknown scene"},
+      {"monkey 7", "usage: monkey"},
+      {"monkey -1 10", "seed must be"},
+      {"monkey 18446744073709551616 10", "seed must be"},
+      {"monkey 7 0", "event count must be"},
+      {"lead-on", "usage: lead-on"},
+      {"stats now", "usage: stats"},
   };
   for (const auto& [line, reason] : cases) {
     SCOPED_TRACE(line);

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A child at the screen: for each seed, random input (taps, drags, presses held, two
+# fingers, the back and menu keys, trips to the background) on every step from the title
+# to the final picture and round again, each followed by a tap on the step's own control
+# that must still lead on. Runs the test build (ASan, UBSan, leak check), so any sanitizer
+# report fails the run too.
+#   scripts/monkey.sh [SEEDS] [EVENTS_PER_STEP] [BINARY]   (defaults: 4 seeds, 1150 events)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seeds="${1:-4}"
+events="${2:-1150}"
+game="${3:-build/test/carwash}"
+if [ ! -x "$game" ]; then
+  cmake --preset test >/dev/null
+  cmake --build --preset test --target carwash
+fi
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+rounds=2
+steps=11
+export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
+total=0 frames=0
+for seed in $(seq 1 "$seeds"); do
+  script="$work/monkey-$seed.txt"
+  {
+    echo 'wait-for "[currentStep:] 0" 200'
+    echo 'wait-node main/stepMC/btnPlay 200'
+    for visit in $(seq 1 $((rounds * steps))); do
+      echo "monkey $((seed * 1000 + visit)) $events"
+      echo "lead-on 400"
+    done
+    echo 'quit'
+  } >"$script"
+  out="$work/monkey-$seed.out"
+  if ! "$game" --headless --seed "$seed" --offline --print-to "$work/prints" --script "$script" \
+      --data-dir "$work/data-$seed" --fresh-data >"$out" 2>&1 || grep -q "runtime error:\|Sanitizer" "$out"; then
+    mkdir -p build/monkey && cp "$out" "$script" build/monkey/
+    grep -E "monkey-$seed.txt:|runtime error:|ERROR: |SUMMARY" "$out" | head -20 >&2
+    echo "monkey: seed $seed fails; its script and output are in build/monkey/" >&2
+    exit 1
+  fi
+  n=$(grep -c '^\[monkey\]' "$out")
+  f=$(grep '^\[monkey\]' "$out" | awk '{s += $5} END {print s + 0}')
+  total=$((total + n * events)) frames=$((frames + f))
+  echo "seed $seed: $((n * events)) events over $f frames, $(grep -c '^\[currentStep:\]' "$out") step changes, clean"
+done
+echo "monkey: $total events over $seeds seeds ($frames frames), $rounds rounds of $steps steps each, no crash, no sanitizer report, every step led on"
