@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,7 +17,8 @@ namespace {
 std::filesystem::path artFolder() {
   static const std::filesystem::path folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "carwash-fuzz-art-XXXXXX").string();
-    const std::filesystem::path root = mkdtemp(pattern.data());
+    static const std::filesystem::path root = mkdtemp(pattern.data());
+    std::atexit([] { std::filesystem::remove_all(root); });
     runtime::setTraceSink([](const std::string&) {});
     // A small drawing of two elements for the manifests' "drawing" references.
     std::ofstream(root / "shape.svg") << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='40'>"

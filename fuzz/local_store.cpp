@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,7 +18,8 @@ namespace {
 const std::filesystem::path& storesFolder() {
   static const std::filesystem::path folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "carwash-fuzz-store-XXXXXX").string();
-    const std::string root = mkdtemp(pattern.data());
+    static const std::string root = mkdtemp(pattern.data());
+    std::atexit([] { std::filesystem::remove_all(root); });
     platform::setDataDir(root);
     runtime::setTraceSink([](const std::string&) {});
     std::filesystem::create_directories(platform::placeRoot(platform::Place::App) + "/stores");

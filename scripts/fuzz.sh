@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (the fuzz preset) and runs each for SECONDS (default 60)
 # from its seed corpus: scripts/fuzz.sh [SECONDS] [TARGET...]. New inputs go to a
 # scratch corpus (the seeds in fuzz/corpus stay as they are); a crash stops the run,
-# its input is kept in build/fuzz/artifacts/TARGET/ and the script fails.
+# its input is kept in build/fuzz/artifacts/TARGET/ and the script fails. The parsers'
+# trace lines (stdout) are dropped: printing them would slow the runs many times over.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -22,7 +23,7 @@ for t in "${targets[@]}"; do
   echo "fuzzing $t for ${seconds}s"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "build/fuzz/fuzz/fuzz_$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="build/fuzz/artifacts/$t/" "$scratch/$t" $seeds 2>"$scratch/$t.log" ||
+    -artifact_prefix="build/fuzz/artifacts/$t/" "$scratch/$t" $seeds >/dev/null 2>"$scratch/$t.log" ||
     { tail -50 "$scratch/$t.log" >&2; echo "fuzz target $t failed" >&2; exit 1; }
   grep -E "stat::number_of_executed_units|stat::new_units_added" "$scratch/$t.log" | sed "s/^/  $t /"
 done

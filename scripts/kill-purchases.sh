@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-1000}"
-RANDOM="${2:-1}"
+seed="${2:-1}"
+RANDOM=$seed
 game="${3:-build/release/carwash}"
 if [ ! -x "$game" ]; then
   cmake --preset release >/dev/null
@@ -51,7 +52,7 @@ for run in $(seq 1 "$runs"); do
      ! python3 tests/proofs/check_store.py "$dir/check.out" >"$dir/bought" ||
      ls "$dir/app/stores" | grep -q damaged; then
     failed=$((failed + 1))
-    keep="build/kill-purchases/run-$run"
+    keep="build/kill-purchases/seed-$seed-run-$run"
     mkdir -p "$keep" && cp -r "$dir"/. "$keep"/
     echo "run $run (kill after ${delay} ms): the store is wrong; kept in $keep" >&2
     tail -5 "$dir/check.out" >&2

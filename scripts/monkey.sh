@@ -18,6 +18,9 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 rounds=2
 steps=11
+# What a parent would close before handing the device back: the grown-ups' check, the
+# catalogue of more games. The taps that lead on close them first when they are open.
+close="adultGate/card/btnClose moreGamesApp/mcHead/btnClose"
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 total=0 frames=0
@@ -28,7 +31,7 @@ for seed in $(seq 1 "$seeds"); do
     echo 'wait-node main/stepMC/btnPlay 200'
     for visit in $(seq 1 $((rounds * steps))); do
       echo "monkey $((seed * 1000 + visit)) $events"
-      echo "lead-on 400"
+      echo "lead-on 400 $close"
     done
     echo 'quit'
   } >"$script"
