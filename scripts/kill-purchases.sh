@@ -3,8 +3,9 @@
 # starts it again on what was left and checks the store: the gold spent is exactly the
 # price of what is bought, no store file is damaged, and the game still starts.
 #   scripts/kill-purchases.sh [RUNS] [SEED] [BINARY]   (defaults: 1000 runs, seed 1)
-# Uses the release build (built when missing) unless given another program. Each run starts from 100000 gold; the kill
-# comes after a delay drawn from the seed, up to the length of a whole buying run.
+# Uses the release build (built when missing) unless given another program. Each run
+# starts from 100000 gold; the kill comes after a delay drawn from the seed, between the
+# moment the car choice opens and the end of a whole buying run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-1000}"
@@ -29,12 +30,19 @@ prepare() {
   printf '{"SCROE":100000}' >"$1/app/stores/Tobbler3.json"
 }
 
-# How long one whole buying run takes here, in milliseconds: the kills fall inside it.
+# How long one whole buying run takes here, and how much of it passes before the car
+# choice opens (the start and the title), in milliseconds: the kills fall between the two.
 prepare "$work/full"
 start=$(date +%s%N)
 "$game" "${opts[@]}" --script "$buy" --data-dir "$work/full" >"$work/full.out" 2>&1 ||
   { cat "$work/full.out" >&2; echo "the buying run fails without a kill" >&2; exit 1; }
 span=$(( ($(date +%s%N) - start) / 1000000 ))
+{ sed '/currentStep:\] 1/q' "$buy"; echo quit; } >"$work/start.txt"
+prepare "$work/start"
+start=$(date +%s%N)
+"$game" "${opts[@]}" --script "$work/start.txt" --data-dir "$work/start" >/dev/null 2>&1
+lead=$(( ($(date +%s%N) - start) / 1000000 ))
+[ "$lead" -lt "$span" ] || lead=0
 python3 tests/proofs/check_store.py "$work/full.out" --all >/dev/null ||
   { echo "a buying run without a kill does not buy everything" >&2; exit 1; }
 
@@ -42,7 +50,7 @@ killed=0 finished=0 failed=0 none=0 some=0 all=0
 for run in $(seq 1 "$runs"); do
   dir="$work/run"
   prepare "$dir"
-  delay=$(( (RANDOM * 32768 + RANDOM) % (span + 1) ))
+  delay=$(( lead + (RANDOM * 32768 + RANDOM) % (span - lead + 1) ))
   "$game" "${opts[@]}" --script "$buy" --data-dir "$dir" >"$dir/buy.out" 2>&1 &
   pid=$!
   sleep "$(printf '%d.%03d' $((delay / 1000)) $((delay % 1000)))"
@@ -61,7 +69,7 @@ for run in $(seq 1 "$runs"); do
     if [ "$n" -eq 0 ]; then none=$((none + 1)); elif [ "$n" -eq "$of" ]; then all=$((all + 1)); else some=$((some + 1)); fi
   fi
 done
-echo "kill-purchases: $runs runs, $killed killed mid-run, $finished finished first, buying run ${span} ms"
+echo "kill-purchases: $runs runs, $killed killed mid-run, $finished finished first; kills from ${lead} to ${span} ms"
 echo "the store after the kill: nothing bought yet $none, part bought $some, everything bought $all"
 echo "$((runs - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]
