@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <pango/pango.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <list>
@@ -439,12 +440,18 @@ TextFit fitText(const TextFitRequest& request) {
   };
 
   int top = p.first;
-  if (bisect && !attempt(p.first).lineAndHeightOk) {
-    // The bisection starts from the estimated largest passing size and its neighbour
-    // above, each tried for real: when the estimate is right no other size is tried.
-    int guess = std::max(p.last, p.first - 1);
-    while (guess > p.last && !estimatedLineAndHeightOk(p, *estimates, guess)) --guess;
-    int ok = p.last - 1, bad = p.first;
+  if (bisect) {
+    // The estimated largest passing size, found by bisection (the estimate, like the test
+    // it stands for, passes every size below one it passes), and the size above it are
+    // tried for real: when the estimate is right no other size is tried. Sizes above the
+    // first are never tried: `bad` starts just past it.
+    int estOk = p.last - 1, estBad = p.first + 1;
+    while (estBad - estOk > 1) {
+      const int mid = estOk + (estBad - estOk) / 2;
+      (estimatedLineAndHeightOk(p, *estimates, mid) ? estOk : estBad) = mid;
+    }
+    const int guess = std::clamp(estOk, p.last, p.first);
+    int ok = p.last - 1, bad = p.first + 1;
     if (attempt(guess).lineAndHeightOk) {
       ok = guess;
       if (guess + 1 < bad) (attempt(guess + 1).lineAndHeightOk ? ok : bad) = guess + 1;
