@@ -13,9 +13,14 @@
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/ScriptParser.h"
 #include "game/GameEntry.h"
+#include "platform/adnetwork/ScriptedInterstitialNetwork.h"
+#include "platform/adnetwork/UnsupportedInterstitialNetwork.h"
+#include "platform/ads/ScriptedAdService.h"
+#include "platform/ads/UnsupportedAdService.h"
 #include "platform/audio/MixerAudio.h"
 #include "platform/audio/SilentAudio.h"
 #include "platform/device/Device.h"
+#include "platform/devicecaps/DeviceCapabilities.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
 #include "platform/identity/ExtensionBridge.h"
@@ -25,6 +30,8 @@
 #include "platform/print/CupsPrinter.h"
 #include "platform/print/FolderPrinter.h"
 #include "platform/print/PrintChoice.h"
+#include "platform/rating/ScriptedRatingService.h"
+#include "platform/rating/UnsupportedRatingService.h"
 #include "platform/settings/Settings.h"
 #include "platform/url/SystemUrlOpener.h"
 #include "platform/url/TracingUrlOpener.h"
@@ -106,6 +113,20 @@ bool loadScript(const std::string& path, app::driver::Script& script) {
   return script.ok();
 }
 
+// The settings that choose between implementations take one of their words only.
+bool checkChoices(std::string& error) {
+  const auto& s = platform::Settings::instance();
+  if (s.ads != "simulated" && s.ads != "off") {
+    error = "--ads takes simulated or off, not '" + s.ads + "'";
+    return false;
+  }
+  if (s.adsChildDirected != "on" && s.adsChildDirected != "off") {
+    error = "--ads-child-directed takes on or off, not '" + s.adsChildDirected + "'";
+    return false;
+  }
+  return true;
+}
+
 // The platform layers of this run, each chosen here and nowhere else: the device's own
 // in a window; stand-ins of their own headless or where the command line asks for one.
 // They live as long as main.
@@ -159,6 +180,34 @@ std::unique_ptr<platform::ExtensionBridge> chooseExtensions(const app::Options& 
   return std::make_unique<platform::DeviceExtensions>();
 }
 
+// The ad services: none with --ads off; simulated networks of our own otherwise, which
+// fill in a window and answer as the script plans (no fill unless told) headless.
+bool adsOff() { return platform::Settings::instance().ads == "off"; }
+
+std::unique_ptr<platform::AdService> chooseAdService(const app::Options& o) {
+  if (adsOff()) return std::make_unique<platform::UnsupportedAdService>();
+  if (o.headless) return std::make_unique<platform::ScriptedAdService>();
+  return std::make_unique<platform::SimulatedAdService>();
+}
+
+std::unique_ptr<platform::InterstitialNetwork> chooseInterstitialNetwork(const app::Options& o) {
+  if (adsOff()) return std::make_unique<platform::UnsupportedInterstitialNetwork>();
+  if (o.headless) return std::make_unique<platform::ScriptedInterstitialNetwork>();
+  return std::make_unique<platform::SimulatedInterstitialNetwork>();
+}
+
+std::unique_ptr<platform::RatingService> chooseRatingService(const app::Options& o) {
+  if (adsOff()) return std::make_unique<platform::UnsupportedRatingService>();
+  if (o.headless) return std::make_unique<platform::ScriptedRatingService>();
+  return std::make_unique<platform::SimulatedRatingService>();
+}
+
+// Headless, the screen is the one the device facts give, so runs repeat.
+std::unique_ptr<platform::DeviceCapabilities> chooseDeviceCapabilities(const app::Options& o) {
+  if (o.headless) return std::make_unique<platform::FixedCapabilities>(platform::Device::screenInches());
+  return std::make_unique<platform::DisplayCapabilities>();
+}
+
 struct Platform {
   Platform(const app::Options& o, const platform::PrintChoice& print)
       : http(chooseHttp(o)),
@@ -166,13 +215,21 @@ struct Platform {
         printer(choosePrinter(print)),
         audio(chooseAudio(o)),
         images(chooseImageDecoder(o)),
-        extensions(chooseExtensions(o)) {}
+        extensions(chooseExtensions(o)),
+        ads(chooseAdService(o)),
+        interstitials(chooseInterstitialNetwork(o)),
+        rating(chooseRatingService(o)),
+        capabilities(chooseDeviceCapabilities(o)) {}
   platform::Use<platform::Http> http;
   platform::Use<platform::UrlOpener> url;
   platform::Use<platform::Printer> printer;
   platform::Use<platform::AudioService> audio;
   platform::Use<platform::ImageDecoder> images;
   platform::Use<platform::ExtensionBridge> extensions;
+  platform::Use<platform::AdService> ads;
+  platform::Use<platform::InterstitialNetwork> interstitials;
+  platform::Use<platform::RatingService> rating;
+  platform::Use<platform::DeviceCapabilities> capabilities;
 };
 
 }  // namespace
@@ -201,6 +258,10 @@ int main(int argc, char** argv) {
   if (options.help) {
     std::cout << app::usageText("carwash", settingsHelp());
     return 0;
+  }
+  if (!checkChoices(error)) {
+    std::cerr << "carwash: " << error << "\n";
+    return kExitUsage;
   }
   app::driver::Script script;
   if (options.headless) {

@@ -9,6 +9,7 @@
 
 #include "app/driver/NodeQuery.h"
 #include "app/driver/ScriptEffects.h"
+#include "app/driver/ServiceCommands.h"
 #include "app/driver/ShotCompare.h"
 #include "game/webgame/commonLink/AdultGate.h"
 #include "runtime/core/Runtime.h"
@@ -177,6 +178,15 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
       return leadOn(cmd, reason);
     case CommandKind::Stats:
       stats();
+      return true;
+    case CommandKind::Service:
+      return runServiceCommand(cmd, reason);
+    case CommandKind::ExpectNoTrace:
+      for (const auto& line : m_trace) {
+        if (line.find(cmd.text) == std::string::npos) continue;
+        reason = "a trace line has \"" + cmd.text + "\": " + line;
+        return false;
+      }
       return true;
   }
   reason = "unknown command";

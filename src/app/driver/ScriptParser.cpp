@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/AdOutcome.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/core/JsonDepth.h"
 #include "runtime/events/Event.h"
@@ -122,6 +123,10 @@ const std::map<std::string, Syntax>& commandTable() {
       {"monkey", {CommandKind::Monkey, "monkey SEED COUNT [AVOID_PATH...]"}},
       {"lead-on", {CommandKind::LeadOn, "lead-on FRAMES [CLOSE_PATH...]"}},
       {"stats", {CommandKind::Stats, "stats"}},
+      {"ads", {CommandKind::Service, "ads fill|no-fill|slow SECONDS|fail REASON|close|click|back"}},
+      {"adnetwork", {CommandKind::Service, "adnetwork fill|no-fill|slow SECONDS|fail REASON|close|click|back"}},
+      {"rating", {CommandKind::Service, "rating online|offline"}},
+      {"expect-no-trace", {CommandKind::ExpectNoTrace, "expect-no-trace \"TEXT\""}},
   };
   return table;
 }
@@ -332,6 +337,21 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
       if (args < 1) return usage();
       for (std::size_t i = 1; i < args; ++i) out.paths.push_back(arg(i));
       return frames(0, false);
+    case CommandKind::Service: {
+      out.text = name;
+      for (std::size_t i = 0; i < args; ++i) out.words.push_back(arg(i));
+      if (name == "rating") {
+        if (args != 1 || (arg(0) != "online" && arg(0) != "offline")) return usage();
+        return true;
+      }
+      if (args == 1 && (arg(0) == "close" || arg(0) == "click" || arg(0) == "back")) return true;
+      if (!platform::AdOutcome::parse(out.words, error)) return false;
+      return true;
+    }
+    case CommandKind::ExpectNoTrace:
+      if (args != 1 || arg(0).empty()) return usage();
+      out.text = arg(0);
+      return true;
     case CommandKind::Release:
     case CommandKind::Stats:
     case CommandKind::Deactivate:

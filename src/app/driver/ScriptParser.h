@@ -36,6 +36,8 @@ enum class CommandKind {
   Monkey,          // monkey SEED COUNT [AVOID...]
   LeadOn,          // lead-on FRAMES [CLOSE...]
   Stats,           // stats
+  Service,         // ads|adnetwork OUTCOME|close|click|back, rating online|offline
+  ExpectNoTrace,   // expect-no-trace "TEXT"
 };
 
 struct Command {
@@ -52,6 +54,7 @@ struct Command {
   int limit = -1;                  // expect-shot: how many pixels may differ (-1: the default)
   unsigned long long seed = 0;     // monkey
   std::vector<std::string> paths;  // monkey: nodes not to press; lead-on: what to close first
+  std::vector<std::string> words;  // service: what follows the service's name
 };
 
 struct ParseError {

@@ -30,6 +30,8 @@ const std::vector<Entry>& optionTable() {
       {"--privacy-learn-more-url", &Settings::privacyLearnMoreUrl, "consent learn-more report address"},
       {"--asset-dir", &Settings::assetDir, "where the art is (DIR/art/library.json)"},
       {"--adult-check", &Settings::adultCheck, "on: a grown-up's check before a store or web page opens; off: none"},
+      {"--ads", &Settings::ads, "ad services: simulated (networks of our own) or off (a platform without ads)"},
+      {"--ads-child-directed", &Settings::adsChildDirected, "on: ad requests are marked child-directed; off: not"},
   };
   return table;
 }
@@ -52,6 +54,8 @@ Settings Settings::fromBuild() {
   s.privacyLearnMoreUrl = buildsettings::kPrivacyLearnMoreUrl;
   s.assetDir = buildsettings::kAssetDir;
   s.adultCheck = buildsettings::kAdultCheck;
+  s.ads = buildsettings::kAds;
+  s.adsChildDirected = buildsettings::kAdsChildDirected;
   return s;
 }
 

@@ -21,6 +21,8 @@ struct Settings {
   std::string privacyLearnMoreUrl;       // --privacy-learn-more-url
   std::string assetDir;                  // --asset-dir
   std::string adultCheck;                // --adult-check: "on" (a grown-up's check before a store opens) or "off"
+  std::string ads;                       // --ads: "simulated" (networks of our own) or "off" (no ads)
+  std::string adsChildDirected;          // --ads-child-directed: "on" (requests marked child-directed) or "off"
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

@@ -1,18 +1,23 @@
 // The platform layers every game test runs with, chosen once for the test program as
 // main chooses them for a headless run: silent sound on the virtual clock, no network,
 // addresses traced, prints refused, a made-up device identity, images decoded
-// on workers with each frame waiting for them. A test that needs another nests its own
+// on workers with each frame waiting for them, scripted ad networks and rating prompt.
+// A test that needs another nests its own
 // platform::Use inside (a print folder, a loopback server).
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
+#include "platform/adnetwork/ScriptedInterstitialNetwork.h"
+#include "platform/ads/ScriptedAdService.h"
 #include "platform/audio/SilentAudio.h"
+#include "platform/devicecaps/DeviceCapabilities.h"
 #include "platform/identity/ExtensionBridge.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/net/OfflineHttp.h"
 #include "platform/print/FolderPrinter.h"
+#include "platform/rating/ScriptedRatingService.h"
 #include "platform/url/TracingUrlOpener.h"
 
 namespace {
@@ -26,8 +31,16 @@ class HeadlessPlatform : public ::testing::Environment {
     audio.emplace(std::make_unique<platform::SilentAudio>());
     extensions.emplace(std::make_unique<platform::HeadlessExtensions>());
     images.emplace(std::make_unique<platform::SettledImageDecoder>());
+    ads.emplace(std::make_unique<platform::ScriptedAdService>());
+    interstitials.emplace(std::make_unique<platform::ScriptedInterstitialNetwork>());
+    rating.emplace(std::make_unique<platform::ScriptedRatingService>());
+    capabilities.emplace(std::make_unique<platform::FixedCapabilities>(9.4));
   }
   void TearDown() override {
+    capabilities.reset();
+    rating.reset();
+    interstitials.reset();
+    ads.reset();
     images.reset();
     extensions.reset();
     audio.reset();
@@ -43,6 +56,10 @@ class HeadlessPlatform : public ::testing::Environment {
   std::optional<platform::Use<platform::AudioService>> audio;
   std::optional<platform::Use<platform::ExtensionBridge>> extensions;
   std::optional<platform::Use<platform::ImageDecoder>> images;
+  std::optional<platform::Use<platform::AdService>> ads;
+  std::optional<platform::Use<platform::InterstitialNetwork>> interstitials;
+  std::optional<platform::Use<platform::RatingService>> rating;
+  std::optional<platform::Use<platform::DeviceCapabilities>> capabilities;
 };
 
 [[maybe_unused]] const auto* const kRegistered = ::testing::AddGlobalTestEnvironment(new HeadlessPlatform);

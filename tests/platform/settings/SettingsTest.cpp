@@ -39,7 +39,9 @@ TEST(BuildSettingsOverride, EveryDocumentedOptionIsKnown) {
                            "--privacy-policy-url",
                            "--privacy-euzone-url",
                            "--privacy-learn-more-url",
-                           "--asset-dir"};
+                           "--asset-dir",
+                           "--ads",
+                           "--ads-child-directed"};
   for (const char* option : options) {
     Settings s = Settings::fromBuild();
     EXPECT_TRUE(s.applyCommandLine({option, "v"}).empty()) << option;

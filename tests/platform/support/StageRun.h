@@ -1,0 +1,54 @@
+#pragma once
+// A stage on the virtual clock for the layers that lay views over the game: a fresh
+// stage and clock, the application's lifecycle events noted in order, and frames run as
+// the game's loop runs them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/support/TempFolder.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/display/Stage.h"
+#include "runtime/input/Application.h"
+#include "runtime/time/Clock.h"
+#include "runtime/tween/Tween.h"
+
+namespace platformtest {
+
+class StageRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    runtime::Application::instance().resetForTest();
+    runtime::Tweens::killAll();
+    runtime::Clock::instance().reset();
+    stage = std::make_shared<runtime::Stage>(runtime::Stage::kDesignWidth, runtime::Stage::kDesignHeight, 24);
+    runtime::Runtime::instance().init(stage, true);
+    auto& app = runtime::Application::instance();
+    for (const char* type : {runtime::Event::ACTIVATE, runtime::Event::DEACTIVATE})
+      app.on(type, [this](runtime::Event& e) { happened.push_back(e.type()); });
+  }
+  void TearDown() override {
+    stage->removeChildren();
+    runtime::EventLoop::instance().drain();
+    runtime::Application::instance().resetForTest();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) runtime::Runtime::instance().frame();
+  }
+  // Frames for that many seconds of the virtual clock.
+  void seconds(double s) { frames(static_cast<int>(std::lround(s * stage->frameRate()))); }
+  // Notes an event of a dispatcher by its type, beside the lifecycle events.
+  void note(runtime::EventDispatcher& d, const char* type) {
+    d.on(type, [this](runtime::Event& e) { happened.push_back(e.type()); });
+  }
+
+  runtime::StagePtr stage;
+  std::vector<std::string> happened;
+  TraceCapture trace;
+};
+
+}  // namespace platformtest
