@@ -5,7 +5,7 @@
 #include "game/privacy/PrivacyPolicy.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
 #include "game/shell/GameMain.h"
-#include "game/shell/ServiceStartup.h"
+#include "game/shell/LeaveUi.h"
 #include "game/webgame/commonLink/Buttons.h"
 #include "game/webgame/commonLink/ProgressBar.h"
 #include "game/webgame/commonLink/SkipStepPanel.h"
@@ -40,6 +40,8 @@ void registerGameClasses() {
   r.add<PrivacyPolicy>("PrivacyPolicy");
   r.add<PrivacyBottomBar>("PrivacyBottomBar");
   r.add<PrivacyLinkClip>("PrivacyLinkClip");
+  r.add<LeaveUi>("LeaveUi");
+  r.add<LeaveNoButton>("LeaveNoButton");
 }
 
 runtime::NodePtr createRoot(const runtime::StagePtr& stage) {
@@ -49,7 +51,6 @@ runtime::NodePtr createRoot(const runtime::StagePtr& stage) {
     runtime::trace("the art library has no root clip \"GameMain\"");
     return nullptr;
   }
-  if (auto main = std::dynamic_pointer_cast<GameMain>(root)) main->setServiceHooks(std::make_unique<ServiceStartup>());
   stage->addChild(root);
   return root;
 }

@@ -2,6 +2,9 @@
 
 #include <exception>
 
+#include "game/ads/AdMobAsV3.h"
+#include "game/ads/RatingPrompt.h"
+#include "game/shell/LeaveUi.h"
 #include "game/shell/StepList.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
@@ -27,6 +30,13 @@ GameMain::GameMain() : m_hooks(std::make_unique<ServiceHooks>()) {}
 
 GameMain::~GameMain() {
   if (INS == this) INS = nullptr;
+  if (leaveui) leaveui->removeFromParent();
+}
+
+bool GameMain::adsSupported() const { return adMob && adMob->isSupported(); }
+
+void GameMain::setAdBannerVisible(bool visible) {
+  if (adsSupported()) adMob->setVisibility(visible);
 }
 
 void GameMain::setServiceHooks(std::unique_ptr<ServiceHooks> hooks) {
@@ -127,6 +137,7 @@ void GameMain::onMoreGame(BusEvent&) { m_hooks->moreGames(*this, nullptr); }
 void GameMain::activateSound(bool on) {
   if (preloaderActive) return;
   MusicController::getInstance().muteSound(on ? 1 : 0);
+  runtime::trace(on ? "[sound] restored" : "[sound] muted");
 }
 
 }  // namespace game

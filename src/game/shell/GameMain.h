@@ -2,12 +2,21 @@
 #include <memory>
 #include <string>
 
+#include "game/ads/ChartboostGlue.h"
 #include "game/shell/LoadingBar.h"
 #include "game/shell/ServiceHooks.h"
 #include "game/shell/StepSequencer.h"
 #include "runtime/display/MovieClip.h"
 
+namespace platform {
+class InterstitialNetwork;
+}
+
 namespace game {
+
+class AdMobAsV3;
+class RatingPrompt;
+class LeaveUi;
 
 // The root clip: the game's one top-level object. It shows the loading bar, then hands
 // the screen to the main clip "main" and runs the step sequencer. It carries the flags
@@ -32,10 +41,20 @@ class GameMain : public runtime::MovieClip {
   // Does nothing while preloaderActive; otherwise unmutes (true) or mutes (false).
   void activateSound(bool on);
 
+  // Whether the ad controller is there and ads work on this platform.
+  bool adsSupported() const;
+  // Shows or hides the ad banner, when ads are supported.
+  void setAdBannerVisible(bool visible);
+  ChartboostGlue& chartboostGlue() { return m_chartboostGlue; }
+
   bool preloaderActive = true;
   bool chartBoostInterstitial = false;
   bool chartboostMuteSound = false;
   bool QuorvelOutClick = false;
+  std::shared_ptr<AdMobAsV3> adMob;
+  std::shared_ptr<RatingPrompt> ratingPrompt;
+  platform::InterstitialNetwork* chartBoost = nullptr;
+  std::shared_ptr<LeaveUi> leaveui;
 
  protected:
   void constructed() override;
@@ -54,6 +73,7 @@ class GameMain : public runtime::MovieClip {
   StepSequencer m_sequencer;
   LoadingBar m_loadingBar;
   std::unique_ptr<ServiceHooks> m_hooks;
+  ChartboostGlue m_chartboostGlue{*this};
   bool m_setUp = false;
 };
 

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "game/GameEntry.h"
+#include "game/ads/AdMobAsV3.h"
+#include "game/ads/Market.h"
 #include "game/privacy/PrivacyPolicy.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
@@ -10,10 +12,12 @@
 #include "game/webgame/common/MusicController.h"
 #include "platform/audio/AudioService.h"
 #include "platform/files/Paths.h"
+#include "platform/overlay/HouseAds.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/input/Application.h"
 #include "runtime/time/Clock.h"
 #include "runtime/tween/Tween.h"
 
@@ -42,6 +46,13 @@ void GameWorld::SetUp() {
   runtime::Tweens::killAll();
   forgetCursorControls();
   runtime::Clock::instance().reset();
+  runtime::Application::instance().resetForTest();
+  AdMobAsV3::resetRun();
+  Market::resetForTest();
+  platform::HouseAds::clear();
+  m_ads.emplace(std::make_unique<platform::ScriptedAdService>());
+  m_interstitials.emplace(std::make_unique<platform::ScriptedInterstitialNetwork>());
+  m_rating.emplace(std::make_unique<platform::ScriptedRatingService>());
   stage = std::make_shared<runtime::Stage>(runtime::Stage::kDesignWidth, runtime::Stage::kDesignHeight, m_fps);
   runtime::Runtime::instance().init(stage, true);
   runtime::setTraceSink([this](const std::string& l) { traces.push_back(l); });
@@ -50,6 +61,9 @@ void GameWorld::SetUp() {
 void GameWorld::TearDown() {
   runtime::setTraceSink(nullptr);
   if (stage) stage->removeChildren();
+  m_rating.reset();
+  m_interstitials.reset();
+  m_ads.reset();
   API::eventListener().clear();
   PrivacyPolicy::reset();
   forgetCursorControls();

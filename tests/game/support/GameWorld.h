@@ -3,10 +3,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/shell/GameMain.h"
+#include "platform/adnetwork/ScriptedInterstitialNetwork.h"
+#include "platform/ads/ScriptedAdService.h"
+#include "platform/rating/ScriptedRatingService.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 
@@ -15,7 +19,8 @@ namespace game {
 // What every game test starts from, as a new run of the game would: an empty data folder
 // of its own with the stores closed, an empty bus, a new run's choices, the sound
 // controller on the silent device, no tween, no cursor control, the virtual clock at 0 and
-// a stage with the frame loop. Trace lines are collected in `traces`.
+// a stage with the frame loop, and scripted ad networks and rating prompt of its own. Trace
+// lines are collected in `traces`.
 class GameWorld : public ::testing::Test {
  protected:
   explicit GameWorld(double fps = 24) : m_fps(fps) {}
@@ -33,8 +38,17 @@ class GameWorld : public ::testing::Test {
   std::filesystem::path dataDir;
   runtime::StagePtr stage;
   std::vector<std::string> traces;
+  // This run's scripted ad networks and rating prompt, new for each test.
+  platform::ScriptedAdService& ads() { return static_cast<platform::ScriptedAdService&>(**m_ads); }
+  platform::ScriptedInterstitialNetwork& interstitials() {
+    return static_cast<platform::ScriptedInterstitialNetwork&>(**m_interstitials);
+  }
+  platform::ScriptedRatingService& rating() { return static_cast<platform::ScriptedRatingService&>(**m_rating); }
 
  private:
+  std::optional<platform::Use<platform::AdService>> m_ads;
+  std::optional<platform::Use<platform::InterstitialNetwork>> m_interstitials;
+  std::optional<platform::Use<platform::RatingService>> m_rating;
   double m_fps;
 };
 

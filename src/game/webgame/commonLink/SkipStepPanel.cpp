@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/shell/AdSupport.h"
+#include "game/shell/GameMain.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/gameHelp/ElasticBtnHelps.h"
@@ -57,7 +57,7 @@ void SkipStepPanel::show() {
   back.ease = runtime::easing::backOut;
   Tweens::to(self, kSlideSeconds, {{TweenProp::Y, kShownY}}, back);
   isShow = true;
-  AdSupport::setBannerVisible(false);
+  if (GameMain::INS) GameMain::INS->setAdBannerVisible(false);
 }
 
 void SkipStepPanel::hide() {
@@ -65,7 +65,7 @@ void SkipStepPanel::hide() {
   back.ease = runtime::easing::backOut;
   Tweens::to(shared_from_this(), kSlideSeconds, {{TweenProp::Y, kHiddenY}}, back);
   isShow = false;
-  AdSupport::setBannerVisible(true);
+  if (GameMain::INS) GameMain::INS->setAdBannerVisible(true);
 }
 
 void SkipStepPanel::onRemovedFromStage(Event&) {
@@ -88,7 +88,7 @@ void SkipBtn::onClick(Event&) {
   auto panel = std::dynamic_pointer_cast<SkipStepPanel>(parent()->getChildByName("skipPanel"));
   if (!panel) return;
   if (panel->isShow) {
-    AdSupport::setBannerVisible(true);
+    if (GameMain::INS) GameMain::INS->setAdBannerVisible(true);
     panel->hide();
   } else {
     panel->show();
