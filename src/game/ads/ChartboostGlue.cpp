@@ -1,5 +1,6 @@
 #include "game/ads/ChartboostGlue.h"
 
+#include "game/promo/Quorvel.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/LeaveUi.h"
 #include "platform/adnetwork/InterstitialNetwork.h"
@@ -32,6 +33,18 @@ std::function<void(const std::string&, const std::string&)> ChartboostGlue::bind
   return [this, life, handler](const std::string& l, const std::string& e) {
     if (!life.expired()) (this->*handler)(l, e);
   };
+}
+
+void ChartboostGlue::listenPromotionClicks() {
+  constexpr int kPriority = 10;
+  auto& promo = Quorvel::DISPACHER();
+  m_listeners += promo.on(
+      Quorvel::MOREAPPS_CLICKED, [this](Event& e) { quorvelMoreAppsClicked(e); }, false, kPriority);
+  m_listeners += promo.on(
+      Quorvel::MOREAPPS_DISMISSED, [this](Event& e) { quorvelMoreAppsDismissed(e); }, false, kPriority);
+  m_listeners += promo.on(
+      Quorvel::BANNER_CLICKED, [this](Event& e) { quorvelBannerClicked(e); }, false, kPriority);
+  m_root.QuorvelOutClick = false;
 }
 
 void ChartboostGlue::startChartboost() {

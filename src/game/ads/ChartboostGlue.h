@@ -20,6 +20,9 @@ class ChartboostGlue {
   ChartboostGlue(const ChartboostGlue&) = delete;
   ChartboostGlue& operator=(const ChartboostGlue&) = delete;
 
+  // Start-up: listen for the promotion client's three click events (priority 10) and
+  // clear QuorvelOutClick.
+  void listenPromotionClicks();
   // Start-up: clear the network's flags and start it (Android with the build's id and
   // signature, iOS with placeholders); elsewhere it is not started.
   void startChartboost();

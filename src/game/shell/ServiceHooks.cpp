@@ -64,6 +64,7 @@ void startRating(GameMain& root) {
 void ServiceHooks::startServices(GameMain& root) {
   startAds(root);
   Quorvel::init(platform::Settings::instance().promoGameKey);
+  root.chartboostGlue().listenPromotionClicks();
   startRating(root);
   root.chartboostGlue().startChartboost();
 }

@@ -6,6 +6,7 @@
 #include "game/ads/AdMobAsV3.h"
 #include "game/ads/Market.h"
 #include "game/privacy/PrivacyPolicy.h"
+#include "game/promo/Quorvel.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/DataVo.h"
@@ -46,6 +47,7 @@ void GameWorld::SetUp() {
   runtime::Tweens::killAll();
   forgetCursorControls();
   runtime::Clock::instance().reset();
+  Quorvel::reset();
   runtime::Application::instance().resetForTest();
   AdMobAsV3::resetRun();
   Market::resetForTest();
