@@ -1,6 +1,7 @@
 #include "game/ads/RatingPrompt.h"
 
 #include "game/ads/Market.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
 
@@ -49,6 +50,8 @@ void RatingPrompt::construct(const Options& o) {
     m_supported = false;
     return;
   }
+  // The store page leaves the game: only through the grown-up's check.
+  rating.setLeaveCheck([](std::function<void()> proceed) { AdultGate::ask(std::move(proceed)); });
   rating.setAutoPrompt(false);
   rating.userDidLaunch();
   runtime::Application::instance().addEventListener(Event::ACTIVATE, Listener::method(this, &RatingPrompt::onActivate));

@@ -6,7 +6,9 @@
 
 #include "game/ads/Market.h"
 #include "game/support/GameWorld.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "platform/device/Device.h"
+#include "platform/settings/Settings.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/input/Application.h"
 
@@ -64,6 +66,23 @@ TEST_F(RatingPromptTest, WithoutANetworkTheDialogIsNotShownAndThatIsLogged) {
   frames(1);
   EXPECT_FALSE(rating().dialogUp());
   EXPECT_TRUE(traced("[rating] Prompt could not be shown (internet connection?)"));
+}
+
+TEST_F(RatingPromptTest, RateLeavesForTheStoreOnlyPastTheGrownUpsCheck) {
+  rating().setOnline(true);
+  auto prompt = RatingPrompt::create();
+  prompt->enableInlineStoreView();
+  prompt->goToRatingPage();
+  ASSERT_TRUE(AdultGate::current()) << "the check stands before the store";
+  EXPECT_FALSE(rating().storePage());
+  AdultGate::dismiss();
+  EXPECT_FALSE(rating().storePage()) << "a closed check opens nothing";
+
+  const auto saved = platform::Settings::instance().adultCheck;
+  platform::Settings::instance().adultCheck = "off";
+  prompt->goToRatingPage();
+  platform::Settings::instance().adultCheck = saved;
+  EXPECT_TRUE(rating().storePage()) << "with the check off (a grown-up's own setting) it opens";
 }
 
 TEST_F(RatingPromptTest, TheStoreIsDecidedFromThePlatformAndTheContentFileOnce) {
