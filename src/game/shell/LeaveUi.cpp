@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/promo/Quorvel.h"
 #include "game/shell/GameMain.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Runtime.h"
@@ -99,6 +100,12 @@ void LeaveUi::onAdded(Event& e) {
   setY((_stageHeight - _uiHeight) / 2);
   runtime::trace(std::to_string(_uiWidth) + "x" + std::to_string(_uiHeight));
   runtime::trace("new coordinates : " + numberText(98 * _widthRatio) + "x" + numberText(204 * _heightRatio));
+  // The promotion banner in the dialog's lower middle, in design units scaled by the
+  // ratios; its thumbnails in the container rectangle.
+  const double w = _widthRatio, h = _heightRatio, a = 386.0 / 780.0, b = 148.0 / 300.0;
+  Quorvel::show("horizontal", 206 * w, 300 * h, 386 * w, 148 * h,
+                std::static_pointer_cast<runtime::DisplayObjectContainer>(self()), 20 * a * w, 20 * b * h, 742 * a * w,
+                264 * b * h, 242 * a * w);
   if (auto root = _mc.lock()) root->setAdBannerVisible(false);
 }
 
