@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/ads/AdMobAsV3.h"
+#include "game/ads/HouseAdFeed.h"
 #include "game/ads/RatingPrompt.h"
 #include "game/promo/Quorvel.h"
 #include "game/shell/GameMain.h"
@@ -67,6 +68,7 @@ void ServiceHooks::startServices(GameMain& root) {
   root.chartboostGlue().listenPromotionClicks();
   startRating(root);
   root.chartboostGlue().startChartboost();
+  if (root.adsSupported()) startHouseAdFeed();
 }
 
 void ServiceHooks::hidePrivacyViewer(GameMain&) { privacy::hide(); }
