@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "game/GameEntry.h"
 #include "game/shell/LeaveUi.h"
-#include "runtime/clips/ClipLibrary.h"
+#include "game/support/ArtLibrary.h"
 
 // The art of the services' screens: the ad loading overlay and the exit dialog's faces,
 // with the children the ad controller and the dialog look up, at the sizes they assume.
@@ -13,27 +10,13 @@ namespace {
 
 using runtime::DisplayObjectContainer;
 
-const std::filesystem::path kLibrary =
-    std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." / "assets" / "art" / "library.json";
-
-class ServicesArtTest : public ::testing::Test {
+class ServicesArtTest : public ArtLibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    registerGameClasses();
-    lib = new runtime::ClipLibrary();
-    lib->load(kLibrary);
-  }
-  static void TearDownTestSuite() {
-    delete lib;
-    lib = nullptr;
-  }
   static std::shared_ptr<DisplayObjectContainer> child(const runtime::NodePtr& parent, const char* name) {
     auto c = std::dynamic_pointer_cast<DisplayObjectContainer>(parent);
     return c ? std::dynamic_pointer_cast<DisplayObjectContainer>(c->getChildByName(name)) : nullptr;
   }
-  static runtime::ClipLibrary* lib;
 };
-runtime::ClipLibrary* ServicesArtTest::lib = nullptr;
 
 TEST_F(ServicesArtTest, TheLoadingOverlayCoversTheStageWithABarThatFillsFromItsLeftEdge) {
   auto overlay = lib->createClip("Loading");

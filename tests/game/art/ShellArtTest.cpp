@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "game/GameEntry.h"
 #include "game/shell/GameMain.h"
+#include "game/support/ArtLibrary.h"
 #include "game/webgame/commonLink/Buttons.h"
 #include "game/webgame/commonLink/ProgressBar.h"
 #include "game/webgame/commonLink/SkipStepPanel.h"
@@ -25,32 +24,15 @@ using runtime::MovieClip;
 using runtime::NodePtr;
 using runtime::Rect;
 
-const std::filesystem::path kLibrary =
-    std::filesystem::path(CARWASH_TEST_DATA) / ".." / ".." / "assets" / "art" / "library.json";
-
-class ShellArtTest : public ::testing::Test {
+class ShellArtTest : public ArtLibraryTest {
  protected:
-  static void SetUpTestSuite() {
-    registerGameClasses();
-    lib = new runtime::ClipLibrary();
-    lib->load(kLibrary);
-  }
-  static void TearDownTestSuite() {
-    delete lib;
-    lib = nullptr;
-  }
-
   static ClipPtr clip(const std::string& symbol) {
     auto c = lib->createClip(symbol);
     EXPECT_TRUE(c) << symbol;
     return c;
   }
   static Rect boundsIn(const NodePtr& node, const runtime::DisplayObject* space) { return node->getBounds(space); }
-
-  static runtime::ClipLibrary* lib;
 };
-
-runtime::ClipLibrary* ShellArtTest::lib = nullptr;
 
 bool shellFault(const std::string& line) {
   static const std::vector<std::string> shellFiles = {"shell.json", "shell/"};
