@@ -7,10 +7,12 @@
 #include "PromoTestSupport.h"
 #include "game/promo/MoreGamesApp.h"
 #include "game/promo/Quorvel.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/net/NetworkMonitor.h"
 #include "platform/settings/Settings.h"
 #include "platform/support/LoopbackServer.h"
+#include "platform/url/TracingUrlOpener.h"
 #include "platform/url/UrlOpener.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/input/Application.h"
@@ -224,6 +226,43 @@ TEST_F(Protocol, ACatalogueRowTapDispatchesOpensTheStoreAndReportsInThatOrder) {
   EXPECT_EQ(
       last("sendData/moreappsClick"),
       "/index.php?r=sendData/moreappsClick&id_campaign=71&game_id=101&master_id=42&device_id=" + Quorvel::deviceId());
+}
+
+TEST_F(Protocol, WithTheGrownUpsCheckOnARowTapLeavesOnlyOnceTheRightNumberIsPicked) {
+  platform::Settings::instance().adultCheck = "on";
+  platform::Use<platform::UrlOpener> opener{std::make_unique<platform::TracingUrlOpener>()};
+  Quorvel::init("k0k");
+  settle();
+  int clicked = 0;
+  runtime::Connections c;
+  c += Quorvel::DISPACHER().on(Quorvel::MOREAPPS_CLICKED, [&](runtime::Event&) { ++clicked; });
+  auto entry = Quorvel::catalogue()->getGameInfo(1);
+  ASSERT_TRUE(entry);
+  auto pick = [&](bool right) {
+    auto* gate = AdultGate::current();
+    ASSERT_TRUE(gate);
+    const int index = right ? gate->rightChoice() : (gate->rightChoice() + 1) % 3;
+    auto card = gate->panel()->child<runtime::Sprite>("card");
+    auto button = card->getChildByName("answer" + std::to_string(index));
+    const auto r = button->getBounds(stage.get());
+    const runtime::Point middle{r.x + r.width / 2, r.y + r.height / 2};
+    stage->pointerDown(0, middle);
+    frames(1);
+    stage->pointerUp(0, middle);
+    frames(1);
+    settle();
+  };
+  Quorvel::catalogueClicked(*entry);
+  pick(false);
+  EXPECT_EQ(clicked, 0);
+  EXPECT_EQ(platform::UrlOpener::instance().lastOpened(), "");
+  EXPECT_EQ(count("sendData/moreappsClick"), 0);
+
+  Quorvel::catalogueClicked(*entry);
+  pick(true);
+  EXPECT_EQ(clicked, 1);
+  EXPECT_EQ(platform::UrlOpener::instance().lastOpened(), "market://details?id=g1");
+  EXPECT_EQ(count("sendData/moreappsClick"), 1);
 }
 
 TEST_F(Protocol, TheBackKeyClosesAnOpenCatalogueBeforeAnyOtherListener) {

@@ -122,6 +122,7 @@ void AdultGate::build(runtime::Stage& stage) {
     bg.drawCircle(0, 0, 62);
     bg.endFill();
     auto number = label(std::to_string(m_answers[i]), 52, 124, 70);
+    number->setName("number");
     number->setX(-62);
     number->setY(-36);
     button->addChild(number);
