@@ -17,6 +17,7 @@
 
 #include "BarFit.h"
 #include "BenchScenes.h"
+#include "CatalogueScene.h"
 #include "GameScenes.h"
 #include "runtime/render/PixmanFloor.h"
 #include "runtime/render/RasterCache.h"
@@ -180,7 +181,8 @@ int main(int argc, char** argv) {
       {"b1000", [] { return bench::quietFoamScene(1000); }}, {"b2000", [] { return bench::quietFoamScene(2000); }},
       {"c300", [] { return bench::hitTestScene(300); }},     {"c2000", [] { return bench::hitTestScene(2000); }},
       {"d", [] { return bench::scrollingListScene(); }},     {"e", [] { return bench::textFitScene(); }},
-      {"f", [] { return bench::textFitScene(false); }},
+      {"f", [] { return bench::textFitScene(false); }},      {"g12", [] { return bench::catalogueScene(12); }},
+      {"g1000", [] { return bench::catalogueScene(1000); }},
   };
   std::printf("%d frames per row; ms per frame; baseline: raw pixman composites of the same pre-scaled pictures\n",
               frames);
