@@ -68,7 +68,9 @@ void AdultGate::ask(std::function<void()> onPass) {
 
 void AdultGate::build(runtime::Stage& stage) {
   auto& random = runtime::Random::instance();
-  const int a = random.range(2, 9), b = random.range(2, 9);
+  // A two-digit number plus a one-digit one: an adult adds it at once, a child of six
+  // does not (small sums like 3 + 3 some already can).
+  const int a = random.range(12, 19), b = random.range(3, 9);
   const int sum = a + b;
   m_question = std::to_string(a) + " + " + std::to_string(b) + " = ?";
   // Two wrong numbers near the right one, none equal, all above 0.
