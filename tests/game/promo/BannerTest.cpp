@@ -4,9 +4,11 @@
 #include "game/promo/Quorvel.h"
 #include "game/promo/QuorvelState.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "platform/net/CurlHttp.h"
 #include "platform/settings/Settings.h"
 #include "platform/support/LoopbackServer.h"
+#include "platform/url/UrlOpener.h"
 #include "runtime/clips/ClassRegistry.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/EventLoop.h"
@@ -55,6 +57,15 @@ class Banner : public LoopbackPromoTest {
     auth["banner_version"] = version;
     Quorvel::init("k0k");
     settle();
+  }
+  // Version 1 shown in a 780 x 300 place: the container of its thumbnails, or null.
+  std::shared_ptr<runtime::DisplayObjectContainer> showVersionOne() {
+    start(1);
+    Quorvel::show("horizontal", 0, 0, 780, 300, target, 20, 20, 742, 264, 0);
+    frames(3);
+    settle();
+    auto holder = std::static_pointer_cast<runtime::DisplayObjectContainer>(Quorvel::bannerHolder());
+    return holder ? holder->child<runtime::DisplayObjectContainer>("thumbsContainer") : nullptr;
   }
   void showVertical() {
     Quorvel::show("vertical", 10, 20, 300, 600, target, 18, 28, 264, 742);
@@ -129,13 +140,8 @@ TEST_F(Banner, ANewShowUsesTheSetFetchedByTheLastAndReportsAgain) {
 }
 
 TEST_F(Banner, VersionOneLaysThreeThumbnailsWithEqualGaps) {
-  start(1);
-  Quorvel::show("horizontal", 0, 0, 780, 300, target, 20, 20, 742, 264, 0);
-  frames(3);
-  settle();
-  auto holder = std::static_pointer_cast<runtime::DisplayObjectContainer>(Quorvel::bannerHolder());
-  ASSERT_TRUE(holder);
-  auto container = holder->child<runtime::DisplayObjectContainer>("thumbsContainer");
+  auto container = showVersionOne();
+  ASSERT_TRUE(container);
   ASSERT_EQ(container->numChildren(), 3);
   // No size given: (742 - 5) / 3, under the height; the gaps at both ends equal those
   // between.
@@ -158,6 +164,51 @@ TEST_F(Banner, VersionOneLaysThreeThumbnailsWithEqualGaps) {
         if (trace.count("Error: Quorvel.construct: You need enter a valid type") == 1) throw std::runtime_error("ok");
       },
       std::runtime_error);
+}
+
+TEST_F(Banner, ATappedThumbnailIsAnnouncedReportedAndOpenedOnlyAfterTheGrownUpsCheck) {
+  // Opens nothing; notes what was under way when the store address went out.
+  struct RecordingOpener : platform::UrlOpener {
+    std::vector<std::string>* order = nullptr;
+    platform::Status launch(const std::string& address) override {
+      order->push_back("open " + address +
+                       ", requests under way: " + std::to_string(platform::Http::instance().activeCount()));
+      return platform::Status::success();
+    }
+  };
+  std::vector<std::string> order;
+  auto opener = std::make_unique<RecordingOpener>();
+  opener->order = &order;
+  platform::Use<platform::UrlOpener> url{std::move(opener)};
+  platform::Settings::instance().adultCheck = "on";
+  runtime::Connections c;
+  c += Quorvel::DISPACHER().on(Quorvel::BANNER_CLICKED, [&](runtime::Event&) { order.push_back("bannerClicked"); });
+  auto container = showVersionOne();
+  ASSERT_TRUE(container);
+  auto thumb = container->getChildByName("thumb_71_101");
+  ASSERT_TRUE(thumb);
+  runtime::MouseEvent up(runtime::MouseEvent::MOUSE_UP, true, 0, 0);
+  thumb->dispatchEvent(up);
+  auto* gate = AdultGate::current();
+  ASSERT_TRUE(gate);
+  EXPECT_TRUE(order.empty()) << "nothing leaves before the check";
+
+  auto answer =
+      gate->panel()->child<runtime::Sprite>("card")->getChildByName("answer" + std::to_string(gate->rightChoice()));
+  const auto r = answer->getBounds(stage.get());
+  const runtime::Point middle{r.x + r.width / 2, r.y + r.height / 2};
+  stage->pointerDown(0, middle);
+  frames(1);
+  stage->pointerUp(0, middle);
+  settle();
+  EXPECT_EQ(order, (std::vector<std::string>{"bannerClicked", "open market://details?id=b1, requests under way: 1"}));
+  std::vector<platformtest::HttpRequestSeen> clicks;
+  for (const auto& seen : server->requests())
+    if (seen.path.find("sendData/click") != std::string::npos) clicks.push_back(seen);
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].method, "POST");
+  EXPECT_EQ(clicks[0].contentType, "application/x-www-form-urlencoded");
+  EXPECT_EQ(clicks[0].body, "id_game=101&device_id=" + Quorvel::deviceId() + "&creative_id=71&master_id=5");
 }
 
 TEST_F(Banner, ASlotSixHundredHighAsksForThumbnailsOf186) {
