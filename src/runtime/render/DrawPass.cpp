@@ -246,14 +246,19 @@ bool DrawPass::emitBitmap(const DisplayObject& node, const Matrix& m, double alp
   if (!bmp) return false;
   const auto& data = bmp->bitmapData();
   if (!data || !data->surface() || data->width() <= 0 || data->height() <= 0) return true;
-  if (m_s.motion) m_s.motion->observe(&node, m);
+  const MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+  bool unit = axisAligned(m) && m.a == 1 && m.d == 1;
+  // Shown smaller than its pixels and not scaling (an icon in a list): resampled once
+  // into a raster at this scale, which then goes down 1:1 like any drawn content, instead
+  // of every source pixel being resampled each frame. Enlarged bitmaps keep their filter.
+  const bool shrunk = std::abs(m.a) <= 1 && std::abs(m.d) <= 1;
+  if (!unit && shrunk && axisAligned(m) && !mo.scaling && m_s.useCache && m_s.cache) return false;
   DrawOp op;
   op.kind = DrawOp::Kind::Surface;
   op.node = &node;
   op.alpha = alpha;
   op.surface = data->surface();
   op.m = m;
-  bool unit = axisAligned(m) && m.a == 1 && m.d == 1;
   if (unit && (m_s.snap || (isWhole(m.tx) && isWhole(m.ty)))) {
     op.m.tx = std::round(m.tx);
     op.m.ty = std::round(m.ty);

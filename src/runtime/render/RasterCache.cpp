@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/display/Bitmap.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DrawContext.h"
@@ -65,6 +66,10 @@ Identity identityOf(const DisplayObject& node) {
   if (const auto* shape = dynamic_cast<const Shape*>(&node)) graphics = &shape->graphics();
   else if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) graphics = sprite->graphicsIfAny();
   id.version = graphics && id.watched ? graphics->revision() : node.contentRevision();
+  // A bitmap's pixels change in place without the node knowing: their revision counts too.
+  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData())
+    id.version = id.version * 1000003u + bitmap->bitmapData()->revision() * 31u +
+                 reinterpret_cast<std::uintptr_t>(bitmap->bitmapData().get());
   return id;
 }
 

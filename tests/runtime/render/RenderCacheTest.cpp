@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "RenderTestSupport.h"
+#include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DrawContext.h"
 #include "runtime/display/MovieClip.h"
@@ -214,6 +216,35 @@ TEST(RenderCache, AFilteredSubtreeThatOnlyMovesIsFilteredOnce) {
   renderer.renderFrame(stage, 1, 64, 32);
   EXPECT_EQ(runs, 5) << "drawn while scaling, drawn again once it rests";
   EXPECT_EQ(differsFromFresh(), 0);
+}
+
+// A bitmap shown scaled is resampled once into a raster of that scale, so a moving list of
+// icons costs composites, not resampling; pixels changed in place still show at once.
+TEST(RenderCache, AScaledBitmapIsResampledOnceAndShowsPixelsChangedInPlace) {
+  Stage stage(64, 32, 60);
+  auto data = std::make_shared<BitmapData>(16, 16, false, 0xFFFF0000);
+  auto icon = std::make_shared<Bitmap>(data, true);
+  icon->setScaleX(0.5);
+  icon->setScaleY(0.5);
+  icon->setX(4);
+  stage.addChild(icon);
+  Renderer renderer;
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_EQ(pixel(renderer.frame(), 7, 3), 0xFFFF0000u);
+  data->fillRect({0, 0, 16, 16}, 0xFF0000FF);
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_EQ(pixel(renderer.frame(), 7, 3), 0xFF0000FFu) << "no raster of the old pixels";
+  for (double x : {6.5, 9.25, 12.0}) {
+    icon->setX(x);
+    renderer.renderFrame(stage, 1, 64, 32);
+  }
+  renderer.renderFrame(stage, 1, 64, 32);
+  renderer.renderFrame(stage, 1, 64, 32);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
+  EXPECT_EQ(pixel(renderer.frame(), 15, 3), 0xFF0000FFu);
+  EXPECT_EQ(pixel(renderer.frame(), 11, 3), 0xFFFFFFFFu) << "the old place is cleared";
 }
 
 // Scales whose raster could never be made are refused before any pixel measure becomes
