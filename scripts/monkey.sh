@@ -19,8 +19,9 @@ trap 'rm -rf "$work"' EXIT
 rounds=2
 steps=11
 # What a parent would close before handing the device back: the grown-ups' check, the
-# catalogue of more games. The taps that lead on close them first when they are open.
-close="adultGate/card/btnClose moreGamesApp/mcHead/btnClose"
+# catalogue of more games, the privacy policy. The taps that lead on close them first
+# when they are open.
+close="adultGate/card/btnClose moreGamesApp/mcHead/btnClose privacyPolicy/btnClose"
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 total=0 frames=0

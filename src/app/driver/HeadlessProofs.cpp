@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <optional>
 
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/Monkey.h"
@@ -57,20 +58,30 @@ bool HeadlessDriver::monkey(const Command& cmd, std::string& reason) {
 }
 
 bool HeadlessDriver::tapWhenReady(const std::string& path, int frames, std::string& reason) {
-  // The white fade of a step change holds off the pointer for a while: try each frame.
+  // The white fade of a step change holds off the pointer for a while, and buttons and
+  // panels slide or spring into place: tap once the node has stood still for a frame,
+  // so the finger lifts over what it pressed.
+  std::optional<runtime::Rect> last;
   for (int i = 0; i <= frames; ++i) {
     const runtime::NodePtr node = findNode(*m_stage, path);
     if (node && isShown(*node)) {
-      if (auto at = pressPoint(*m_stage, node)) {
-        m_stage->pointerDown(0, *at);
-        if (!frame(reason)) return false;
-        m_stage->pointerUp(0, *at);
-        return true;
+      const runtime::Rect b = node->getBounds(m_stage.get());
+      const bool still = last && last->x == b.x && last->y == b.y && last->width == b.width && last->height == b.height;
+      last = b;
+      if (still) {
+        if (auto at = pressPoint(*m_stage, node)) {
+          m_stage->pointerDown(0, *at);
+          if (!frame(reason)) return false;
+          m_stage->pointerUp(0, *at);
+          return true;
+        }
       }
+    } else {
+      last.reset();
     }
     if (i < frames && !frame(reason)) return false;
   }
-  reason = "nothing at " + path + " took a tap within " + std::to_string(frames) + " frames";
+  reason = "nothing at " + path + " stood still to take a tap within " + std::to_string(frames) + " frames";
   return false;
 }
 
@@ -96,7 +107,7 @@ bool HeadlessDriver::leadOn(const Command& cmd, std::string& reason) {
     // its button opens or closes it, so a second press is allowed when the first closed it.
     const std::string item = "main/skipPanel/p" + std::to_string(next);
     const runtime::NodePtr node = findNode(*m_stage, item);
-    tapped = node && isShown(*node) && pressPoint(*m_stage, node) && tapWhenReady(item, 0, reason);
+    tapped = node && isShown(*node) && pressPoint(*m_stage, node) && tapWhenReady(item, kPanelFrames, reason);
     for (int press = 0; !tapped && press < 2; ++press)
       tapped = tapWhenReady("main/skipBtn", cmd.count, reason) && tapWhenReady(item, kPanelFrames, reason);
   }
