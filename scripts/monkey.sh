@@ -5,6 +5,9 @@
 # that must still lead on. Runs the test build (ASan, UBSan, leak check), so any sanitizer
 # report fails the run too.
 #   scripts/monkey.sh [SEEDS] [EVENTS_PER_STEP] [BINARY]   (defaults: 4 seeds, 1150 events)
+# FIRST_SEED=N starts the seeds at N (to run several side by side).
+# MISSING_STEPS="7 8" runs a tree that lacks those steps: their pictures in the steps
+# panel are never pressed and the way on passes over them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds="${1:-4}"
@@ -22,17 +25,20 @@ steps=11
 # catalogue of more games, the privacy policy. The taps that lead on close them first
 # when they are open.
 close="adultGate/card/btnClose moreGamesApp/mcHead/btnClose privacyPolicy/btnClose"
+skip="" avoid=""
+for s in ${MISSING_STEPS:-}; do skip="$skip $s" avoid="$avoid main/skipPanel/p$s"; done
+[ -z "$skip" ] || skip="skip$skip"
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 total=0 frames=0
-for seed in $(seq 1 "$seeds"); do
+for seed in $(seq "${FIRST_SEED:-1}" $(("${FIRST_SEED:-1}" + seeds - 1))); do
   script="$work/monkey-$seed.txt"
   {
     echo 'wait-for "[currentStep:] 0" 200'
     echo 'wait-node main/stepMC/btnPlay 200'
     for visit in $(seq 1 $((rounds * steps))); do
-      echo "monkey $((seed * 1000 + visit)) $events"
-      echo "lead-on 400 $close"
+      echo "monkey $((seed * 1000 + visit)) $events$avoid"
+      echo "lead-on 400 $skip $close"
     done
     echo 'quit'
   } >"$script"
@@ -47,6 +53,7 @@ for seed in $(seq 1 "$seeds"); do
   n=$(grep -c '^\[monkey\]' "$out")
   f=$(grep '^\[monkey\]' "$out" | awk '{s += $5} END {print s + 0}')
   total=$((total + n * events)) frames=$((frames + f))
-  echo "seed $seed: $((n * events)) events over $f frames, $(grep -c '^\[currentStep:\]' "$out") step changes, clean"
+  seen=$(grep '^\[currentStep:\]' "$out" | awk '{print $2}' | sort -n | uniq | tr '\n' ' ')
+  echo "seed $seed: $((n * events)) events over $f frames, $(grep -c '^\[currentStep:\]' "$out") step changes, steps seen: $seen; clean"
 done
 echo "monkey: $total events over $seeds seeds ($frames frames), $rounds rounds of $steps steps each, no crash, no sanitizer report, every step led on"

@@ -2,6 +2,7 @@
 // on after it, and the counts of what the game holds (for the memory figures).
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <optional>
@@ -95,9 +96,10 @@ bool HeadlessDriver::leadOn(const Command& cmd, std::string& reason) {
     const runtime::NodePtr node = findNode(*m_stage, path);
     if (node && isShown(*node) && !tapWhenReady(path, cmd.count, reason)) return false;
   }
-  // Each step's own control that leads on: Play, the skip panel's next picture, the
-  // decoration's picture button, Replay.
-  const int next = step == kLastStep ? 0 : step + 1;
+  // Each step's own control that leads on: Play, the skip panel's next picture (passing
+  // over the steps named as missing), the decoration's picture button, Replay.
+  int next = step == kLastStep ? 0 : step + 1;
+  while (std::find(cmd.steps.begin(), cmd.steps.end(), next) != cmd.steps.end() && next < kLastStep) ++next;
   bool tapped = false;
   if (step == 0) tapped = tapWhenReady("main/stepMC/btnPlay", cmd.count, reason);
   else if (step == kLastStep - 1) tapped = tapWhenReady("main/btnShow", cmd.count, reason);

@@ -121,7 +121,7 @@ const std::map<std::string, Syntax>& commandTable() {
       {"quit", {CommandKind::Quit, "quit"}},
       {"scene", {CommandKind::Scene, "scene demo|game"}},
       {"monkey", {CommandKind::Monkey, "monkey SEED COUNT [AVOID_PATH...]"}},
-      {"lead-on", {CommandKind::LeadOn, "lead-on FRAMES [CLOSE_PATH...]"}},
+      {"lead-on", {CommandKind::LeadOn, "lead-on FRAMES [skip STEP...] [CLOSE_PATH...]"}},
       {"stats", {CommandKind::Stats, "stats"}},
       {"ads", {CommandKind::Service, "ads fill|no-fill|slow SECONDS|fail REASON|close|click|back"}},
       {"adnetwork", {CommandKind::Service, "adnetwork fill|no-fill|slow SECONDS|fail REASON|close|click|back"}},
@@ -333,10 +333,26 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
       for (std::size_t i = 2; i < args; ++i) out.paths.push_back(arg(i));
       return true;
     }
-    case CommandKind::LeadOn:
+    case CommandKind::LeadOn: {
       if (args < 1) return usage();
-      for (std::size_t i = 1; i < args; ++i) out.paths.push_back(arg(i));
+      std::size_t i = 1;
+      if (args >= 2 && arg(1) == "skip") {
+        for (i = 2; i < args && !arg(i).empty() && std::isdigit(static_cast<unsigned char>(arg(i)[0])); ++i) {
+          int step = 0;
+          if (!toInt(arg(i), step)) {
+            error = "step must be a whole number >= 0, got '" + arg(i) + "'";
+            return false;
+          }
+          out.steps.push_back(step);
+        }
+        if (out.steps.empty()) {
+          error = "skip names no step";
+          return false;
+        }
+      }
+      for (; i < args; ++i) out.paths.push_back(arg(i));
       return frames(0, false);
+    }
     case CommandKind::Service: {
       out.text = name;
       for (std::size_t i = 0; i < args; ++i) out.words.push_back(arg(i));

@@ -34,7 +34,7 @@ enum class CommandKind {
   Quit,            // quit
   Scene,           // scene demo|game: which root to build; only as the first command
   Monkey,          // monkey SEED COUNT [AVOID...]
-  LeadOn,          // lead-on FRAMES [CLOSE...]
+  LeadOn,          // lead-on FRAMES [skip STEP...] [CLOSE...]
   Stats,           // stats
   Service,         // ads|adnetwork OUTCOME|close|click|back, rating online|offline
   ExpectNoTrace,   // expect-no-trace "TEXT"
@@ -55,6 +55,7 @@ struct Command {
   unsigned long long seed = 0;     // monkey
   std::vector<std::string> paths;  // monkey: nodes not to press; lead-on: what to close first
   std::vector<std::string> words;  // service: what follows the service's name
+  std::vector<int> steps;          // lead-on: steps the game does not have, passed over
 };
 
 struct ParseError {

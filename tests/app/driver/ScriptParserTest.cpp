@@ -114,6 +114,10 @@ TEST(ScriptParser, MonkeyAndLeadOnKeepTheirSeedAndPaths) {
   EXPECT_EQ(cmd.paths, (std::vector<std::string>{"main/btnExit", "promo"}));
   ASSERT_TRUE(parseLine("lead-on 30 main/dialog/btnNo", cmd, isCommand, error)) << error;
   EXPECT_EQ(cmd.count, 30);
+  EXPECT_TRUE(cmd.steps.empty());
+  EXPECT_EQ(cmd.paths, (std::vector<std::string>{"main/dialog/btnNo"}));
+  ASSERT_TRUE(parseLine("lead-on 30 skip 7 8 main/dialog/btnNo", cmd, isCommand, error)) << error;
+  EXPECT_EQ(cmd.steps, (std::vector<int>{7, 8}));
   EXPECT_EQ(cmd.paths, (std::vector<std::string>{"main/dialog/btnNo"}));
 }
 
@@ -169,6 +173,8 @@ TEST(ScriptParser, RejectsBadLinesWithAReason) {
       {"monkey 18446744073709551616 10", "seed must be"},
       {"monkey 7 0", "event count must be"},
       {"lead-on", "usage: lead-on"},
+      {"lead-on 30 skip", "skip names no step"},
+      {"lead-on 30 skip 7x", "step must be"},
       {"stats now", "usage: stats"},
   };
   for (const auto& [line, reason] : cases) {
