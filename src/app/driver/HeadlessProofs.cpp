@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <fstream>
-#include <optional>
 
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/Monkey.h"
@@ -62,12 +61,14 @@ bool HeadlessDriver::tapWhenReady(const std::string& path, int frames, std::stri
   // The white fade of a step change holds off the pointer for a while, and buttons and
   // panels slide or spring into place: tap once the node has stood still for a frame,
   // so the finger lifts over what it pressed.
-  std::optional<runtime::Rect> last;
+  bool seen = false;
+  runtime::Rect last;
   for (int i = 0; i <= frames; ++i) {
     const runtime::NodePtr node = findNode(*m_stage, path);
     if (node && isShown(*node)) {
       const runtime::Rect b = node->getBounds(m_stage.get());
-      const bool still = last && last->x == b.x && last->y == b.y && last->width == b.width && last->height == b.height;
+      const bool still = seen && last.x == b.x && last.y == b.y && last.width == b.width && last.height == b.height;
+      seen = true;
       last = b;
       if (still) {
         if (auto at = pressPoint(*m_stage, node)) {
@@ -78,7 +79,7 @@ bool HeadlessDriver::tapWhenReady(const std::string& path, int frames, std::stri
         }
       }
     } else {
-      last.reset();
+      seen = false;
     }
     if (i < frames && !frame(reason)) return false;
   }
