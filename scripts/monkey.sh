@@ -21,11 +21,14 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 rounds=2
 steps=11
-# What a parent would close before handing the device back: the grown-ups' check, the
-# catalogue of more games, the privacy policy. The taps that lead on close them first
-# when they are open.
-close="adultGate/card/btnClose moreGamesApp/mcHead/btnClose privacyPolicy/btnClose"
-skip="" avoid=""
+# What a parent would close before handing the device back, topmost first: an ad's store
+# page and the ad, the rating prompt, the exit dialog, the grown-ups' check, the catalogue
+# of more games, the privacy policy. The taps that lead on close them first when open.
+close="adScreen/storePage/btnBack adScreen/btnClose ratingDialog/panel/btnLater leaveui/leave_ui/leaveui_no
+  leaveui/resume_ui adultGate/card/btnClose moreGamesApp/mcHead/btnClose privacyPolicy/btnClose"
+close="$(echo $close)"
+# The exit dialog's yes ends the game, as it should: the child never finds it here.
+skip="" avoid=" leaveui/leave_ui/leaveui_yes"
 for s in ${MISSING_STEPS:-}; do skip="$skip $s" avoid="$avoid main/skipPanel/p$s"; done
 [ -z "$skip" ] || skip="skip$skip"
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 \
