@@ -70,6 +70,11 @@ void InputMapper::setActive(bool active) {
   if (active) {
     Application::instance().activate();
   } else {
+    // The fingers and the button held now will not be seen to lift: their touches end
+    // here, and their later ups (if SDL sends any) are ignored.
+    m_stage.cancelTouches();
+    m_fingers.clear();
+    m_mouseDown = false;
     Application::instance().deactivate();
   }
 }

@@ -2,6 +2,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/display/DisplayObjectContainer.h"
 
@@ -39,6 +40,11 @@ class Stage : public DisplayObjectContainer {
   // ignored unless Multitouch is in TouchPoint mode; then every point sends TOUCH_BEGIN,
   // TOUCH_MOVE (while down), TOUCH_END and, released on the node it began on, TOUCH_TAP,
   // each to the node under that point (bubbling). Touch events go before the mouse ones.
+  // Every node that heard a touch begin (the node and its ancestors) hears how it ended:
+  // TOUCH_END when the point lifts over it or its children; otherwise, after that,
+  // TOUCH_RELEASE_OUTSIDE (to each such node alone, deepest first); or TOUCH_CANCEL when
+  // the system takes the touch. So a control held by a finger that slid off it still
+  // learns that the finger is gone.
   // Mouse: MOUSE_DOWN/MOVE/UP bubble from the node under the pointer (the stage when none);
   // CLICK when released on the pressed node itself, else RELEASE_OUTSIDE to the pressed
   // node. MOUSE_OVER/OUT bubble; ROLL_OVER/OUT go unbubbled to each ancestor-or-self the
@@ -47,6 +53,16 @@ class Stage : public DisplayObjectContainer {
   void pointerDown(int touchId, Point p);
   void pointerMove(int touchId, Point p);
   void pointerUp(int touchId, Point p);
+  // The system took the touch (focus lost, the app sent to the background): TOUCH_CANCEL
+  // bubbles from the node it began on (the stage when that node has left). For the
+  // primary point the press ends too: MOUSE_UP at the stage and RELEASE_OUTSIDE to the
+  // pressed node, never a CLICK. A point not down is left alone.
+  void cancelTouch(int touchId);
+  // Cancels every touch in progress and the primary press: what the window and the
+  // headless driver do when the application is deactivated.
+  void cancelTouches();
+  // The raw touch points now down, by id (TouchPoint mode).
+  std::vector<int> touchesDown() const;
 
   // The topmost node that takes the pointer at a stage point (honouring visible,
   // mouseEnabled and mouseChildren), or the stage itself.
@@ -76,6 +92,7 @@ class Stage : public DisplayObjectContainer {
   void updateOver(Point p);
   void sendMouse(const NodePtr& target, const char* type, bool bubbles, Point p, DisplayObject* related = nullptr);
   void sendTouch(const NodePtr& target, const char* type, int id, Point p);
+  void sendTouchOutside(const std::vector<NodePtr>& beganChain, const std::vector<NodePtr>& endChain, int id, Point p);
 
   double m_width, m_height, m_frameRate;
   std::string m_scaleMode = "exactFit";

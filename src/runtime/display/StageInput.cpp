@@ -36,6 +36,17 @@ void Stage::sendTouch(const NodePtr& target, const char* type, int id, Point p) 
   target->dispatchEvent(e);
 }
 
+// The nodes that heard the begin and not the end, each alone, deepest first; a node that
+// has left this stage meanwhile is skipped.
+void Stage::sendTouchOutside(const std::vector<NodePtr>& beganChain, const std::vector<NodePtr>& endChain, int id,
+                             Point p) {
+  for (const auto& n : beganChain) {
+    if (inChain(endChain, n.get()) || n->stage() != this) continue;
+    TouchEvent e(TouchEvent::TOUCH_RELEASE_OUTSIDE, false, id, id == 0, p.x, p.y);
+    n->dispatchToTargetOnly(e);
+  }
+}
+
 // Over/out go to the nodes themselves and bubble; roll over/out go, without bubbling, to
 // each ancestor-or-self the pointer entered or left: moving from a node onto its own
 // child leaves no roll-out on the node.
@@ -70,7 +81,7 @@ void Stage::pointerDown(int touchId, Point p) {
   }
   NodePtr target = hitTarget(p);
   if (touchMode()) {
-    m_input->touchBegan[touchId] = target;
+    m_input->touches[touchId] = {target, p};
     sendTouch(target, TouchEvent::TOUCH_BEGIN, touchId, p);
   }
   if (primary) {
@@ -89,7 +100,10 @@ void Stage::pointerMove(int touchId, Point p) {
     updateOver(p);
   }
   NodePtr target = hitTarget(p);
-  if (touchMode() && m_input->touchBegan.count(touchId)) sendTouch(target, TouchEvent::TOUCH_MOVE, touchId, p);
+  if (auto t = m_input->touches.find(touchId); t != m_input->touches.end()) {
+    t->second.at = p;
+    if (touchMode()) sendTouch(target, TouchEvent::TOUCH_MOVE, touchId, p);
+  }
   if (primary) sendMouse(target, MouseEvent::MOUSE_MOVE, true, p);
 }
 
@@ -103,13 +117,16 @@ void Stage::pointerUp(int touchId, Point p) {
     updateFollowers();
   }
   NodePtr target = hitTarget(p);
-  auto began = m_input->touchBegan.find(touchId);
-  if (began != m_input->touchBegan.end()) {
-    NodePtr start = began->second.lock();
-    m_input->touchBegan.erase(began);
+  auto began = m_input->touches.find(touchId);
+  if (began != m_input->touches.end()) {
+    NodePtr start = began->second.began.lock();
+    m_input->touches.erase(began);
     if (touchMode()) {
+      // Both chains as they stand at the lift, before any handler moves the tree.
+      const std::vector<NodePtr> startChain = chainOf(start, this), endChain = chainOf(target, this);
       sendTouch(target, TouchEvent::TOUCH_END, touchId, p);
       if (start && start == target) sendTouch(target, TouchEvent::TOUCH_TAP, touchId, p);
+      sendTouchOutside(startChain, endChain, touchId, p);
     }
   }
   if (!primary) return;
@@ -123,6 +140,35 @@ void Stage::pointerUp(int touchId, Point p) {
     if (!c || !c->contains(target.get())) sendMouse(pressed, MouseEvent::RELEASE_OUTSIDE, true, p);
   }
   updateOver(p);
+}
+
+void Stage::cancelTouch(int touchId) {
+  NodePtr hold = selfPtr();
+  if (auto t = m_input->touches.find(touchId); t != m_input->touches.end()) {
+    NodePtr start = t->second.began.lock();
+    const Point at = t->second.at;
+    m_input->touches.erase(t);
+    if (touchMode()) sendTouch(start && start->stage() == this ? start : hold, TouchEvent::TOUCH_CANCEL, touchId, at);
+  }
+  if (touchId != 0 || !m_pointerDown) return;
+  m_pointerDown = false;
+  NodePtr pressed = m_input->pressed.lock();
+  m_input->pressed.reset();
+  sendMouse(hold, MouseEvent::MOUSE_UP, true, m_pointer);
+  if (pressed && pressed.get() != this && pressed->stage() == this)
+    sendMouse(pressed, MouseEvent::RELEASE_OUTSIDE, true, m_pointer);
+}
+
+void Stage::cancelTouches() {
+  for (int id : touchesDown())
+    if (id != 0) cancelTouch(id);
+  cancelTouch(0);
+}
+
+std::vector<int> Stage::touchesDown() const {
+  std::vector<int> ids;
+  for (const auto& [id, t] : m_input->touches) ids.push_back(id);
+  return ids;
 }
 
 }  // namespace runtime

@@ -18,10 +18,14 @@ struct Stage::Input {
     bool drag = false;
   };
   std::vector<Follower> followers;
-  std::map<int, std::weak_ptr<DisplayObject>> touchBegan;  // touch id -> node it began on
-  std::weak_ptr<DisplayObject> pressed;                    // primary point's press target
-  std::weak_ptr<DisplayObject> over;                       // last node under the pointer
-  std::vector<std::weak_ptr<DisplayObject>> overChain;     // it and its ancestors, deepest first
+  struct Touch {
+    std::weak_ptr<DisplayObject> began;  // the node it began on
+    Point at;                            // where it was last
+  };
+  std::map<int, Touch> touches;                         // the raw touches in progress, by id
+  std::weak_ptr<DisplayObject> pressed;                 // primary point's press target
+  std::weak_ptr<DisplayObject> over;                    // last node under the pointer
+  std::vector<std::weak_ptr<DisplayObject>> overChain;  // it and its ancestors, deepest first
 };
 
 }  // namespace runtime

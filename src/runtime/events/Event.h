@@ -116,6 +116,10 @@ class TouchEvent : public Event {
   static constexpr const char* TOUCH_MOVE = "touchMove";
   static constexpr const char* TOUCH_END = "touchEnd";
   static constexpr const char* TOUCH_TAP = "touchTap";
+  // To the nodes a touch began on that it did not end over (see Stage).
+  static constexpr const char* TOUCH_RELEASE_OUTSIDE = "touchReleaseOutside";
+  // The system took the touch: no end follows.
+  static constexpr const char* TOUCH_CANCEL = "touchCancel";
   static constexpr const char* TOUCH_OVER = "touchOver";
   static constexpr const char* TOUCH_OUT = "touchOut";
 

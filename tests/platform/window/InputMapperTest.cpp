@@ -61,7 +61,7 @@ class InputMapperTest : public ::testing::Test {
                       std::to_string(static_cast<int>(m->stageY())));
       });
     }
-    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_END}) {
+    for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_END, TouchEvent::TOUCH_CANCEL}) {
       pad->on(type, [this](Event& e) {
         log.push_back(e.type() + " #" + std::to_string(e.as<TouchEvent>()->touchPointID()));
       });
@@ -128,6 +128,28 @@ TEST_F(InputMapperTest, LifecycleIsSentOncePerChange) {
   quit.type = SDL_QUIT;
   EXPECT_FALSE(input.handle(quit));
   EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate", "exiting"}));
+}
+
+// Fingers and the mouse button held when the window loses the focus end there: their
+// touches are cancelled before the game hears of the deactivation, and the lifts SDL may
+// still send later change nothing.
+TEST_F(InputMapperTest, LosingTheFocusCancelsWhatIsHeld) {
+  InputMapper input(*stage);
+  input.setWindowSize(1024, 680);
+  input.handle(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f));
+  input.handle(finger(SDL_FINGERDOWN, 8, 0.25f, 0.5f));
+  input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  input.handle(finger(SDL_FINGERUP, 8, 0.25f, 0.5f));
+  input.handle(finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+  EXPECT_EQ(log, (std::vector<std::string>{"touchBegin #0", "mouseDown 512,340", "touchBegin #1", "touchCancel #1",
+                                           "touchCancel #0", "deactivate"}));
+  log.clear();
+  input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+  input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 100));
+  input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  input.handle(mouseButton(SDL_MOUSEBUTTONUP, 100, 100));
+  EXPECT_EQ(log, (std::vector<std::string>{"activate", "touchBegin #0", "mouseDown 100,100", "touchCancel #0",
+                                           "deactivate"}));
 }
 
 TEST(GameKeyCode, DeviceKeysAndNamedKeys) {

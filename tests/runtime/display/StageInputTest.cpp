@@ -159,6 +159,78 @@ TEST_F(Input, RawTouchGivesEachControlItsOwnBeginAndEnd) {
   EXPECT_EQ(ids, std::vector<int>{1});
 }
 
+// A finger that slides off the control it pressed and lifts elsewhere: the control (and
+// every ancestor the end does not reach) hears TOUCH_RELEASE_OUTSIDE once; the nodes over
+// which it lifts, and the stage, hear TOUCH_END once.
+TEST_F(Input, TouchLiftedOffItsNodeEndsThereAndReleasesOutsideAtTheStart) {
+  Multitouch::setInputMode(Multitouch::InputMode::TouchPoint);
+  auto panel = std::make_shared<Sprite>();
+  panel->setName("panel");
+  auto control = std::make_shared<Sprite>();
+  control->setName("control");
+  auto face = button("face", 0, 0, 100, 100);
+  control->addChild(face);
+  panel->addChild(control);
+  auto other = button("other", 300, 0, 100, 100);
+  panel->addChild(other);
+  stage->addChild(panel);
+  std::vector<std::string> heard;
+  for (const NodePtr& n : std::vector<NodePtr>{face, control, panel, other, stage})
+    for (const char* type : {TouchEvent::TOUCH_END, TouchEvent::TOUCH_RELEASE_OUTSIDE, TouchEvent::TOUCH_CANCEL}) {
+      DisplayObject* raw = n.get();
+      std::string t = type;
+      n->addEventListener(
+          type, Listener([&heard, raw, t](Event& e) {
+            heard.push_back(t + ":" + raw->name() + ":" + std::to_string(e.as<TouchEvent>()->touchPointID()));
+          }));
+    }
+  stage->setName("stage");
+  stage->pointerDown(2, {50, 50});
+  stage->pointerMove(2, {350, 50});
+  stage->pointerUp(2, {350, 50});
+  EXPECT_EQ(heard, (std::vector<std::string>{"touchEnd:other:2", "touchEnd:panel:2", "touchEnd:stage:2",
+                                             "touchReleaseOutside:face:2", "touchReleaseOutside:control:2"}));
+  heard.clear();
+  stage->pointerDown(2, {50, 50});  // lifted on its own control: no release outside
+  stage->pointerUp(2, {60, 60});
+  EXPECT_EQ(heard, (std::vector<std::string>{"touchEnd:face:2", "touchEnd:control:2", "touchEnd:panel:2",
+                                             "touchEnd:stage:2"}));
+}
+
+// The system takes the touches (focus lost): every touch in progress is cancelled at the
+// node it began on, the primary press ends without a click, and a later lift of a
+// cancelled point ends nothing.
+TEST_F(Input, CancelledTouchesTellTheirNodesAndEndThePress) {
+  Multitouch::setInputMode(Multitouch::InputMode::TouchPoint);
+  auto up = button("up", 0, 0, 100, 100), down = button("down", 0, 200, 100, 100);
+  stage->addChild(up);
+  stage->addChild(down);
+  record(up, {TouchEvent::TOUCH_CANCEL, TouchEvent::TOUCH_END, MouseEvent::MOUSE_UP, MouseEvent::CLICK,
+              MouseEvent::RELEASE_OUTSIDE});
+  record(down, {TouchEvent::TOUCH_CANCEL, TouchEvent::TOUCH_END});
+  std::vector<int> atStage;
+  stage->addEventListener(TouchEvent::TOUCH_CANCEL,
+                          Listener([&](Event& e) { atStage.push_back(e.as<TouchEvent>()->touchPointID()); }));
+  int stageUps = 0;
+  stage->addEventListener(MouseEvent::MOUSE_UP, Listener([&](Event&) { ++stageUps; }));
+  stage->pointerDown(0, {50, 50});
+  stage->pointerDown(3, {50, 250});
+  EXPECT_EQ(stage->touchesDown(), (std::vector<int>{0, 3}));
+  stage->cancelTouches();
+  EXPECT_EQ(log, (std::vector<std::string>{"touchCancel:down", "touchCancel:up", "releaseOutside:up"}));
+  EXPECT_EQ(atStage, (std::vector<int>{3, 0}));
+  EXPECT_EQ(stageUps, 1) << "the press ends at the stage";
+  EXPECT_FALSE(stage->pointerDown());
+  EXPECT_TRUE(stage->touchesDown().empty());
+  log.clear();
+  stage->pointerUp(3, {50, 250});
+  stage->cancelTouch(3);
+  EXPECT_TRUE(log.empty());
+  stage->pointerDown(3, {50, 250});  // a new touch begins afresh
+  stage->pointerUp(3, {50, 250});
+  EXPECT_EQ(log, (std::vector<std::string>{"touchEnd:down"}));
+}
+
 TEST_F(Input, WithoutTouchModeOnlyThePrimaryPointCounts) {
   auto a = button("a", 0, 0, 100, 100);
   stage->addChild(a);
