@@ -3,9 +3,11 @@
 #include <cairo.h>
 
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <sstream>
 
 #include "app/driver/NodeQuery.h"
 #include "app/driver/ScriptEffects.h"
@@ -114,8 +116,13 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
       app.keyUp(static_cast<unsigned>(cmd.count));
       return true;
     case CommandKind::Deactivate:
+      // As on a device: the touches held when the app leaves the screen are the system's.
+      m_stage->cancelTouches();
+      m_touches.clear();
       app.deactivate();
       return true;
+    case CommandKind::Touch:
+      return touch(cmd, reason);
     case CommandKind::Activate:
       app.activate();
       return true;
@@ -140,6 +147,8 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
       return expectFrame(cmd, reason);
     case CommandKind::ExpectChildren:
       return expectChildren(cmd, reason);
+    case CommandKind::ExpectProp:
+      return expectProp(cmd, reason);
     case CommandKind::StoreGet:
       return storeGet(cmd, reason);
     case CommandKind::StoreSet:
@@ -193,7 +202,46 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
   return false;
 }
 
-bool HeadlessDriver::pressNode(const std::string& path, Point& at, std::string& reason) {
+// Touch 0 is the primary point of press, move and release, and shares their state.
+bool HeadlessDriver::touch(const Command& cmd, std::string& reason) {
+  const int id = cmd.count;
+  auto held = m_touches.find(id);
+  const bool down = id == 0 ? m_stage->pointerDown() : held != m_touches.end();
+  const std::string name = "touch " + std::to_string(id);
+  if (cmd.text == "down") {
+    if (down) {
+      reason = name + " is already down";
+      return false;
+    }
+    Point at{};
+    if (!cmd.path.empty()) {
+      if (!pressNode(cmd.path, at, reason, id)) return false;
+    } else {
+      at = {cmd.xy[0], cmd.xy[1]};
+      m_stage->pointerDown(id, at);
+    }
+    if (id != 0) m_touches[id] = at;
+    return true;
+  }
+  if (!down) {
+    reason = name + " is not down";
+    return false;
+  }
+  const Point at = id == 0 ? m_stage->pointer() : held->second;
+  if (id != 0) m_touches.erase(id);
+  if (cmd.text == "move") {
+    const Point to{cmd.xy[0], cmd.xy[1]};
+    if (id != 0) m_touches[id] = to;
+    m_stage->pointerMove(id, to);
+  } else if (cmd.text == "up") {
+    m_stage->pointerUp(id, at);
+  } else {
+    m_stage->cancelTouch(id);
+  }
+  return true;
+}
+
+bool HeadlessDriver::pressNode(const std::string& path, Point& at, std::string& reason, int touchId) {
   auto node = findNode(*m_stage, path);
   if (!node) {
     reason = "no node at " + path;
@@ -209,7 +257,7 @@ bool HeadlessDriver::pressNode(const std::string& path, Point& at, std::string& 
     return false;
   }
   at = *point;
-  m_stage->pointerDown(0, at);
+  m_stage->pointerDown(touchId, at);
   return true;
 }
 
@@ -269,6 +317,27 @@ bool HeadlessDriver::expectChildren(const Command& cmd, std::string& reason) {
   }
   if (box->numChildren() == cmd.count) return true;
   reason = "has " + std::to_string(box->numChildren()) + " children";
+  return false;
+}
+
+bool HeadlessDriver::expectProp(const Command& cmd, std::string& reason) {
+  auto node = findNode(*m_stage, cmd.path);
+  if (!node) {
+    reason = "no node at " + cmd.path;
+    return false;
+  }
+  const std::string& p = cmd.text;
+  const double value = p == "x"          ? node->x()
+                       : p == "y"        ? node->y()
+                       : p == "alpha"    ? node->alpha()
+                       : p == "scaleX"   ? node->scaleX()
+                       : p == "scaleY"   ? node->scaleY()
+                       : p == "rotation" ? node->rotation()
+                                         : (node->visible() ? 1.0 : 0.0);
+  if (std::abs(value - cmd.xy[0]) <= cmd.xy[1]) return true;
+  std::ostringstream shown;
+  shown << p << " is " << value;
+  reason = shown.str();
   return false;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,12 +39,14 @@ class HeadlessDriver {
   // One frame of the runtime; false (with reason) once the application has exited.
   bool frame(std::string& reason);
   bool frames(int n, std::string& reason);
-  bool pressNode(const std::string& path, runtime::Point& at, std::string& reason);
+  bool pressNode(const std::string& path, runtime::Point& at, std::string& reason, int touchId = 0);
+  bool touch(const Command& cmd, std::string& reason);
   bool waitFor(const Command& cmd, std::string& reason);
   bool waitNode(const Command& cmd, std::string& reason);
   bool expectText(const Command& cmd, std::string& reason);
   bool expectFrame(const Command& cmd, std::string& reason);
   bool expectChildren(const Command& cmd, std::string& reason);
+  bool expectProp(const Command& cmd, std::string& reason);
   bool storeGet(const Command& cmd, std::string& reason);
   bool storeSet(const Command& cmd, std::string& reason);
   bool shot(const Command& cmd, std::string& reason);
@@ -61,6 +64,7 @@ class HeadlessDriver {
   bool takeTraceMatch(const std::string& text);
 
   runtime::StagePtr m_stage;
+  std::map<int, runtime::Point> m_touches;  // points held by touch commands, by id
   Config m_config;
   std::vector<std::string> m_trace;
   std::size_t m_traceFrom = 0;

@@ -1,5 +1,6 @@
 #include "app/driver/ScriptParser.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -127,6 +128,9 @@ const std::map<std::string, Syntax>& commandTable() {
       {"adnetwork", {CommandKind::Service, "adnetwork fill|no-fill|slow SECONDS|fail REASON|close|click|back"}},
       {"rating", {CommandKind::Service, "rating online|offline"}},
       {"expect-no-trace", {CommandKind::ExpectNoTrace, "expect-no-trace \"TEXT\""}},
+      {"expect-prop",
+       {CommandKind::ExpectProp, "expect-prop PATH x|y|alpha|scaleX|scaleY|rotation|visible VALUE [TOLERANCE]"}},
+      {"touch", {CommandKind::Touch, "touch ID down X Y|PATH, touch ID move X Y, touch ID up, touch ID cancel"}},
   };
   return table;
 }
@@ -368,6 +372,40 @@ bool parseLine(const std::string& line, Command& out, bool& isCommand, std::stri
       if (args != 1 || arg(0).empty()) return usage();
       out.text = arg(0);
       return true;
+    case CommandKind::Touch: {
+      if (args < 2) return usage();
+      if (!toInt(arg(0), out.count) || out.count < 0 || out.count > kMaxTouchId) {
+        error = "touch id must be a whole number from 0 to " + std::to_string(kMaxTouchId) + ", got '" + arg(0) + "'";
+        return false;
+      }
+      out.text = arg(1);
+      if (out.text == "down" && args == 3) {
+        double v = 0;
+        if (toNumber(arg(2), v)) return usage();  // a point with its y missing
+        out.path = arg(2);
+        return true;
+      }
+      if ((out.text == "down" || out.text == "move") && args == 4) return coords(2, 2);
+      if ((out.text == "up" || out.text == "cancel") && args == 2) return true;
+      return usage();
+    }
+    case CommandKind::ExpectProp: {
+      if (args != 3 && args != 4) return usage();
+      out.path = arg(0);
+      out.text = arg(1);
+      static const char* const props[] = {"x", "y", "alpha", "scaleX", "scaleY", "rotation", "visible"};
+      if (std::find(std::begin(props), std::end(props), out.text) == std::end(props)) {
+        error = "unknown property '" + out.text + "' (x, y, alpha, scaleX, scaleY, rotation or visible)";
+        return false;
+      }
+      if (!coords(2, args - 2)) return false;
+      if (out.xy.size() == 1) out.xy.push_back(kExpectPropTolerance);
+      if (out.xy[1] < 0) {
+        error = "the tolerance must not be negative";
+        return false;
+      }
+      return true;
+    }
     case CommandKind::Release:
     case CommandKind::Stats:
     case CommandKind::Deactivate:

@@ -38,17 +38,24 @@ enum class CommandKind {
   Stats,           // stats
   Service,         // ads|adnetwork OUTCOME|close|click|back, rating online|offline
   ExpectNoTrace,   // expect-no-trace "TEXT"
+  Touch,           // touch ID down X Y | touch ID down PATH | touch ID move X Y | touch ID up | touch ID cancel
+  ExpectProp,      // expect-prop PATH x|y|alpha|scaleX|scaleY|rotation|visible VALUE [TOLERANCE]
 };
+
+// Touch points a script may hold at once: ids 0 (the primary point) to kMaxTouchId.
+inline constexpr int kMaxTouchId = 9;
+// How far a property may stand from the value expect-prop names, when no tolerance is given.
+inline constexpr double kExpectPropTolerance = 0.001;
 
 struct Command {
   CommandKind kind = CommandKind::Quit;
   int line = 0;                    // 1-based line in the script
   std::string source;              // the line as written, without comment
-  std::vector<double> xy;          // press/move: x y; drag: x1 y1 x2 y2
+  std::vector<double> xy;          // press/move: x y; drag: x1 y1 x2 y2; expect-prop: value, tolerance
   int count = 0;                   // frames (wait, drag, wait-for, wait-node), frame number, key code,
-                                   // expect-shot's tolerance
+                                   // expect-shot's tolerance, touch id
   std::string path;                // node path, or the shot file
-  std::string text;                // wait-for / expect-text; the key or scene name
+  std::string text;                // wait-for / expect-text; the key or scene name; the touch's action; the property
   std::string store, key;          // store-get / store-set
   std::string json;                // store-set value, as written
   int limit = -1;                  // expect-shot: how many pixels may differ (-1: the default)

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/DataDir.h"
 #include "app/DemoScene.h"
@@ -126,6 +128,50 @@ TEST_F(HeadlessDriverTest, PathsResolveFromTheRootThenTheStage) {
   EXPECT_EQ(app::driver::findNode(*stage, "demo"), stage->getChildAt(0));
   EXPECT_FALSE(app::driver::findNode(*stage, "switch/nothing"));
   EXPECT_FALSE(app::driver::findNode(*stage, ""));
+}
+
+// Several fingers at once: each touch command drives its own point; a point must be down
+// to move or lift; deactivating the app cancels what is held.
+TEST_F(HeadlessDriverTest, TouchCommandsHoldSeveralPointsAtOnce) {
+  runtime::Multitouch::setInputMode(runtime::Multitouch::InputMode::TouchPoint);
+  std::vector<std::string> log;
+  for (const char* type : {runtime::TouchEvent::TOUCH_BEGIN, runtime::TouchEvent::TOUCH_MOVE,
+                           runtime::TouchEvent::TOUCH_END, runtime::TouchEvent::TOUCH_CANCEL}) {
+    stage->on(type, [&log](runtime::Event& e) {
+      auto* t = e.as<runtime::TouchEvent>();
+      log.push_back(e.type() + " " + std::to_string(t->touchPointID()) + " " +
+                    std::to_string(static_cast<int>(t->stageX())));
+    });
+  }
+  EXPECT_EQ(run("touch 1 down 100 100\ntouch 2 down btnToggle\ntouch 1 move 300 100\ntouch 1 up\n"
+                "touch 0 down 50 50\nrelease\ntouch 3 down 10 10\ntouch 2 cancel\ndeactivate\n"),
+            0)
+      << err;
+  ASSERT_EQ(log.size(), 9u);
+  EXPECT_EQ(log[0], "touchBegin 1 100");
+  EXPECT_EQ(log[1].rfind("touchBegin 2 ", 0), 0u) << "pressed on the node's drawing";
+  EXPECT_EQ((std::vector<std::string>(log.begin() + 2, log.end())),
+            (std::vector<std::string>{"touchMove 1 300", "touchEnd 1 300", "touchBegin 0 50", "touchEnd 0 50",
+                                      "touchBegin 3 10", log[7], "touchCancel 3 10"}));
+  EXPECT_EQ(log[7].rfind("touchCancel 2 ", 0), 0u);
+  EXPECT_FALSE(stage->pointerDown());
+  EXPECT_TRUE(stage->touchesDown().empty());
+  EXPECT_EQ(run("touch 4 up\n"), 1);
+  EXPECT_NE(err.find("touch 4 is not down"), std::string::npos) << err;
+  EXPECT_EQ(run("touch 4 down 1 1\ntouch 4 down 2 2\n"), 1);
+  EXPECT_NE(err.find("touch 4 is already down"), std::string::npos) << err;
+}
+
+TEST_F(HeadlessDriverTest, ExpectPropReadsANodesPlaceAndLooks) {
+  auto toggle = app::driver::findNode(*stage, "btnToggle");
+  ASSERT_TRUE(toggle);
+  toggle->setY(-131);
+  toggle->setAlpha(0.8);
+  EXPECT_EQ(
+      run("expect-prop btnToggle y -131\nexpect-prop btnToggle alpha 0.79 0.02\nexpect-prop btnToggle visible 1\n"), 0)
+      << err;
+  EXPECT_EQ(run("expect-prop btnToggle y -121\n"), 1);
+  EXPECT_NE(err.find("y is -131"), std::string::npos) << err;
 }
 
 TEST_F(HeadlessDriverTest, FramesStopOnceTheGameHasExited) {

@@ -61,6 +61,13 @@ TEST(ScriptParser, ParsesEveryCommand) {
       {"monkey 7 1500", CommandKind::Monkey, {}, 1500, "", ""},
       {"lead-on 400", CommandKind::LeadOn, {}, 400, "", ""},
       {"stats", CommandKind::Stats, {}, 0, "", ""},
+      {"touch 1 down 900 250", CommandKind::Touch, {900, 250}, 1, "", "down"},
+      {"touch 0 down main/up_ctrl", CommandKind::Touch, {}, 0, "main/up_ctrl", "down"},
+      {"touch 9 move -4 12.5", CommandKind::Touch, {-4, 12.5}, 9, "", "move"},
+      {"touch 2 up", CommandKind::Touch, {}, 2, "", "up"},
+      {"touch 2 cancel", CommandKind::Touch, {}, 2, "", "cancel"},
+      {"expect-prop main/pet y -131", CommandKind::ExpectProp, {-131, 0.001}, 0, "main/pet", "y"},
+      {"expect-prop main/up_ctrl alpha 0.8 0.05", CommandKind::ExpectProp, {0.8, 0.05}, 0, "main/up_ctrl", "alpha"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -176,6 +183,17 @@ TEST(ScriptParser, RejectsBadLinesWithAReason) {
       {"lead-on 30 skip", "skip names no step"},
       {"lead-on 30 skip 7x", "step must be"},
       {"stats now", "usage: stats"},
+      {"touch 10 up", "touch id must be a whole number from 0 to 9"},
+      {"touch -1 up", "touch id must be"},
+      {"touch up", "usage: touch"},
+      {"touch 1 down 900", "usage: touch"},
+      {"touch 1 move main/up_ctrl", "usage: touch"},
+      {"touch 1 up 3 4", "usage: touch"},
+      {"touch 1 lift", "usage: touch"},
+      {"touch 1 down 900 x", "not a number: 'x'"},
+      {"expect-prop main/pet y", "usage: expect-prop"},
+      {"expect-prop main/pet width 3", "unknown property 'width'"},
+      {"expect-prop main/pet x 3 -1", "must not be negative"},
   };
   for (const auto& [line, reason] : cases) {
     SCOPED_TRACE(line);
