@@ -111,17 +111,19 @@ TEST_F(ShellArtTest, MainClipFramesCarryTheNamesTheStepsLookUp) {
        {"stepMC", "btnLeft", "btnRight", "btnNext", "btnMoreGame", "txtGold", "skipBtn", "skipPanel", "slider",
         "btnMusic"},
        {"progressBar", "pet"}},
-      {{3, 4, 5, 9}, with({"pet"}), {"petHead", "stepMC"}},
+      {{3, 4, 5}, with({"pet"}), {"petHead", "stepMC"}},
       // The close view stands in front of a hidden car: the steps run their work on "pet".
       {{6, 7}, with({"petHead", "pet"}), {}},
       {{3, 6}, {"sponge", "blankMC"}, {"shower", "towel"}},
       {{4, 7}, {"shower", "blankMC"}, {"sponge", "towel"}},
       {{5}, {"towel", "blankMC"}, {"sponge", "shower"}},
-      {{9}, {}, {"blankMC", "sponge", "shower", "towel"}},
-      {{8}, wash, {}},
+      {{8}, with({"petHeader"}), {"pet", "petHead", "road", "blankMC"}},
+      {{9},
+       with({"pet", "road", "showMC", "runProgress", "up_ctrl", "down_ctrl"}),
+       {"petHead", "petHeader", "stepMC", "blankMC", "sponge", "shower", "towel"}},
       {{10},
        {"stepMC", "outPet", "btn1", "btn2", "btn3", "btnShow", "txtGold", "skipBtn", "skipPanel", "slider", "btnMusic"},
-       {"btnNext", "progressBar", "pet"}},
+       {"btnNext", "progressBar", "pet", "road", "up_ctrl"}},
       {{11, 12, 13, 14},
        {"pet", "btnReplay", "btnPrint", "btnMoreGame", "txtGold", "goldCounter", "slider", "btnMusic"},
        {"btnNext", "progressBar", "skipBtn", "skipPanel", "stepMC"}},
@@ -206,7 +208,7 @@ TEST_F(ShellArtTest, TouchTargetsAreBigAndOnStage) {
       {2, "btnLeft", 100},      {2, "btnRight", 100}, {2, "btnMoreGame", 90}, {2, "btnNext", 130},
       {2, "skipBtn", 90},       {1, "btnMusic", 90},  {11, "btnReplay", 110}, {11, "btnPrint", 110},
       {11, "btnMoreGame", 110}, {6, "btnNext", 130},  {10, "btn1", 90},       {10, "btn2", 90},
-      {10, "btn3", 90},         {10, "btnShow", 130},
+      {10, "btn3", 90},         {10, "btnShow", 130}, {9, "up_ctrl", 120},    {9, "down_ctrl", 120},
   };
   auto main = clip("MainClip");
   ASSERT_TRUE(main);

@@ -1,6 +1,7 @@
 """assets/art/shell.json: the shell and step-framework symbols."""
 import math, os, random, sys
 from mf import *
+import gen_drive
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cars", "tools"))
 from wash_marks import HEAD_AT, LAYER_AT, SIDE_AT  # noqa: E402  (the bubble layouts are measured there)
@@ -174,6 +175,12 @@ symbols["goldEffect"] = {"frames": 30, "stop": [30], "children": [
         {"frame": 30, "y": -40, "scaleX": 0.5, "scaleY": 0.5, "alpha": 0}]),
     *twinkles(7, 60, 180, 6, 12)]}
 
+# ---------------------------------------------------------------- the drive-through screen
+# The run indicator's frames at the start and at the finish: the shares of the road that the
+# step measures there (see gen_drive.progress_symbol).
+symbols.update(gen_drive.drive_symbols(progress_first=10, progress_last=90))
+symbols["CarDrive"] = gen_drive.car_drive_symbol()
+
 # ---------------------------------------------------------------- the main clip: one frame per step
 NEXT = (916, 584)
 DRESS_CAR = (372, 562)
@@ -196,7 +203,13 @@ main = [
     sym("Towel", name="towel", span=5, x=860, y=420),
     sym("Sponge", name="sponge", span=6, x=860, y=420),
     sym("Shower", name="shower", span=7, x=860, y=300),
-    sym("CarSide", name="pet", span=9, x=512, y=560),
+    sym("CarDetail", name="petHeader", span=8, x=512, y=410),
+    sym("DriveRoad", name="road", span=9, x=-5014.05),
+    sym("CarDrive", name="pet", span=9, x=453.7, y=8.9),
+    sym("DriveIntro", name="showMC", span=9, x=200, y=gen_drive.VERGE_TOP + 24),
+    sym("DriveProgress", name="runProgress", span=9, x=520, y=172),
+    sym("DriveUp", name="up_ctrl", span=9, x=930, y=250, alpha=0.8),
+    sym("DriveDown", name="down_ctrl", span=9, x=930, y=420, alpha=0.8),
     # Decoration: the car left of the panel (type buttons, palette, browse arrows).
     sym("DressPanel", name="stepMC", span=10),
     sym("CarGroup", name="outPet", span=10, x=DRESS_CAR[0], y=DRESS_CAR[1]),

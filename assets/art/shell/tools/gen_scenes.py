@@ -264,21 +264,14 @@ def garage():
 # --- drive: sky and road -----------------------------------------------------------------
 
 def road():
+    """Sky and hills behind the drive's road clip, which draws the verge, curb and lanes from
+    y 326 down; the sun stands clear of the steering controls on the right."""
     body = full(light(SKY, 0.2))
-    body += sun(860, 200, 48)
+    body += sun(770, 236, 36)
     body += cloud(250, 120, 140) + cloud(600, 90, 110)
-    body += hills(430, 110, light(GREEN, 0.5), seed=11, n=3)
-    body += hills(470, 60, light(GREEN, 0.25), seed=5, n=5)
-    for x, r in ((120, 40), (330, 32), (720, 44), (930, 34)):
-        body += tree(x, 470, r)
-    body += rect(-10, 470, W + 20, 24, 0, WHITE)
-    for x in range(-10, W + 10, 64):
-        body += rect(x, 470, 32, 24, 0, RED, stroke="")
-    body += path("M-10,470 L1034,470 M-10,494 L1034,494", "none", OL)
-    body += rect(-10, 494, W + 20, 200, 0, TYRE, stroke="")
-    for x in range(20, W, 150):
-        body += rect(x, 632, 80, 14, 7, WHITE, stroke="")
-    write("bg_road.svg", doc(0, 0, W, H, g("road", body), "Drive backdrop: sky and road."))
+    body += hills(360, 110, light(GREEN, 0.5), seed=11, n=3)
+    body += hills(380, 60, light(GREEN, 0.25), seed=5, n=5)
+    write("bg_road.svg", doc(0, 0, W, H, g("road", body), "Drive backdrop: sky and hills."))
 
 
 # --- decoration: a sparkly showroom --------------------------------------------------------
