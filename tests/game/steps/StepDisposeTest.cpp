@@ -36,7 +36,7 @@ struct StepVisit {
   int index;
   // Paths of named nodes under the main clip, tapped in turn; an empty one waits for an effect to end.
   std::vector<std::vector<std::string>> taps;
-  bool scrub = false;  // press on the car and drag across it
+  std::vector<std::string> scrub = {};  // a node to press on and drag across
   // Listeners of the frame's art that the step takes with it: the rinse disposes its
   // shower, whose per-frame update ran from the frame's arrival.
   std::size_t takesArt = 0;
@@ -44,11 +44,13 @@ struct StepVisit {
 const StepVisit kVisits[] = {
     {0, {}},
     {1, {{"btnRight"}, {"btnRight"}, {"stepMC", "lock3"}, {"btnLeft"}}},
-    {2, {}, true},
-    {3, {}, true, 1},
-    {4, {}, true},
-    {5, {}, true},
-    {6, {}, true, 1},
+    {2, {}, {"pet"}},
+    {3, {}, {"pet"}, 1},
+    {4, {}, {"pet"}},
+    {5, {}, {"pet"}},
+    {6, {}, {"pet"}, 1},
+    {7, {}, {"petHeader"}},
+    {8, {{"up_ctrl"}, {"down_ctrl"}}},
     {9,
      {{"btn3"},
       {"stepMC", "btnRight"},
@@ -60,7 +62,7 @@ const StepVisit kVisits[] = {
       {},  // the unlock effect holds off taps while it plays
       {"stepMC", "petDress"},
       {"stepMC", "btnRight"}}},  // back to a free item: the priced frame's own art is gone
-    {10, {}, true},
+    {10, {}, {"pet"}},
 };
 
 TEST_F(StepDisposeTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed) {
@@ -85,8 +87,8 @@ TEST_F(StepDisposeTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed)
       tap(find(path));
       frames(2);
     }
-    if (visit.scrub) {
-      auto r = find({"pet"})->getBounds(stage.get());
+    if (!visit.scrub.empty()) {
+      auto r = find(visit.scrub)->getBounds(stage.get());
       stage->pointerDown(0, {r.x + r.width / 4, r.y + r.height / 2});
       frames(3);
       stage->pointerMove(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});

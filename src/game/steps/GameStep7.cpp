@@ -1,0 +1,84 @@
+#include "game/steps/GameStep7.h"
+
+#include <string>
+
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/DataVo.h"
+#include "game/webgame/type/GameType.h"
+#include "runtime/core/Runtime.h"
+
+namespace game {
+
+using runtime::Event;
+using runtime::Listener;
+
+void GameStep7::play(const runtime::ClipPtr& main) {
+  NormalBaseGameStep::play(main);
+  m_partKinds = {[] { return std::make_shared<GameStep7_1>(); }, [] { return std::make_shared<GameStep7_2>(); },
+                 [] { return std::make_shared<GameStep7_3>(); }};
+  m_petHeader = main->child<runtime::MovieClip>("petHeader");
+  if (m_petHeader) {
+    m_petHeader->gotoAndStop(DataVo::petNo);
+    m_innerMC = m_petHeader->child<runtime::MovieClip>("innerMC");
+  }
+  if (!m_innerMC) {
+    runtime::trace("[hand] the detail view has no areas");
+    return;
+  }
+  m_innerMC->gotoAndStop(1);
+  if (m_progressBar) m_progressBar->setTotal(HIT_NUM * kAreas);
+  startPart(1);
+}
+
+void GameStep7::startPart(int area) {
+  dropPart();
+  m_innerMC->gotoAndStop(area);
+  m_current = m_partKinds[static_cast<std::size_t>(area - 1)]();
+  m_eventMap.addListener(m_current, Event::CHANGE, Listener::method(this, &GameStep7::onChange));
+  m_eventMap.addListener(m_current, Event::COMPLETE, Listener::method(this, &GameStep7::onComplete));
+  m_current->play(m_innerMC);
+}
+
+void GameStep7::dropPart() {
+  if (!m_current) return;
+  m_eventMap.removeListener(m_current, Event::CHANGE, Listener::method(this, &GameStep7::onChange));
+  m_eventMap.removeListener(m_current, Event::COMPLETE, Listener::method(this, &GameStep7::onComplete));
+  m_current->dispose();
+  m_current.reset();
+}
+
+void GameStep7::onChange(Event&) {
+  showProgessBar();
+  if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + 1);
+}
+
+void GameStep7::onComplete(Event&) {
+  const int area = m_innerMC->currentFrame();
+  if (area < m_innerMC->totalFrames()) {
+    runtime::trace("[hand] area " + std::to_string(area) + " clean");
+    startPart(area + 1);
+    return;
+  }
+  if (m_runEnd) return;  // rubs after the end still count, but pay once
+  GameStep7_1::isMouseDown = false;
+  showNext();
+  API::eventListener().send(GameType::EFFECT, EffectType::ADD_GOLD);
+  const int gold = getGold();
+  setScroe(gold);
+  runtime::trace("[hand] all clean in " + std::to_string(costTime()) + " s: " + std::to_string(gold) + " gold");
+}
+
+int GameStep7::getGold() const {
+  if (costTime() <= 16) return 200;
+  if (costTime() <= 24) return 100;
+  return 80;
+}
+
+void GameStep7::dispose() {
+  NormalBaseGameStep::dispose();
+  dropPart();
+  // A press still held when the step goes carries into nothing.
+  GameStep7_1::isMouseDown = false;
+}
+
+}  // namespace game

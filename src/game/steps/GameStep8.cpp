@@ -1,0 +1,256 @@
+#include "game/steps/GameStep8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/gameHelp/FadeScreenHelp.h"
+#include "game/webgame/type/GameType.h"
+#include "game/webgame/utils/KeyUtils.h"
+#include "runtime/core/Runtime.h"
+
+namespace game {
+
+using runtime::Event;
+using runtime::KeyboardEvent;
+using runtime::Listener;
+using runtime::TouchEvent;
+
+namespace {
+
+int touchId(const Event& e) {
+  auto* t = e.as<TouchEvent>();
+  return t ? t->touchPointID() : 0;
+}
+
+// Every way a touch that began on a control can end: lifted on it, lifted elsewhere
+// after sliding off, or taken by the system.
+constexpr const char* kTouchEnds[] = {TouchEvent::TOUCH_END, TouchEvent::TOUCH_RELEASE_OUTSIDE,
+                                      TouchEvent::TOUCH_CANCEL};
+
+}  // namespace
+
+std::shared_ptr<runtime::EventDispatcher> GameStep8::application() const {
+  // The application lives for the whole run; the registry only needs its address.
+  return {std::shared_ptr<void>(), &runtime::Application::instance()};
+}
+
+void GameStep8::play(const runtime::ClipPtr& main) {
+  NormalBaseGameStep::play(main);
+  m_road = main->child<runtime::MovieClip>("road");
+  m_showMC = main->child<runtime::MovieClip>("showMC");
+  m_runProgress = main->child<runtime::MovieClip>("runProgress");
+  m_upCtrl = main->getChildByName("up_ctrl");
+  m_downCtrl = main->getChildByName("down_ctrl");
+  if (m_road) m_endMC = m_road->getChildByName("endMC");
+  if (!m_pet || !m_road || !m_showMC || !m_runProgress || !m_upCtrl || !m_downCtrl || !m_endMC) {
+    runtime::trace("[drive] the drive frame lacks a part; the road stays shut");
+    return;
+  }
+  m_glow = std::make_shared<GlowHelp>();
+  // A new visit: no finger is on a control yet, whatever the registry kept.
+  showHold(m_up, UP_KEY, m_upCtrl);
+  showHold(m_down, DOWN_KEY, m_downCtrl);
+  start();
+}
+
+void GameStep8::start() {
+  m_runProgress->gotoAndStop(1);
+  if (m_introHook) m_showMC->removeHook(*m_introHook);
+  std::weak_ptr<GameStep8> weak = weak_from_this();
+  m_introHook = m_showMC->onFrame(m_showMC->totalFrames(), [weak] {
+    if (auto self = weak.lock()) self->onIntroEnd();
+  });
+  m_showMC->setVisible(true);
+  m_showMC->gotoAndPlay(1);
+  m_pet->setX(kCarStartX);
+  m_pet->setY(kCarStartY);
+  m_road->setX(kRoadStart);
+  m_speed = 0;
+  // A run starts from the controls as the fingers and keys hold them now.
+  showHold(m_up, UP_KEY, m_upCtrl);
+  showHold(m_down, DOWN_KEY, m_downCtrl);
+  measureWidths();
+}
+
+void GameStep8::onIntroEnd() {
+  if (!m_showMC || m_running || m_finished) return;
+  m_showMC->stop();
+  m_showMC->setVisible(false);
+  detachBegins();
+  detachEnds();
+  realStart();
+}
+
+void GameStep8::realStart() {
+  m_running = true;
+  m_eventMap.addListener(m_pet, Event::ENTER_FRAME, Listener::method(this, &GameStep8::onEnterFrame));
+  if (!m_modeBefore) m_modeBefore = runtime::Multitouch::inputMode();
+  runtime::Multitouch::setInputMode(runtime::Multitouch::InputMode::TouchPoint);
+  attachBegins();
+  attachEnds();
+  runtime::trace("[drive] go");
+}
+
+void GameStep8::attachBegins() {
+  m_eventMap.addListener(m_upCtrl, TouchEvent::TOUCH_BEGIN, Listener::method(this, &GameStep8::up_down));
+  m_eventMap.addListener(m_downCtrl, TouchEvent::TOUCH_BEGIN, Listener::method(this, &GameStep8::down_down));
+  m_eventMap.addListener(application(), KeyboardEvent::KEY_DOWN, Listener::method(this, &GameStep8::onKeyDown));
+}
+
+void GameStep8::attachEnds() {
+  for (const char* type : kTouchEnds) {
+    m_eventMap.addListener(m_upCtrl, type, Listener::method(this, &GameStep8::up_up));
+    m_eventMap.addListener(m_downCtrl, type, Listener::method(this, &GameStep8::down_up));
+  }
+  m_eventMap.addListener(application(), KeyboardEvent::KEY_UP, Listener::method(this, &GameStep8::onKeyUp));
+}
+
+void GameStep8::detachBegins() {
+  m_eventMap.removeListener(m_upCtrl, TouchEvent::TOUCH_BEGIN, Listener::method(this, &GameStep8::up_down));
+  m_eventMap.removeListener(m_downCtrl, TouchEvent::TOUCH_BEGIN, Listener::method(this, &GameStep8::down_down));
+  m_eventMap.removeListener(application(), KeyboardEvent::KEY_DOWN, Listener::method(this, &GameStep8::onKeyDown));
+}
+
+void GameStep8::detachEnds() {
+  for (const char* type : kTouchEnds) {
+    m_eventMap.removeListener(m_upCtrl, type, Listener::method(this, &GameStep8::up_up));
+    m_eventMap.removeListener(m_downCtrl, type, Listener::method(this, &GameStep8::down_up));
+  }
+  m_eventMap.removeListener(application(), KeyboardEvent::KEY_UP, Listener::method(this, &GameStep8::onKeyUp));
+}
+
+void GameStep8::showHold(Hold& hold, unsigned key, const runtime::NodePtr& control) {
+  const bool held = hold.held();
+  KeyUtils::setKeyType(key, held ? KeyUtils::HELD : KeyUtils::RELEASED);
+  if (control) control->setAlpha(held ? 1.0 : kRestAlpha);
+}
+
+void GameStep8::up_down(Event& e) {
+  m_up.touches.insert(touchId(e));
+  showHold(m_up, UP_KEY, m_upCtrl);
+}
+
+void GameStep8::up_up(Event& e) {
+  m_up.touches.erase(touchId(e));
+  showHold(m_up, UP_KEY, m_upCtrl);
+}
+
+void GameStep8::down_down(Event& e) {
+  m_down.touches.insert(touchId(e));
+  showHold(m_down, DOWN_KEY, m_downCtrl);
+}
+
+void GameStep8::down_up(Event& e) {
+  m_down.touches.erase(touchId(e));
+  showHold(m_down, DOWN_KEY, m_downCtrl);
+}
+
+void GameStep8::onKeyDown(KeyboardEvent& e) {
+  if (e.keyCode() == UP_KEY) {
+    m_up.key = true;
+    showHold(m_up, UP_KEY, m_upCtrl);
+  } else if (e.keyCode() == DOWN_KEY) {
+    m_down.key = true;
+    showHold(m_down, DOWN_KEY, m_downCtrl);
+  }
+}
+
+void GameStep8::onKeyUp(KeyboardEvent& e) {
+  if (e.keyCode() == UP_KEY) {
+    m_up.key = false;
+    showHold(m_up, UP_KEY, m_upCtrl);
+  } else if (e.keyCode() == DOWN_KEY) {
+    m_down.key = false;
+    showHold(m_down, DOWN_KEY, m_downCtrl);
+  }
+}
+
+// Widths as the parents measure them; they hold for a whole run.
+void GameStep8::measureWidths() {
+  m_roadWidth = m_road->getBounds(m_road->parent()).width;
+  m_carWidth = m_pet->getBounds(m_pet->parent()).width;
+}
+
+void GameStep8::onEnterFrame(Event&) {
+  if (!m_running) return;
+  m_speed += kSpeedUp;
+  const double advance = GAP + m_speed;
+  auto* space = m_pet->parent();
+  auto carOnStage = [&] { return space ? space->localToGlobal({m_pet->x(), m_pet->y()}) : runtime::Point{}; };
+  // The road scrolls under the car until it reaches its end; then the car drives on.
+  if (carOnStage().x > kScreenLimit && m_road->x() <= 0) {
+    m_pet->setX(m_pet->x() - advance);
+  } else if (m_road->x() >= kRoadEnd) {
+    m_pet->setX(m_pet->x() - advance);
+  } else {
+    m_road->setX(std::min(m_road->x() + advance, kRoadEnd));
+  }
+
+  const double x = m_road->globalToLocal(carOnStage()).x;
+  const double share = (m_roadWidth - x - m_carWidth / 2) / (m_roadWidth - m_carWidth);
+  const int frame = std::clamp(static_cast<int>(std::floor(share * 100)), 1, m_runProgress->totalFrames());
+  m_runProgress->gotoAndStop(frame);
+
+  if (m_pet->hitTestObject(*m_endMC)) {
+    sucessEnd();
+    return;
+  }
+  for (int n = 1; n <= MAX_NUM; ++n) {
+    auto obstacle = m_road->getChildByName("a" + std::to_string(n));
+    if (obstacle && m_pet->hitTestObject(*obstacle)) {
+      runtime::trace("[drive] bump a" + std::to_string(n));
+      hitEnd();
+      break;
+    }
+  }
+  // Both held cancel out, except at a limit.
+  if (KeyUtils::getType(DOWN_KEY) == KeyUtils::HELD) m_pet->setY(std::min(DOWN_POS, m_pet->y() + UP_DOWN_GAP));
+  if (KeyUtils::getType(UP_KEY) == KeyUtils::HELD) m_pet->setY(std::max(UP_POS, m_pet->y() - UP_DOWN_GAP));
+}
+
+void GameStep8::stopRun() {
+  m_running = false;
+  m_eventMap.removeListener(m_pet, Event::ENTER_FRAME, Listener::method(this, &GameStep8::onEnterFrame));
+}
+
+void GameStep8::hitEnd() {
+  stopRun();
+  // Releasing a control still counts while the car glows; pressing one does not.
+  detachBegins();
+  std::weak_ptr<GameStep8> weak = weak_from_this();
+  m_glow->glow(m_pet, kGlowPulses, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->start();
+    FadeScreenHelp().start();
+  });
+}
+
+void GameStep8::sucessEnd() {
+  stopRun();
+  m_finished = true;
+  detachBegins();
+  detachEnds();
+  setCostTime(elapsedSeconds());
+  API::eventListener().send(GameType::EFFECT, EffectType::ADD_GOLD);
+  const int gold = getGold();
+  setScroe(gold);
+  showNext();
+  runtime::trace("[drive] finish in " + std::to_string(costTime()) + " s: " + std::to_string(gold) + " gold");
+}
+
+int GameStep8::getGold() const { return costTime() <= 60 ? 100 : 80; }
+
+void GameStep8::dispose() {
+  NormalBaseGameStep::dispose();
+  m_running = false;
+  if (m_showMC && m_introHook) m_showMC->removeHook(*m_introHook);
+  m_introHook.reset();
+  if (m_glow) m_glow->dispose();
+  if (m_modeBefore) runtime::Multitouch::setInputMode(*m_modeBefore);
+  m_modeBefore.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "game/steps/NormalBaseGameStep.h"
+#include "game/webgame/gameHelp/GlowHelp.h"
+#include "runtime/input/Application.h"
+
+namespace game {
+
+// Steering the clean car out along the road: it drives by itself, ever faster, and the
+// up and down controls (or the arrow keys) move it across the lanes past the obstacles.
+// A bump glows the car red and starts the run over after a white fade; the finish pays.
+class GameStep8 : public NormalBaseGameStep, public std::enable_shared_from_this<GameStep8> {
+ public:
+  static constexpr double UP_POS = -131;
+  static constexpr double DOWN_POS = 131;
+  static constexpr double GAP = 8.5;
+  static constexpr double UP_DOWN_GAP = 10;
+  static constexpr int MAX_NUM = 15;
+  static constexpr double kRoadEnd = -512;
+  static constexpr double kScreenLimit = 640;
+  static constexpr double kCarStartX = 453.7;
+  static constexpr double kCarStartY = 8.9;
+  static constexpr double kRoadStart = -5014.05;
+  static constexpr double kSpeedUp = 0.01;
+  static constexpr int kGlowPulses = 2;
+  static constexpr double kRestAlpha = 0.8;
+  static constexpr unsigned UP_KEY = runtime::Keyboard::UP;
+  static constexpr unsigned DOWN_KEY = runtime::Keyboard::DOWN;
+
+  void play(const runtime::ClipPtr& main) override;
+  void dispose() override;
+  // 100 within 60 whole seconds, 80 after.
+  int getGold() const override;
+
+  // Prepares a run: indicator, intro, car, road and speed back at their start.
+  void start();
+  // Begins the run once the intro is over.
+  void realStart();
+  void up_down(runtime::Event& e);
+  void up_up(runtime::Event& e);
+  void down_down(runtime::Event& e);
+  void down_up(runtime::Event& e);
+  void hitEnd();
+  void sucessEnd();
+
+  double speed() const { return m_speed; }
+  bool running() const { return m_running; }
+
+ private:
+  // What holds a control down: the touches that began on it, and its arrow key.
+  struct Hold {
+    std::set<int> touches;
+    bool key = false;
+    bool held() const { return key || !touches.empty(); }
+  };
+  void onEnterFrame(runtime::Event& e);
+  void onIntroEnd();
+  void onKeyDown(runtime::KeyboardEvent& e);
+  void onKeyUp(runtime::KeyboardEvent& e);
+  void showHold(Hold& hold, unsigned key, const runtime::NodePtr& control);
+  void attachBegins();
+  void attachEnds();
+  void detachBegins();
+  void detachEnds();
+  void stopRun();
+  void measureWidths();
+  std::shared_ptr<runtime::EventDispatcher> application() const;
+
+  runtime::ClipPtr m_road;
+  runtime::ClipPtr m_showMC;
+  runtime::ClipPtr m_runProgress;
+  runtime::NodePtr m_endMC;
+  runtime::NodePtr m_upCtrl;
+  runtime::NodePtr m_downCtrl;
+  std::shared_ptr<GlowHelp> m_glow;
+  std::optional<runtime::MovieClip::HookId> m_introHook;
+  std::optional<runtime::Multitouch::InputMode> m_modeBefore;
+  Hold m_up, m_down;
+  double m_speed = 0;
+  double m_roadWidth = 0, m_carWidth = 0;
+  bool m_running = false;
+  bool m_finished = false;
+};
+
+}  // namespace game
