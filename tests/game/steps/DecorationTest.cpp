@@ -88,7 +88,8 @@ class DecorationTest : public GameRun {
   // The item clip of the palette's type (the skins' one stands a level deeper).
   ClipPtr items() {
     auto strip = clip({"stepMC", "petDress", "items"});
-    if (strip && clip({"stepMC", "petDress"})->currentFrame() == 2) strip = strip->child<MovieClip>("items");
+    auto dress = clip({"stepMC", "petDress"});
+    if (strip && dress && dress->currentFrame() == 2) strip = strip->child<MovieClip>("items");
     return strip;
   }
   void browseTo(int type, int item) {
@@ -102,7 +103,10 @@ class DecorationTest : public GameRun {
   // A point of the car's roof, where a topper is put on.
   Point onCar() { return find({"outPet", "pet"})->localToGlobal({-40, -150}); }
   nlohmann::json stored(const std::string& key) { return ShareObjectManager::getInstance().getShareData(key); }
-  std::string goldShown() { return std::dynamic_pointer_cast<runtime::TextField>(find({"txtGold"}))->text(); }
+  std::string goldShown() {
+    auto field = std::dynamic_pointer_cast<runtime::TextField>(find({"txtGold"}));
+    return field ? field->text() : std::string("(no gold counter)");
+  }
 
   std::vector<std::string> effects;
 };
