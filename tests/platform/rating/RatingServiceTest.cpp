@@ -136,14 +136,20 @@ TEST_F(RatingPromptService, TheDialogShowsTheFiveTextsAndEachAnswerIsKept) {
   EXPECT_EQ(happened, (std::vector<std::string>{RatingEvent::DIALOG_SHOWN}));
   auto dialog = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(
       stage->getChildByName(SimulatedRatingService::kDialogName));
+  ASSERT_TRUE(dialog);
   auto panel = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(dialog->getChildByName("panel"));
+  ASSERT_TRUE(panel);
+  auto fieldText = [&](const char* name) {
+    auto field = std::dynamic_pointer_cast<runtime::TextField>(panel->getChildByName(name));
+    return field ? field->text() : std::string("(no field)");
+  };
   auto text = [&](const char* name) {
     auto node = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(panel->getChildByName(name));
     auto field = node ? std::dynamic_pointer_cast<runtime::TextField>(node->getChildAt(0)) : nullptr;
     return field ? field->text() : std::string();
   };
-  EXPECT_EQ(std::dynamic_pointer_cast<runtime::TextField>(panel->getChildByName("title"))->text(), "RATE US");
-  EXPECT_EQ(std::dynamic_pointer_cast<runtime::TextField>(panel->getChildByName("message"))->text(), texts.message);
+  EXPECT_EQ(fieldText("title"), "RATE US");
+  EXPECT_EQ(fieldText("message"), texts.message);
   EXPECT_EQ(text("btnRate"), "Rate Now");
   EXPECT_EQ(text("btnLater"), "Not Now");
   EXPECT_EQ(text("btnNever"), "Don't ask again");
