@@ -108,14 +108,14 @@ bool faultApplies(Route route, Fault fault) {
   return false;
 }
 
-std::string FaultPlan::add(const std::string& spec) {
-  std::size_t eq = spec.find('=');
-  if (eq == std::string::npos) return "a fault is ROUTE=MODE: " + spec;
-  std::string modeName = spec.substr(eq + 1);
+std::string FaultPlan::add(const std::string& rule) {
+  std::size_t eq = rule.find('=');
+  if (eq == std::string::npos) return "a fault is ROUTE=MODE: " + rule;
+  std::string modeName = rule.substr(eq + 1);
   const std::optional<Fault> named = faultNamed(modeName);
   if (!named) return "unknown fault mode: " + modeName;
   const Fault fault = *named;
-  for (const std::string& routeText : split(spec.substr(0, eq), ',')) {
+  for (const std::string& routeText : split(rule.substr(0, eq), ',')) {
     if (routeText == "all" || routeText == "api") {
       for (Route r : allRoutes())
         if ((routeText == "all" || isApi(r)) && faultApplies(r, fault)) m_faults[r] = fault;

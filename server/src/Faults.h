@@ -54,7 +54,7 @@ class FaultPlan {
  public:
   // Takes "ROUTE[,ROUTE...]=MODE" ("api" stands for the seven index.php routes, "all"
   // for every route the mode applies to). Returns an error text, empty on success.
-  std::string add(const std::string& spec);
+  std::string add(const std::string& rule);
   Fault of(Route route) const;
   std::string describe() const;  // "auth=hang images=slow", empty when there is none
 
