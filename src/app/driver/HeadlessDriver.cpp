@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -14,6 +15,7 @@
 #include "app/driver/ServiceCommands.h"
 #include "app/driver/ShotCompare.h"
 #include "game/webgame/commonLink/AdultGate.h"
+#include "platform/net/Http.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/input/Application.h"
@@ -58,6 +60,13 @@ bool HeadlessDriver::frame(std::string& reason) {
     return false;
   }
   if (m_config.fps) m_stage->setFrameRate(*m_config.fps);
+  // The network is real and the clock is not: a frame gives a request under way up to
+  // its own length of real time, so an answer the peer sends at once arrives within a
+  // frame or two however fast or loaded the machine, and a slow one no sooner than it would.
+  if (platform::Http::chosen()) {
+    const double fps = std::clamp(m_stage->frameRate(), 10.0, 1000.0);
+    platform::Http::instance().awaitActivity(static_cast<int>(1000 / fps));
+  }
   const auto t0 = std::chrono::steady_clock::now();
   runtime::Runtime::instance().frame();
   if (m_config.profile) {

@@ -163,6 +163,16 @@ void CurlHttp::cancelAll() {
 
 std::size_t CurlHttp::activeCount() const { return m_transfers.size() + m_refused.size(); }
 
+void CurlHttp::awaitActivity(int limitMs) {
+  if (!m_refused.empty() || !m_multi || m_transfers.empty()) return;
+  // Moves the transfers on first, so that a request made since the last pump has its
+  // socket to wait on; one that finishes here is left for the pump to hand out.
+  int running = 0;
+  curl_multi_perform(m_multi, &running);
+  if (static_cast<std::size_t>(running) < m_transfers.size()) return;
+  curl_multi_poll(m_multi, nullptr, 0, limitMs, nullptr);
+}
+
 void CurlHttp::pump() {
   // Collect first, call afterwards: a callback may start or cancel transfers.
   std::vector<std::pair<HttpCallback, HttpResult>> finished;

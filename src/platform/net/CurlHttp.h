@@ -24,6 +24,7 @@ class CurlHttp final : public Http {
   void cancelAll() override;
   void pump() override;
   std::size_t activeCount() const override;
+  void awaitActivity(int limitMs) override;
 
   struct Transfer;  // one transfer under way (internal)
 

@@ -68,6 +68,10 @@ class Http : public PlatformLayer<Http> {
   virtual void pump() = 0;
   // Requests whose callback is still to come.
   virtual std::size_t activeCount() const = 0;
+  // Blocks for at most limitMs until an active request's peer has sent or taken bytes
+  // (returns at once when none is active). Only for runs on a virtual clock, which would
+  // otherwise pass seconds of game time before a loopback answer could arrive.
+  virtual void awaitActivity(int limitMs) { (void)limitMs; }
 
   // Percent-encodes every byte except the unreserved characters (letters, digits,
   // "-", ".", "_", "~") and those listed in `keep`.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -140,6 +141,37 @@ TEST_F(HttpLoopback, RedirectsWithinHttpAreFollowed) {
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->ok) << got->error;
   EXPECT_EQ(got->body, "hello \xc3\xa9");
+}
+
+// A run on a virtual clock waits for the network between frames: an answer is handed out
+// within a few pumps however long the wait's limit, and a hanging peer holds each wait
+// only to its limit.
+TEST_F(HttpLoopback, AwaitingActivityEndsWhenTheAnswerArrivesOrAtTheLimit) {
+  using Clock = std::chrono::steady_clock;
+  Http::instance().awaitActivity(60000);  // nothing under way: returns at once
+
+  std::optional<HttpResult> got;
+  Http::instance().get(server.url("/text"), [&](const HttpResult& r) { got = r; });
+  const auto start = Clock::now();
+  int pumps = 0;
+  while (!got && pumps < 8) {
+    Http::instance().awaitActivity(10000);
+    Http::instance().pump();
+    ++pumps;
+  }
+  ASSERT_TRUE(got) << "no answer within " << pumps << " waits";
+  EXPECT_TRUE(got->ok) << got->error;
+  EXPECT_LT(Clock::now() - start, std::chrono::seconds(10)) << "a wait outlasted the answer";
+
+  bool hangAnswered = false;
+  Http::instance().get(server.url("/hang"), [&](const HttpResult&) { hangAnswered = true; });
+  for (int i = 0; i < 3; ++i) {
+    Http::instance().awaitActivity(20);
+    Http::instance().pump();
+  }
+  EXPECT_FALSE(hangAnswered);
+  EXPECT_EQ(Http::instance().activeCount(), 1u);
+  Http::instance().cancelAll();
 }
 
 TEST(HttpOrder, AnswersAreHandedOutInTheOrderTheyArrive) {
