@@ -170,17 +170,22 @@ bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
       for (const auto& line : dumpTree(*m_stage)) runtime::trace(line);
       return true;
     case CommandKind::AdultCheck: {
-      // Taps the right number of the open grown-up's check, or a wrong one.
+      // Taps the right number of each sum of the open grown-up's check, or a wrong one.
       auto* gate = game::AdultGate::current();
       if (!gate) {
         reason = "no grown-up's check is open";
         return false;
       }
-      const int pick = cmd.text == "pass" ? gate->rightChoice() : (gate->rightChoice() + 1) % 3;
-      Command tap = cmd;
-      tap.kind = CommandKind::Tap;
-      tap.path = std::string(game::AdultGate::kName) + "/card/answer" + std::to_string(pick);
-      return execute(tap, reason);
+      const bool pass = cmd.text == "pass";
+      for (int sum = 0; sum < game::AdultGate::kSums && game::AdultGate::current() == gate; ++sum) {
+        const int pick = pass ? gate->rightChoice() : (gate->rightChoice() + 1) % 3;
+        Command tap = cmd;
+        tap.kind = CommandKind::Tap;
+        tap.path = std::string(game::AdultGate::kName) + "/card/answer" + std::to_string(pick);
+        if (!execute(tap, reason)) return false;
+        if (!pass) break;
+      }
+      return true;
     }
     case CommandKind::ProfileMark:
       if (m_config.profile) m_config.profile->mark(cmd.text);

@@ -193,14 +193,17 @@ TEST_F(Banner, ATappedThumbnailIsAnnouncedReportedAndOpenedOnlyAfterTheGrownUpsC
   ASSERT_TRUE(gate);
   EXPECT_TRUE(order.empty()) << "nothing leaves before the check";
 
-  auto answer =
-      gate->panel()->child<runtime::Sprite>("card")->getChildByName("answer" + std::to_string(gate->rightChoice()));
-  const auto r = answer->getBounds(stage.get());
-  const runtime::Point middle{r.x + r.width / 2, r.y + r.height / 2};
-  stage->pointerDown(0, middle);
-  frames(1);
-  stage->pointerUp(0, middle);
-  settle();
+  for (int sum = 0; sum < AdultGate::kSums; ++sum) {
+    ASSERT_EQ(AdultGate::current(), gate) << "the check ended before its last sum";
+    auto answer =
+        gate->panel()->child<runtime::Sprite>("card")->getChildByName("answer" + std::to_string(gate->rightChoice()));
+    const auto r = answer->getBounds(stage.get());
+    const runtime::Point middle{r.x + r.width / 2, r.y + r.height / 2};
+    stage->pointerDown(0, middle);
+    frames(1);
+    stage->pointerUp(0, middle);
+    settle();
+  }
   EXPECT_EQ(order, (std::vector<std::string>{"bannerClicked", "open market://details?id=b1, requests under way: 1"}));
   std::vector<platformtest::HttpRequestSeen> clicks;
   for (const auto& seen : server->requests())

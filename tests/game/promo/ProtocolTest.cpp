@@ -260,6 +260,8 @@ TEST_F(Protocol, WithTheGrownUpsCheckOnARowTapLeavesOnlyOnceTheRightNumberIsPick
 
   Quorvel::catalogueClicked(*entry);
   pick(true);
+  EXPECT_EQ(clicked, 0) << "one more sum to go";
+  pick(true);
   EXPECT_EQ(clicked, 1);
   EXPECT_EQ(platform::UrlOpener::instance().lastOpened(), "market://details?id=g1");
   EXPECT_EQ(count("sendData/moreappsClick"), 1);

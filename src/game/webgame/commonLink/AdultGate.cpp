@@ -66,7 +66,7 @@ void AdultGate::ask(std::function<void()> onPass) {
   runtime::trace("[adult] check shown");
 }
 
-void AdultGate::build(runtime::Stage& stage) {
+void AdultGate::newSum() {
   auto& random = runtime::Random::instance();
   // A two-digit number plus a one-digit one: an adult adds it at once, a child of six
   // does not (small sums like 3 + 3 some already can).
@@ -79,7 +79,13 @@ void AdultGate::build(runtime::Stage& stage) {
   m_right = random.range(0, 2);
   int others[2] = {wrong1, wrong2};
   for (int i = 0, k = 0; i < 3; ++i) m_answers[i] = i == m_right ? sum : others[k++];
+  if (m_questionText) m_questionText->setText(m_question);
+  for (int i = 0; i < 3; ++i)
+    if (m_numberTexts[i]) m_numberTexts[i]->setText(std::to_string(m_answers[i]));
+}
 
+void AdultGate::build(runtime::Stage& stage) {
+  newSum();
   const double w = stage.stageWidth(), h = stage.stageHeight();
   m_panel = std::make_shared<runtime::Sprite>();
   m_panel->setName(kName);
@@ -112,6 +118,7 @@ void AdultGate::build(runtime::Stage& stage) {
   question->setX(20);
   question->setY(80);
   card->addChild(question);
+  m_questionText = question;
 
   for (int i = 0; i < 3; ++i) {
     auto button = std::make_shared<runtime::Sprite>();
@@ -128,6 +135,7 @@ void AdultGate::build(runtime::Stage& stage) {
     number->setX(-62);
     number->setY(-36);
     button->addChild(number);
+    m_numberTexts[i] = number;
     button->setX(cw / 2 + (i - 1) * 170);
     button->setY(270);
     m_listeners += button->on(MouseEvent::CLICK, [this, i](Event&) { choose(i); });
@@ -159,6 +167,11 @@ void AdultGate::build(runtime::Stage& stage) {
 
 void AdultGate::choose(int index) {
   const bool right = index == m_right;
+  if (right && ++m_sumsRight < kSums) {
+    runtime::trace("[adult] right, one more sum");
+    newSum();
+    return;
+  }
   auto onPass = m_onPass;
   runtime::trace(right ? "[adult] check passed" : "[adult] check failed");
   close();

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game/support/GameWorld.h"
 #include "platform/settings/Settings.h"
@@ -40,31 +41,51 @@ class AdultGateTest : public GameOnStage {
     return number ? std::stoi(number->text()) : -1;
   }
   int wrongChoice() const { return (AdultGate::current()->rightChoice() + 1) % 3; }
+  // The sum a question "A + B = ?" asks for, or -1.
+  static int sumOf(const std::string& question) {
+    int a = 0, b = 0;
+    char plus = 0;
+    std::istringstream in(question);
+    in >> a >> plus >> b;
+    return in && plus == '+' ? a + b : -1;
+  }
 
   platform::Settings saved;
   int passes = 0;
 };
 
-TEST_F(AdultGateTest, OnlyTheRightNumberLetsTheRequestThroughAndOnce) {
+TEST_F(AdultGateTest, OnlyTwoRightNumbersInARowLetTheRequestThroughAndOnce) {
   struct Case {
-    const char* answer;
+    std::vector<std::string> picks;
     int passes;
     const char* traceLine;
   };
-  for (const Case& c : {Case{"right", 1, "[adult] check passed"}, Case{"wrong", 0, "[adult] check failed"},
-                        Case{"close", 0, "[adult] check closed"}}) {
-    SCOPED_TRACE(c.answer);
+  const Case cases[] = {
+      {{"right", "right"}, 1, "[adult] check passed"}, {{"wrong"}, 0, "[adult] check failed"},
+      {{"right", "wrong"}, 0, "[adult] check failed"}, {{"close"}, 0, "[adult] check closed"},
+      {{"right", "close"}, 0, "[adult] check closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picks.front() + " then " + c.picks.back());
     passes = 0;
     traces.clear();
     AdultGate::ask([this] { ++passes; });
     ASSERT_TRUE(AdultGate::current());
-    EXPECT_EQ(passes, 0) << "nothing leaves while the check is open";
-    const std::string answer = c.answer;
-    const std::string pick = answer == "close"   ? "btnClose"
-                             : answer == "right" ? "answer" + std::to_string(AdultGate::current()->rightChoice())
-                                                 : "answer" + std::to_string(wrongChoice());
-    tap(button(pick));
-    frames(2);
+    for (const std::string& pick : c.picks) {
+      EXPECT_EQ(passes, 0) << "nothing leaves while the check is open";
+      ASSERT_TRUE(AdultGate::current()) << "the check ended early";
+      tap(button(pick == "close"   ? "btnClose"
+                 : pick == "right" ? "answer" + std::to_string(AdultGate::current()->rightChoice())
+                                   : "answer" + std::to_string(wrongChoice())));
+      frames(2);
+      if (pick == "right" && AdultGate::current()) {
+        EXPECT_TRUE(traced("[adult] right, one more sum"));
+        auto card = AdultGate::current()->panel()->child<runtime::Sprite>("card");
+        auto shown = card->child<runtime::TextField>("question");
+        EXPECT_EQ(shown->text(), AdultGate::current()->question()) << "the card shows the new sum";
+        EXPECT_EQ(shownNumber(AdultGate::current()->rightChoice()), sumOf(AdultGate::current()->question()));
+      }
+    }
     EXPECT_EQ(passes, c.passes);
     EXPECT_TRUE(traced(c.traceLine));
     EXPECT_FALSE(AdultGate::current());
@@ -104,8 +125,10 @@ TEST_F(AdultGateTest, ANewRequestReplacesAnOpenOneWhichNeverPasses) {
   int panels = 0;
   for (int i = 0; i < stage->numChildren(); ++i) panels += stage->getChildAt(i)->name() == AdultGate::kName;
   EXPECT_EQ(panels, 1);
-  tap(button("answer" + std::to_string(AdultGate::current()->rightChoice())));
-  frames(1);
+  for (int sum = 0; sum < AdultGate::kSums; ++sum) {
+    tap(button("answer" + std::to_string(AdultGate::current()->rightChoice())));
+    frames(1);
+  }
   EXPECT_EQ(first, 0);
   EXPECT_EQ(passes, 1);
 }
