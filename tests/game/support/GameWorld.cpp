@@ -7,6 +7,7 @@
 #include "game/ads/Market.h"
 #include "game/privacy/PrivacyPolicy.h"
 #include "game/promo/Quorvel.h"
+#include "game/promo/utils/CacheWriter.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/DataVo.h"
@@ -73,6 +74,10 @@ void GameWorld::TearDown() {
   platform::AudioService::instance().close();
   runtime::EventLoop::instance().drain();
   platform::LocalStore::closeAllForTest();
+  // The catalogue's cache files are written on a thread of their own: the folder goes
+  // once the catalogue has stopped and they are all down.
+  Quorvel::reset();
+  CacheWriter::instance().flush();
   std::filesystem::remove_all(dataDir);
 }
 
