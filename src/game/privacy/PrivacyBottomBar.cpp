@@ -64,7 +64,7 @@ void PrivacyBottomBar::show(const runtime::NodePtr& root, int height, const std:
   if (!stage) return;
   m_reportAddress = reportAddress;
   m_stageHeight = stage->stageHeight();
-  stage->addChild(self());
+  placeAboveGame(*stage, root);
   const double scale = m_stageHeight / kDesignHeight;
   setX(stage->stageWidth() / 2);
   setScaleX(scale);
@@ -74,6 +74,18 @@ void PrivacyBottomBar::show(const runtime::NodePtr& root, int height, const std:
   if (!linkWords.empty()) m_linkWords = linkWords;
   setHeight(height);
   if (m_okText) writeInArea(*m_okText, okayText, 1, 28);
+}
+
+void PrivacyBottomBar::placeAboveGame(runtime::Stage& stage, const runtime::NodePtr& root) {
+  // The answer may come late: whatever was laid over the game by then (a dialog, the
+  // grown-up's check, an ad) stays over the bar.
+  auto bar = self();
+  if (bar->parent() == &stage) stage.removeChild(bar);
+  const runtime::DisplayObject* game = root.get();
+  while (game->parent() && game->parent() != &stage) game = game->parent();
+  const int index = game->parent() == &stage ? stage.getChildIndex(game) : -1;
+  if (index < 0) stage.addChild(bar);
+  else stage.addChildAt(bar, index + 1);
 }
 
 void PrivacyBottomBar::setHeight(double h) { layOut(static_cast<int>(h)); }

@@ -10,7 +10,7 @@
 namespace game {
 
 // The consent bar (art "McPrivacyBottomBar"): a strip along the bottom of the stage, above
-// everything, with a message that ends in the link words ("Learn More", opening the
+// the game, with a message that ends in the link words ("Learn More", opening the
 // policy viewer) and an agree button ("Okay"). It fits its message itself: the font
 // shrinks from 48 points until the message takes at most three lines. Children: `bg`
 // (its height is the bar's), `txt` (the message), `btnOk` with `txt` holding the button's
@@ -27,8 +27,9 @@ class PrivacyBottomBar : public runtime::MovieClip {
   static constexpr const char* kLinkWords = "Learn More";
   static constexpr const char* kOkay = "Okay";
 
-  // Puts the bar on the root's stage, above everything, standing on its bottom edge, and
-  // lays it out. An empty message or empty link words keep the ones the bar has.
+  // Puts the bar on the root's stage, just above the game (under whatever is already laid
+  // over it), standing on its bottom edge, and lays it out. An empty message or empty link
+  // words keep the ones the bar has.
   void show(const runtime::NodePtr& root, int height = 150, const std::string& message = "",
             const std::string& linkWords = "", const std::string& reportAddress = "",
             const std::string& okayText = kOkay);
@@ -62,6 +63,7 @@ class PrivacyBottomBar : public runtime::MovieClip {
   void constructed() override;
 
  private:
+  void placeAboveGame(runtime::Stage& stage, const runtime::NodePtr& root);
   void layOut(int h);
   void layOutMessage(int h);
   void sendReport();

@@ -42,7 +42,7 @@ TEST_F(BottomBar, StandsOnTheBottomEdgeAtTheStagesScale) {
     EXPECT_DOUBLE_EQ(bar->scaleY(), scale);
     EXPECT_DOUBLE_EQ(bar->height(), 50);
     EXPECT_EQ(bar->parent(), tall.get());
-    EXPECT_EQ(tall->getChildIndex(bar.get()), tall->numChildren() - 1);  // above everything
+    EXPECT_EQ(tall->getChildIndex(bar.get()), tall->numChildren() - 1);  // above the game
     const runtime::Rect bg = bar->getChildByName("bg")->getBounds(tall.get());
     EXPECT_NEAR(bg.y, stageHeight - 50 * scale, 1e-6);
     EXPECT_NEAR(bg.y + bg.height, stageHeight, 1e-6);
@@ -54,6 +54,27 @@ TEST_F(BottomBar, StandsOnTheBottomEdgeAtTheStagesScale) {
     // The message fits the bar's height.
     auto txt = field(bar, "txt");
     EXPECT_LE(txt->textHeight() + 5, 50);
+  }
+}
+
+// The consent answer may arrive while a dialog is up: the bar goes over the game and
+// under the dialog, also when it is shown again.
+TEST_F(BottomBar, ALateAnswerPutsTheBarUnderWhatIsLaidOverTheGame) {
+  auto stageHere = std::make_shared<runtime::Stage>(1024, 768);
+  auto game = std::make_shared<runtime::Sprite>();
+  auto inner = std::make_shared<runtime::Sprite>();
+  game->addChild(inner);
+  auto dialog = std::make_shared<runtime::Sprite>();
+  stageHere->addChild(game);
+  stageHere->addChild(dialog);
+  auto bar = makeBar();
+  ASSERT_TRUE(bar);
+  for (int shown = 0; shown < 2; ++shown) {
+    bar->show(inner, 50);
+    ASSERT_EQ(bar->parent(), stageHere.get());
+    EXPECT_EQ(stageHere->getChildIndex(bar.get()), stageHere->getChildIndex(game.get()) + 1);
+    EXPECT_EQ(stageHere->getChildIndex(dialog.get()), stageHere->numChildren() - 1) << "the dialog stays on top";
+    EXPECT_EQ(stageHere->numChildren(), 3);
   }
 }
 
