@@ -11,7 +11,8 @@ using namespace runtime;
 namespace {
 
 std::filesystem::path goodLibrary() {
-  return std::filesystem::path(__FILE__).parent_path() / "data" / "good" / "library.json";
+  // Not __FILE__: a compiler cache may hand it on relative to another folder.
+  return std::filesystem::path(CARWASH_TEST_DATA) / ".." / "runtime" / "clips" / "data" / "good" / "library.json";
 }
 
 class ClipLibraryGood : public ::testing::Test {
