@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace {
 

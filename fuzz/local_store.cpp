@@ -11,7 +11,7 @@
 
 #include "platform/files/Paths.h"
 #include "platform/store/LocalStore.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace {
 

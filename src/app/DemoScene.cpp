@@ -5,11 +5,11 @@
 #include <string>
 
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Shape.h"
 #include "runtime/events/Event.h"
+#include "runtime/trace/Trace.h"
 #include "runtime/tween/Tween.h"
 
 namespace app {

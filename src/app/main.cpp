@@ -40,6 +40,7 @@
 #include "runtime/core/Random.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
+#include "runtime/trace/Trace.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "game/webgame/component/Slider.h"
 #include "runtime/clips/ClassRegistry.h"
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

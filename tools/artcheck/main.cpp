@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

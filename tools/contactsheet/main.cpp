@@ -13,7 +13,6 @@
 
 #include "SheetLabel.h"
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/render/Renderer.h"
 
 namespace {

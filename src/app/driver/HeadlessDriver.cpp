@@ -20,6 +20,7 @@
 #include "runtime/display/MovieClip.h"
 #include "runtime/input/Application.h"
 #include "runtime/render/Renderer.h"
+#include "runtime/trace/Trace.h"
 
 namespace app::driver {
 

@@ -9,10 +9,10 @@
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/Monkey.h"
 #include "app/driver/NodeQuery.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 #include "runtime/tween/Tween.h"
 
 namespace app::driver {

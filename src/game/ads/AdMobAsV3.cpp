@@ -5,11 +5,11 @@
 
 #include "platform/devicecaps/DeviceCapabilities.h"
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/input/Application.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Clock.h"
+#include "runtime/trace/Trace.h"
 #include "runtime/tween/Tween.h"
 
 namespace game {

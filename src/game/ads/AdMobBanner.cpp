@@ -2,8 +2,8 @@
 // their band and strip.
 #include "game/ads/AdMobAsV3.h"
 #include "platform/device/Device.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

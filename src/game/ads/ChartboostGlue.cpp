@@ -5,8 +5,8 @@
 #include "game/shell/LeaveUi.h"
 #include "platform/adnetwork/InterstitialNetwork.h"
 #include "platform/settings/Settings.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include "game/promo/MoreGamesApp.h"
 #include "game/promo/Quorvel.h"
 #include "platform/overlay/HouseAds.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/device/Device.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "game/ads/Market.h"
 #include "game/webgame/commonLink/AdultGate.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -5,9 +5,9 @@
 #include "game/privacy/PrivacyPolicy.h"
 #include "game/privacy/PrivacyRequests.h"
 #include "game/webgame/utils/FieldMeasures.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/RichText.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

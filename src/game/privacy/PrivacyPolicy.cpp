@@ -9,10 +9,10 @@
 #include "game/privacy/PrivacyRequests.h"
 #include "platform/settings/Settings.h"
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/RichText.h"
 #include "runtime/text/StyleSheet.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -10,7 +10,6 @@
 #include "platform/files/Paths.h"
 #include "platform/files/UtfStringFile.h"
 #include "platform/image/ImageCodec.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObjectContainer.h"
 
 namespace game {

@@ -10,8 +10,8 @@
 #include "platform/net/Http.h"
 #include "platform/net/NetworkMonitor.h"
 #include "platform/url/UrlOpener.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

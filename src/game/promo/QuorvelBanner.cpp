@@ -12,11 +12,11 @@
 #include "platform/net/Http.h"
 #include "platform/url/UrlOpener.h"
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/UtfStringFile.h"
 #include "platform/store/LocalStore.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

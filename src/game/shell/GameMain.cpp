@@ -16,8 +16,8 @@
 #include "game/webgame/gameHelp/FadeScreenHelp.h"
 #include "game/webgame/type/GameType.h"
 #include "game/webgame/utils/TextUpUtis.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

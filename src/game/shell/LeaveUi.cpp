@@ -5,8 +5,8 @@
 #include "game/promo/Quorvel.h"
 #include "game/shell/GameMain.h"
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

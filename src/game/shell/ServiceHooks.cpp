@@ -12,7 +12,7 @@
 #include "game/shell/PrivacySeam.h"
 #include "platform/device/Device.h"
 #include "platform/settings/Settings.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

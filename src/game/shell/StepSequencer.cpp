@@ -5,7 +5,7 @@
 
 #include "game/webgame/gameHelp/FadeScreenHelp.h"
 #include "runtime/core/EventLoop.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

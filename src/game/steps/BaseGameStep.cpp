@@ -7,10 +7,10 @@
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/type/GameType.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/input/Application.h"
 #include "runtime/time/Clock.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

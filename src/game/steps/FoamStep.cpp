@@ -5,8 +5,8 @@
 
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/commonLink/component/IBox.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/type/GameType.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

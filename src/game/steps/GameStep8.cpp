@@ -8,7 +8,7 @@
 #include "game/webgame/gameHelp/FadeScreenHelp.h"
 #include "game/webgame/type/GameType.h"
 #include "game/webgame/utils/KeyUtils.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

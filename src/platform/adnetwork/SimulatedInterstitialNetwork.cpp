@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "runtime/core/EventLoop.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

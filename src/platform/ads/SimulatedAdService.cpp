@@ -9,6 +9,7 @@
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

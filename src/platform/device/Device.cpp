@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "platform/files/FileIo.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 
@@ -106,7 +107,7 @@ void ThreadedImageDecoder::work() {
       if (it == jobs->end() || it->second != job) return;  // cancelled or timed out
       ImageCallback done = std::move(job->done);
       jobs->erase(it);
-      if (done) runtime::Runtime::runGuarded([&] { done(result); });
+      if (done) runtime::runGuarded([&] { done(result); });
     });
     {
       std::lock_guard<std::mutex> lock(shared->mutex);
@@ -132,7 +133,7 @@ void ThreadedImageDecoder::pump() {
     ImageCallback done = std::move(job->done);
     DecodedImage failed{nullptr,
                         "image dropped: decoding took longer than " + std::to_string(m_timeLimit.count()) + " ms"};
-    if (done) runtime::Runtime::runGuarded([&] { done(failed); });
+    if (done) runtime::runGuarded([&] { done(failed); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 static_assert(std::is_same_v<runtime::Runtime::PumpId, unsigned>);
 
@@ -217,7 +218,7 @@ void CurlHttp::pump() {
     }
   }
   for (auto& entry : finished)
-    if (entry.first) runtime::Runtime::runGuarded([&entry] { entry.first(entry.second); });
+    if (entry.first) runtime::runGuarded([&entry] { entry.first(entry.second); });
 }
 
 }  // namespace platform

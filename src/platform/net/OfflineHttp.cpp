@@ -1,6 +1,7 @@
 #include "platform/net/OfflineHttp.h"
 
 #include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 
@@ -28,7 +29,7 @@ void OfflineHttp::pump() {
   std::vector<Pending> due = std::move(m_pending);
   m_pending.clear();
   for (auto& p : due)
-    if (p.done) runtime::Runtime::runGuarded([&] { p.done(p.result); });
+    if (p.done) runtime::runGuarded([&] { p.done(p.result); });
 }
 
 }  // namespace platform

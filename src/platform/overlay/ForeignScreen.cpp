@@ -6,6 +6,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/input/Application.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

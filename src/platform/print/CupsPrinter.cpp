@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "runtime/core/EventLoop.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

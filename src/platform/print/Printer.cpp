@@ -1,7 +1,7 @@
 #include "platform/print/Printer.h"
 
 #include "runtime/core/EventLoop.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/rating/RatingService.h"
 
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

@@ -12,6 +12,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

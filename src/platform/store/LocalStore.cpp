@@ -3,7 +3,7 @@
 #include "platform/files/FileIo.h"
 #include "platform/files/Paths.h"
 #include "runtime/core/JsonDepth.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <SDL.h>
 #include <glib.h>
 
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 namespace {

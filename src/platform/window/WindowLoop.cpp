@@ -9,6 +9,7 @@
 #include "platform/window/Window.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
+#include "runtime/trace/Trace.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include "runtime/clips/ClipCatalog.h"
 #include "runtime/clips/Leaves.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace runtime {
 

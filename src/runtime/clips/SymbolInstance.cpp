@@ -1,7 +1,7 @@
 #include "runtime/clips/ClassRegistry.h"
 #include "runtime/clips/ClipCatalog.h"
 #include "runtime/clips/Leaves.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace runtime::clips {
 

@@ -1,6 +1,6 @@
 #include "runtime/core/EventLoop.h"
 
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace runtime {
 
@@ -21,7 +21,7 @@ void EventLoop::drain() {
     tasks.swap(m_pending);
   }
   // One failing task must not cost the others of this drain.
-  for (auto& t : tasks) Runtime::runGuarded(t);
+  for (auto& t : tasks) runGuarded(t);
 }
 
 bool EventLoop::empty() const {

@@ -2,22 +2,16 @@
 
 #include <algorithm>
 #include <chrono>
-#include <exception>
-#include <iostream>
 
 #include "runtime/core/EventLoop.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 #include "runtime/tween/Tween.h"
 
 namespace runtime {
 
 namespace {
-TraceSink& traceSink() {
-  static TraceSink sink;
-  return sink;
-}
-
 double monotonicMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
@@ -25,13 +19,6 @@ double monotonicMs() {
 
 constexpr double kFallbackFrameRate = 24;
 }  // namespace
-
-void trace(const std::string& line) {
-  std::cout << line << std::endl;
-  if (auto& sink = traceSink()) sink(line);
-}
-
-void setTraceSink(TraceSink sink) { traceSink() = std::move(sink); }
 
 Runtime& Runtime::instance() {
   static Runtime runtime;
@@ -90,16 +77,6 @@ Runtime::PumpId Runtime::addPump(std::function<void()> pump) {
 
 void Runtime::removePump(PumpId id) {
   std::erase_if(m_pumps, [id](const auto& p) { return p.first == id; });
-}
-
-void Runtime::runGuarded(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    trace(std::string("Error: ") + e.what());
-  } catch (...) {
-    trace("Error: unknown error");
-  }
 }
 
 }  // namespace runtime

@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "runtime/display/Stage.h"
@@ -30,11 +29,6 @@ class Runtime {
   PumpId addPump(std::function<void()> pump);
   void removePump(PumpId id);
 
-  // Uncaught errors of handlers are caught at the loop, written to trace output and the
-  // game goes on. Each pump, each due timer tick, the stage's frame and each tween
-  // callback run guarded on their own, so one failing handler costs only itself.
-  static void runGuarded(const std::function<void()>& fn);
-
  private:
   StagePtr m_stage;
   std::uint64_t m_frameIndex = 0;
@@ -48,11 +42,5 @@ class Runtime {
   std::uint64_t m_rateSinceFrame = 0;
   double m_rateSinceMs = 0;
 };
-
-// Trace output: one plain line to stdout (and to any listener, e.g. the headless driver).
-// An uncaught error traces as "Error: " followed by its message.
-void trace(const std::string& line);
-using TraceSink = std::function<void(const std::string&)>;
-void setTraceSink(TraceSink sink);
 
 }  // namespace runtime

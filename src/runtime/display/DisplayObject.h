@@ -68,6 +68,7 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   const DisplayObjectContainer* asContainer() const { return m_container; }
   Point localToGlobal(Point p) const;
   Point globalToLocal(Point p) const;
+  Point stageToLocal(Point stagePoint) const override { return globalToLocal(stagePoint); }
   // Bounds of this node and its children in the space of `targetSpace` (itself when null).
   Rect getBounds(const DisplayObject* targetSpace) const;
   // Shape test with shapeFlag: the stage point lies on drawn pixels of this node or a

@@ -1,6 +1,6 @@
 #include "runtime/events/Event.h"
 
-#include "runtime/display/DisplayObject.h"
+#include "runtime/events/EventDispatcher.h"
 
 namespace runtime {
 
@@ -11,8 +11,8 @@ namespace {
 // The point in the space of the node the event is at now (or its target after dispatch).
 Point localOf(const Event& e, double stageX, double stageY) {
   EventDispatcher* at = e.currentTarget() ? e.currentTarget() : e.target();
-  if (auto* node = dynamic_cast<const DisplayObject*>(at)) return node->globalToLocal({stageX, stageY});
-  return {stageX, stageY};
+  if (!at) return {stageX, stageY};
+  return at->stageToLocal({stageX, stageY});
 }
 }  // namespace
 

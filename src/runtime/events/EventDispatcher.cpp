@@ -1,6 +1,6 @@
 #include "runtime/events/EventDispatcher.h"
 
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 #include <algorithm>
 
@@ -246,7 +246,7 @@ void EventDispatcher::runListeners(Event& e, bool capturePhase) {
     if (entry->options.once) detach(entry);
     // An error in one handler ends that handler only, as at the event loop: it is traced
     // and the other listeners still hear the event.
-    Runtime::runGuarded([&] { entry->listener(e); });
+    runGuarded([&] { entry->listener(e); });
     if (e.m_stoppedImmediate) break;
   }
   if (lapsed) removeWhere(e.type(), [](const ListenerEntry& x) { return x.listener.expired(); });

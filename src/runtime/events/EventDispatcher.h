@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/events/Event.h"
+#include "runtime/geom/Geom.h"
 
 namespace runtime {
 
@@ -174,6 +175,10 @@ class EventDispatcher {
   // Registrations held by all dispatchers of the process, lapsed ones not yet dropped
   // included: what a test compares before and after an object's life.
   static std::size_t registrationCount();
+
+  // A point of the stage in this dispatcher's own space, as pointer events report it
+  // (localX, localY): unchanged here; a display object maps it through its transforms.
+  virtual Point stageToLocal(Point stagePoint) const { return stagePoint; }
 
  protected:
   // Called after the listeners of `type` were added or removed here (or lapsed).

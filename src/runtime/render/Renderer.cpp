@@ -9,13 +9,13 @@
 #include <functional>
 #include <unordered_map>
 
-#include "runtime/core/Runtime.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/DrawPass.h"
 #include "runtime/render/RasterCache.h"
+#include "runtime/trace/Trace.h"
 
 namespace runtime {
 

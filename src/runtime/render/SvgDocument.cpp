@@ -12,7 +12,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace runtime {
 

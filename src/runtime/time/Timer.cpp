@@ -4,8 +4,8 @@
 #include <map>
 #include <vector>
 
-#include "runtime/core/Runtime.h"
 #include "runtime/time/Clock.h"
+#include "runtime/trace/Trace.h"
 
 namespace runtime {
 
@@ -80,13 +80,13 @@ void Timer::tick(double nowMs) {
     m_due += m_delay;
     if (m_behind >= kMaxCatchUp && m_due <= nowMs) m_due = nowMs + m_delay;
   }
-  Runtime::runGuarded([this] {
+  runGuarded([this] {
     TimerEvent e(TimerEvent::TIMER);
     dispatchEvent(e);
   });
   // Restarted or reset from its own last tick: that run did not complete.
   if (last && !m_running && m_count == countAtTick) {
-    Runtime::runGuarded([this] {
+    runGuarded([this] {
       TimerEvent e(TimerEvent::TIMER_COMPLETE);
       dispatchEvent(e);
     });

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "runtime/core/Runtime.h"
 #include "runtime/time/Clock.h"
+#include "runtime/trace/Trace.h"
 
 namespace runtime {
 
@@ -199,10 +199,10 @@ void Tweens::update(double nowMs) {
     const double e = p >= 1 ? 1 : rec->opts.ease(p);
     for (auto& t : rec->tracks)
       if (t.live) t.set(t.from + (t.to - t.from) * e);
-    if (rec->opts.onUpdate) Runtime::runGuarded(rec->opts.onUpdate);
+    if (rec->opts.onUpdate) runGuarded(rec->opts.onUpdate);
     if (p >= 1 && !rec->done) {
       rec->done = true;
-      if (rec->opts.onComplete) Runtime::runGuarded(rec->opts.onComplete);
+      if (rec->opts.onComplete) runGuarded(rec->opts.onComplete);
     }
   }
   std::erase_if(records(), [](const RecordPtr& r) { return r->done; });

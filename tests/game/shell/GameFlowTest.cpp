@@ -19,9 +19,9 @@
 #include "game/webgame/type/GameType.h"
 #include "platform/print/FolderPrinter.h"
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 namespace {

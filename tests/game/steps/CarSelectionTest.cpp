@@ -15,7 +15,6 @@
 #include "game/webgame/type/GameType.h"
 #include "platform/files/Paths.h"
 #include "platform/store/LocalStore.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"

@@ -24,7 +24,6 @@
 #include "platform/files/Paths.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/clips/ClipLibrary.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
 #include "runtime/input/Application.h"
 #include "runtime/text/TextField.h"

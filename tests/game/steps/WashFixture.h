@@ -19,7 +19,6 @@
 #include "game/webgame/utils/TextUpUtis.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/core/Random.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"

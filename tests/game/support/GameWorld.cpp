@@ -21,6 +21,7 @@
 #include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
 #include "runtime/time/Clock.h"
+#include "runtime/trace/Trace.h"
 #include "runtime/tween/Tween.h"
 
 namespace game {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace platformtest {
 

@@ -10,6 +10,7 @@
 #include "runtime/display/Stage.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 #include "runtime/tween/Tween.h"
 
 using namespace runtime;
@@ -110,17 +111,6 @@ TEST_F(FrameLoop, PumpMayRemoveItselfAndAnotherWithoutRunningIt) {
   rt.frame();
   rt.frame();
   EXPECT_EQ(log, std::vector<std::string>{"first"});
-}
-
-TEST(Trace, RunGuardedReportsTheMessageAndReturns) {
-  std::vector<std::string> traced;
-  setTraceSink([&](const std::string& line) { traced.push_back(line); });
-  Runtime::runGuarded([] { throw std::runtime_error("boom"); });
-  Runtime::runGuarded([] {});
-  trace("[tag] plain line");
-  setTraceSink(nullptr);
-  trace("to stdout only");
-  EXPECT_EQ(traced, (std::vector<std::string>{"Error: boom", "[tag] plain line"}));
 }
 
 }  // namespace

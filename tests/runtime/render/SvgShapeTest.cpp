@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "RenderTestSupport.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SvgShape.h"
+#include "runtime/trace/Trace.h"
 
 using namespace runtime;
 using rendertest::pixel;

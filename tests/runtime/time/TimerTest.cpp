@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/Runtime.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 
 using namespace runtime;
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/Runtime.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/Shape.h"
 #include "runtime/time/Clock.h"
+#include "runtime/trace/Trace.h"
 #include "runtime/tween/Tween.h"
 
 using namespace runtime;

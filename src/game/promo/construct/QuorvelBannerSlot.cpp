@@ -4,7 +4,7 @@
 #include <map>
 
 #include "game/promo/Quorvel.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/promo/localization/LocalizationDictionary.h"
 
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "game/webgame/utils/FieldMeasures.h"
 #include "platform/device/Device.h"
 #include "platform/store/LocalStore.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

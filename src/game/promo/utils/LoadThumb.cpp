@@ -3,8 +3,8 @@
 #include "game/promo/Quorvel.h"
 #include "game/promo/construct/Frame1.h"
 #include "game/promo/utils/ImageJobs.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Bitmap.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/webgame/common/MusicController.h"
 
 #include "platform/audio/AudioService.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/store/LocalStore.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 

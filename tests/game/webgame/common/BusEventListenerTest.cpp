@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "game/webgame/common/BusEventListener.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 namespace {

@@ -6,8 +6,8 @@
 #include "game/webgame/common/MusicController.h"
 #include "platform/audio/AudioService.h"
 #include "runtime/core/EventLoop.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/time/Clock.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 namespace {

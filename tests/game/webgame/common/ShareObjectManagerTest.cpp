@@ -7,7 +7,7 @@
 #include "game/webgame/common/ShareObjectManager.h"
 #include "platform/files/Paths.h"
 #include "platform/store/LocalStore.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 namespace {

@@ -2,7 +2,6 @@
 
 #include "game/webgame/GlowTestStage.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
-#include "runtime/core/Runtime.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 #include "runtime/filters/ColorMatrixFilter.h"

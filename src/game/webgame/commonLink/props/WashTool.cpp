@@ -1,7 +1,7 @@
 #include "game/webgame/commonLink/props/WashTool.h"
 
 #include "game/webgame/common/MusicController.h"
-#include "runtime/core/Runtime.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 
