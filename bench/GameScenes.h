@@ -4,7 +4,7 @@
 
 namespace bench {
 
-// What one frame profile of the game said (see the README's "Frame profile").
+// What one frame profile of the game said (see bench/README.md, "Frame profile").
 struct ProfileMark {
   std::string mark;
   int frames = 0, moving = 0;

@@ -1,4 +1,4 @@
-// The reference promotion server: see the README's "Promotion server" section.
+// The reference promotion server: see server/README.md.
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
