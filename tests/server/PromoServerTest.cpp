@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "platform/net/CurlHttp.h"
+#include "platform/net/impl/CurlHttp.h"
 #include "server/PromoServerProcess.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/Window.h"
+#include "platform/window/impl/Window.h"
 #include "runtime/display/Stage.h"
 #include "runtime/render/PixmanFloor.h"
 

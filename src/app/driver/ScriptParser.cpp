@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ads/AdOutcome.h"
+#include "platform/ads/impl/AdOutcome.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/core/JsonDepth.h"
 #include "runtime/events/Event.h"

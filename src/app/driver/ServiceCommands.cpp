@@ -1,8 +1,8 @@
 #include "app/driver/ServiceCommands.h"
 
-#include "platform/adnetwork/ScriptedInterstitialNetwork.h"
-#include "platform/ads/ScriptedAdService.h"
-#include "platform/rating/ScriptedRatingService.h"
+#include "platform/adnetwork/impl/ScriptedInterstitialNetwork.h"
+#include "platform/ads/impl/ScriptedAdService.h"
+#include "platform/rating/impl/ScriptedRatingService.h"
 
 namespace app::driver {
 namespace {

@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "game/support/GameWorld.h"
-#include "platform/ads/UnsupportedAdService.h"
+#include "platform/ads/impl/UnsupportedAdService.h"
 #include "platform/device/Device.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/Graphics.h"

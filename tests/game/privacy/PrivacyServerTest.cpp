@@ -12,7 +12,7 @@
 #include "game/privacy/PolicyText.h"
 #include "game/privacy/PrivacyFiles.h"
 #include "game/shell/ServiceHooks.h"
-#include "platform/net/CurlHttp.h"
+#include "platform/net/impl/CurlHttp.h"
 #include "platform/settings/Settings.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/display/Stage.h"

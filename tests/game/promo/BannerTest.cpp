@@ -5,7 +5,7 @@
 #include "game/promo/QuorvelState.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
 #include "game/webgame/commonLink/AdultGate.h"
-#include "platform/net/CurlHttp.h"
+#include "platform/net/impl/CurlHttp.h"
 #include "platform/settings/Settings.h"
 #include "platform/support/LoopbackServer.h"
 #include "platform/url/UrlOpener.h"

@@ -6,6 +6,7 @@
 #include "PromoTestSupport.h"
 #include "game/promo/extension/QuorvelExtension.h"
 #include "platform/identity/ExtensionBridge.h"
+#include "platform/identity/impl/DeviceExtensions.h"
 
 namespace game::promotest {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/promo/utils/CacheWriter.h"
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
-#include "platform/net/CurlHttp.h"
+#include "platform/net/impl/CurlHttp.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/LocalStore.h"
 #include "platform/support/LoopbackServer.h"

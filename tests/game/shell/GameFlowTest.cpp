@@ -17,7 +17,7 @@
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/type/GameType.h"
-#include "platform/print/FolderPrinter.h"
+#include "platform/print/impl/FolderPrinter.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"

@@ -11,9 +11,9 @@
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/type/GameType.h"
-#include "platform/adnetwork/UnsupportedInterstitialNetwork.h"
-#include "platform/ads/UnsupportedAdService.h"
-#include "platform/rating/UnsupportedRatingService.h"
+#include "platform/adnetwork/impl/UnsupportedInterstitialNetwork.h"
+#include "platform/ads/impl/UnsupportedAdService.h"
+#include "platform/rating/impl/UnsupportedRatingService.h"
 #include "runtime/input/Application.h"
 
 namespace game {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "game/shell/GameMain.h"
-#include "platform/adnetwork/ScriptedInterstitialNetwork.h"
-#include "platform/ads/ScriptedAdService.h"
-#include "platform/rating/ScriptedRatingService.h"
+#include "platform/adnetwork/impl/ScriptedInterstitialNetwork.h"
+#include "platform/ads/impl/ScriptedAdService.h"
+#include "platform/rating/impl/ScriptedRatingService.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 

@@ -9,16 +9,19 @@
 #include <memory>
 #include <optional>
 
-#include "platform/adnetwork/ScriptedInterstitialNetwork.h"
-#include "platform/ads/ScriptedAdService.h"
-#include "platform/audio/SilentAudio.h"
+#include "platform/adnetwork/impl/ScriptedInterstitialNetwork.h"
+#include "platform/ads/impl/ScriptedAdService.h"
+#include "platform/audio/impl/SilentAudio.h"
 #include "platform/devicecaps/DeviceCapabilities.h"
+#include "platform/devicecaps/impl/DisplayCapabilities.h"
 #include "platform/identity/ExtensionBridge.h"
+#include "platform/identity/impl/DeviceExtensions.h"
 #include "platform/image/ImageDecoder.h"
-#include "platform/net/OfflineHttp.h"
-#include "platform/print/FolderPrinter.h"
-#include "platform/rating/ScriptedRatingService.h"
-#include "platform/url/TracingUrlOpener.h"
+#include "platform/image/impl/ThreadedImageDecoder.h"
+#include "platform/net/impl/OfflineHttp.h"
+#include "platform/print/impl/FolderPrinter.h"
+#include "platform/rating/impl/ScriptedRatingService.h"
+#include "platform/url/impl/TracingUrlOpener.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // makes, later and in order, and what the scripted one adds.
 #include <gtest/gtest.h>
 
-#include "platform/adnetwork/ScriptedInterstitialNetwork.h"
-#include "platform/adnetwork/UnsupportedInterstitialNetwork.h"
+#include "platform/adnetwork/impl/ScriptedInterstitialNetwork.h"
+#include "platform/adnetwork/impl/UnsupportedInterstitialNetwork.h"
 #include "platform/support/StageRun.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "platform/ads/ScriptedAdService.h"
-#include "platform/ads/UnsupportedAdService.h"
+#include "platform/ads/impl/ScriptedAdService.h"
+#include "platform/ads/impl/UnsupportedAdService.h"
 #include "platform/device/Device.h"
 #include "platform/support/StageRun.h"
 

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/audio/AudioService.h"
-#include "platform/audio/MixerAudio.h"
-#include "platform/audio/SilentAudio.h"
+#include "platform/audio/impl/MixerAudio.h"
+#include "platform/audio/impl/SilentAudio.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/time/Clock.h"
 

@@ -3,6 +3,7 @@
 
 #include "platform/device/Device.h"
 #include "platform/devicecaps/DeviceCapabilities.h"
+#include "platform/devicecaps/impl/DisplayCapabilities.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/image/ImageDecoder.h"
+#include "platform/image/impl/ThreadedImageDecoder.h"
 #include "runtime/core/EventLoop.h"
 
 namespace {

@@ -9,7 +9,8 @@
 #include "platform/image/ImageCodec.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/image/ImageHeader.h"
-#include "platform/net/CurlHttp.h"
+#include "platform/image/impl/ThreadedImageDecoder.h"
+#include "platform/net/impl/CurlHttp.h"
 #include "platform/support/LoopbackServer.h"
 #include "runtime/core/EventLoop.h"
 

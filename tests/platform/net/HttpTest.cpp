@@ -10,9 +10,9 @@
 #include <optional>
 #include <thread>
 
-#include "platform/net/CurlHttp.h"
 #include "platform/net/NetworkMonitor.h"
-#include "platform/net/OfflineHttp.h"
+#include "platform/net/impl/CurlHttp.h"
+#include "platform/net/impl/OfflineHttp.h"
 #include "platform/support/LoopbackServer.h"
 #include "runtime/core/Runtime.h"
 

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "platform/files/FileIo.h"
-#include "platform/print/CupsPrinter.h"
-#include "platform/print/FolderPrinter.h"
-#include "platform/print/PrintChoice.h"
 #include "platform/print/PrintJob.h"
+#include "platform/print/impl/CupsPrinter.h"
+#include "platform/print/impl/FolderPrinter.h"
+#include "platform/print/impl/PrintChoice.h"
 #include "platform/support/TempFolder.h"
 #include "runtime/core/EventLoop.h"
 

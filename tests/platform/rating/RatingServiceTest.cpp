@@ -5,11 +5,11 @@
 
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
-#include "platform/rating/ScriptedRatingService.h"
-#include "platform/rating/UnsupportedRatingService.h"
+#include "platform/rating/impl/ScriptedRatingService.h"
+#include "platform/rating/impl/UnsupportedRatingService.h"
 #include "platform/store/LocalStore.h"
 #include "platform/support/StageRun.h"
-#include "platform/url/TracingUrlOpener.h"
+#include "platform/url/impl/TracingUrlOpener.h"
 #include "runtime/text/TextField.h"
 
 namespace {

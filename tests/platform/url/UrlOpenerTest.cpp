@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "platform/support/TempFolder.h"
-#include "platform/url/SystemUrlOpener.h"
-#include "platform/url/TracingUrlOpener.h"
+#include "platform/url/impl/SystemUrlOpener.h"
+#include "platform/url/impl/TracingUrlOpener.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/window/InputMapper.h"
+#include "platform/window/impl/InputMapper.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/events/Event.h"
 #include "runtime/input/Application.h"

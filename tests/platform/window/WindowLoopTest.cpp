@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "platform/window/Window.h"
-#include "platform/window/WindowLoop.h"
+#include "platform/window/impl/Window.h"
+#include "platform/window/impl/WindowLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/events/Event.h"

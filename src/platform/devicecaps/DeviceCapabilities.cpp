@@ -1,9 +1,0 @@
-#include "platform/devicecaps/DeviceCapabilities.h"
-
-#include "platform/device/Device.h"
-
-namespace platform {
-
-double DisplayCapabilities::screenInches() const { return Device::screenInches(); }
-
-}  // namespace platform

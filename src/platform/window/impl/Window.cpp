@@ -1,0 +1,108 @@
+#include "platform/window/impl/Window.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+double msSince(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+}  // namespace
+
+Window::~Window() {
+  m_presenter.reset();
+  if (m_window) SDL_DestroyWindow(m_window);
+  if (m_arrow) SDL_FreeCursor(m_arrow);
+  if (m_hand) SDL_FreeCursor(m_hand);
+}
+
+Status Window::open(const std::string& title, int width, int height, WindowBackend backend) {
+  m_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!m_window) return Status::failure(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  std::string error;
+  m_backend = backend;
+  m_presenter = makePresenter(backend, m_window, error);
+  if (!m_presenter) return Status::failure(error);
+  m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+  m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+  return Status::success();
+}
+
+void Window::size(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }
+
+void Window::handle(const SDL_Event& event) {
+  if (event.type != SDL_WINDOWEVENT) return;
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      m_sendWhole = true;
+      break;
+    default:
+      break;
+  }
+}
+
+double Window::scaleForDrawable(const runtime::Stage& stage) const {
+  int w = 0, h = 0;
+  m_presenter->outputSize(w, h);
+  const double exact = w / stage.stageWidth();
+  if (exact >= 0.5 && exact <= 3 && std::lround(stage.stageHeight() * exact) == h) return exact;
+  const double fit = std::max(w / stage.stageWidth(), h / stage.stageHeight());
+  return std::clamp(std::round(fit * 4) / 4, 0.5, 3.0);
+}
+
+void Window::present(const runtime::Stage& stage) {
+  m_stats = {};
+  if (!m_presenter) return;
+  auto t0 = std::chrono::steady_clock::now();
+  const double scale = scaleForDrawable(stage);
+  if (scale != m_scale) m_sendWhole = true;
+  m_scale = scale;
+  const auto& damage = m_renderer2d.renderFrame(stage, m_scale, stage.stageWidth(), stage.stageHeight());
+  m_stats.drawMs = msSince(t0);
+  cairo_surface_t* image = m_renderer2d.frame();
+  if (!image || (damage.empty() && !m_sendWhole)) return;
+  for (const auto& d : damage) m_stats.damagedPixels += d.area();
+  t0 = std::chrono::steady_clock::now();
+  cairo_surface_flush(image);
+  m_presenter->show(image, damage, m_sendWhole);
+  m_sendWhole = false;
+  m_stats.shown = true;
+  m_stats.showMs = msSince(t0);
+}
+
+Status Window::saveScreenshot(const std::string& file) const {
+  int w = 0, h = 0;
+  m_presenter->outputSize(w, h);
+  cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+  std::string error;
+  Status s = Status::success();
+  if (!m_presenter->readBack(out, error)) s = Status::failure(error);
+  else if (cairo_surface_write_to_png(out, file.c_str()) != CAIRO_STATUS_SUCCESS)
+    s = Status::failure("cannot write " + file);
+  cairo_surface_destroy(out);
+  return s;
+}
+
+void Window::updateCursor(bool visible, bool hand) {
+  if (static_cast<int>(visible) != m_cursorShown) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    m_cursorShown = visible;
+  }
+  if (static_cast<int>(hand) != m_cursorHand) {
+    SDL_Cursor* c = hand ? m_hand : m_arrow;
+    if (c) SDL_SetCursor(c);
+    m_cursorHand = hand;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/window/impl/WindowLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "platform/window/impl/InputMapper.h"
+#include "platform/window/impl/Window.h"
+#include "runtime/core/Runtime.h"
+#include "runtime/input/Application.h"
+#include "runtime/trace/Trace.h"
+
+namespace platform {
+
+namespace {
+
+double nowMs() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Keeps frames on a fixed beat of the real clock: each frame is due one period after
+// the one before; when far behind (a stall, a debugger), the beat starts again from now
+// instead of racing to catch up.
+class FramePacer {
+ public:
+  void wait(double fps) {
+    const double period = 1000.0 / std::max(fps, 1.0);
+    const double now = nowMs();
+    if (m_due == 0 || now - m_due > 4 * period) m_due = now;
+    m_due += period;
+    const double left = m_due - nowMs();
+    if (left > 1) SDL_Delay(static_cast<Uint32>(left));
+  }
+
+ private:
+  double m_due = 0;
+};
+
+}  // namespace
+
+int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
+  // On Android the back key reaches the game instead of closing the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "carwash: cannot start the video system: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  int code = 0;
+  {
+    Window window;
+    const int w = options.width > 0 ? options.width : static_cast<int>(stage->stageWidth());
+    const int h = options.height > 0 ? options.height : static_cast<int>(stage->stageHeight());
+    if (Status s = window.open(options.title, w, h, options.backend); !s) {
+      std::cerr << "carwash: " << s.error << "\n";
+      code = 1;
+    } else {
+      InputMapper input(*stage);
+      int ww = w, wh = h;
+      window.size(ww, wh);
+      input.setWindowSize(ww, wh);
+      auto& app = runtime::Application::instance();
+      FramePacer pacer;
+      int framesRun = 0;
+      bool open = true;
+      while (open && !app.exitRequested()) {
+        SDL_Event e;
+        while (open && SDL_PollEvent(&e)) {
+          window.handle(e);
+          open = input.handle(e);
+        }
+        if (!open) break;
+        if (options.fps) stage->setFrameRate(*options.fps);
+        runtime::Runtime::instance().frame();
+        window.present(*stage);
+        window.prepareAhead(*stage);
+        window.updateCursor(runtime::Mouse::visible(), stage->wantsHandCursor());
+        if (++framesRun == options.shotAfterFrames && !options.shotFile.empty()) {
+          // Read back before the next frame is drawn over it.
+          Status shot = window.saveScreenshot(options.shotFile);
+          if (!shot) std::cerr << "carwash: " << shot.error << "\n";
+          else runtime::trace("[shot] " + options.shotFile);
+        }
+        pacer.wait(stage->frameRate());
+      }
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return code;
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+# Builds each probe target; each must fail, and on the header named beside it.
+foreach(probe ${PROBES})
+  string(REPLACE "=" ";" parts ${probe})
+  list(GET parts 0 target)
+  list(GET parts 1 header)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  string(REPLACE "." "\\." pattern ${header})
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "${target} built: the fence let ${header} through")
+  elseif(NOT out MATCHES "${pattern}('|:) (file not found|No such file)")
+    message(FATAL_ERROR "${target} failed, but not on ${header}:\n${out}")
+  endif()
+  message(STATUS "${target}: ${header} is out of reach")
+endforeach()
