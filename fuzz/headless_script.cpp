@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool isCommand = false;
     std::string error;
     if (cmd.line < 1 || !app::driver::parseLine(cmd.source, again, isCommand, error) || !isCommand ||
-        again.kind != cmd.kind || again.count != cmd.count || again.path != cmd.path || again.xy != cmd.xy)
+        again.spec != cmd.spec || again.count != cmd.count || again.path != cmd.path || again.xy != cmd.xy)
       __builtin_trap();
   }
   return 0;

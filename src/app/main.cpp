@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
   if (options.headless) {
     if (!loadScript(options.script, script)) return kExitUsage;
     const auto& first = script.commands;
-    if (!first.empty() && first.front().kind == app::driver::CommandKind::Scene) {
+    if (!first.empty() && first.front().name() == "scene") {
       options.demo = first.front().text == "demo";
     }
   }

@@ -40,7 +40,7 @@ int HeadlessDriver::run(const Script& script) {
     std::string reason;
     bool ok = false;
     try {
-      ok = execute(cmd, reason);
+      ok = cmd.spec->run(*this, cmd, reason);
     } catch (const std::exception& e) {
       reason = std::string("uncaught error: ") + e.what();
     }
@@ -84,137 +84,39 @@ bool HeadlessDriver::frames(int n, std::string& reason) {
   return true;
 }
 
-bool HeadlessDriver::execute(const Command& cmd, std::string& reason) {
-  auto& app = Application::instance();
-  switch (cmd.kind) {
-    case CommandKind::Wait:
-      return frames(cmd.count, reason);
-    case CommandKind::PressAt:
-      m_stage->pointerDown(0, {cmd.xy[0], cmd.xy[1]});
-      return true;
-    case CommandKind::MoveTo:
-      m_stage->pointerMove(0, {cmd.xy[0], cmd.xy[1]});
-      return true;
-    case CommandKind::Release:
-      m_stage->pointerUp(0, m_stage->pointer());
-      return true;
-    case CommandKind::Drag: {
-      const Point from{cmd.xy[0], cmd.xy[1]}, to{cmd.xy[2], cmd.xy[3]};
-      m_stage->pointerDown(0, from);
-      for (int i = 1; i <= cmd.count; ++i) {
-        const double t = static_cast<double>(i) / cmd.count;
-        m_stage->pointerMove(0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
-        if (!frame(reason)) return false;
-      }
-      m_stage->pointerUp(0, to);
-      return true;
-    }
-    case CommandKind::Tap: {
-      Point at;
-      if (!pressNode(cmd.path, at, reason)) return false;
-      // Down and up a frame apart, as a finger does.
-      if (!frame(reason)) return false;
-      m_stage->pointerUp(0, at);
-      return true;
-    }
-    case CommandKind::PressNode: {
-      Point at;
-      return pressNode(cmd.path, at, reason);
-    }
-    case CommandKind::Key:
-      app.keyDown(static_cast<unsigned>(cmd.count));
-      app.keyUp(static_cast<unsigned>(cmd.count));
-      return true;
-    case CommandKind::Deactivate:
-      // As on a device: the touches held when the app leaves the screen are the system's.
-      m_stage->cancelTouches();
-      m_touches.clear();
-      app.deactivate();
-      return true;
-    case CommandKind::Touch:
-      return touch(cmd, reason);
-    case CommandKind::Activate:
-      app.activate();
-      return true;
-    case CommandKind::Exiting:
-      app.exiting();
-      return true;
-    case CommandKind::WaitFor:
-      return waitFor(cmd, reason);
-    case CommandKind::WaitNode:
-      return waitNode(cmd, reason);
-    case CommandKind::ExpectNode:
-      if (findNode(*m_stage, cmd.path)) return true;
-      reason = "no node at " + cmd.path;
-      return false;
-    case CommandKind::ExpectNoNode:
-      if (!findNode(*m_stage, cmd.path)) return true;
-      reason = "a node stands at " + cmd.path;
-      return false;
-    case CommandKind::ExpectText:
-      return expectText(cmd, reason);
-    case CommandKind::ExpectFrame:
-      return expectFrame(cmd, reason);
-    case CommandKind::ExpectChildren:
-      return expectChildren(cmd, reason);
-    case CommandKind::ExpectProp:
-      return expectProp(cmd, reason);
-    case CommandKind::StoreGet:
-      return storeGet(cmd, reason);
-    case CommandKind::StoreSet:
-      return storeSet(cmd, reason);
-    case CommandKind::Shot:
-      return shot(cmd, reason);
-    case CommandKind::ExpectShot:
-      return expectShot(cmd, reason);
-    case CommandKind::DumpTree:
-      for (const auto& line : dumpTree(*m_stage)) runtime::trace(line);
-      return true;
-    case CommandKind::AdultCheck: {
-      // Taps the right number of each sum of the open grown-up's check, or a wrong one.
-      auto* gate = game::AdultGate::current();
-      if (!gate) {
-        reason = "no grown-up's check is open";
-        return false;
-      }
-      const bool pass = cmd.text == "pass";
-      for (int sum = 0; sum < game::AdultGate::kSums && game::AdultGate::current() == gate; ++sum) {
-        const int pick = pass ? gate->rightChoice() : (gate->rightChoice() + 1) % 3;
-        Command tap = cmd;
-        tap.kind = CommandKind::Tap;
-        tap.path = std::string(game::AdultGate::kName) + "/card/answer" + std::to_string(pick);
-        if (!execute(tap, reason)) return false;
-        if (!pass) break;
-      }
-      return true;
-    }
-    case CommandKind::ProfileMark:
-      if (m_config.profile) m_config.profile->mark(cmd.text);
-      return true;
-    case CommandKind::Quit:
-      m_quit = true;
-      return true;
-    case CommandKind::Scene:
-      return true;  // chosen by main before the run
-    case CommandKind::Monkey:
-      return monkey(cmd, reason);
-    case CommandKind::LeadOn:
-      return leadOn(cmd, reason);
-    case CommandKind::Stats:
-      stats();
-      return true;
-    case CommandKind::Service:
-      return runServiceCommand(cmd, reason);
-    case CommandKind::ExpectNoTrace:
-      for (const auto& line : m_trace) {
-        if (line.find(cmd.text) == std::string::npos) continue;
-        reason = "a trace line has \"" + cmd.text + "\": " + line;
-        return false;
-      }
-      return true;
+bool HeadlessDriver::drag(const Command& cmd, std::string& reason) {
+  const Point from{cmd.xy[0], cmd.xy[1]}, to{cmd.xy[2], cmd.xy[3]};
+  m_stage->pointerDown(0, from);
+  for (int i = 1; i <= cmd.count; ++i) {
+    const double t = static_cast<double>(i) / cmd.count;
+    m_stage->pointerMove(0, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+    if (!frame(reason)) return false;
   }
-  reason = "unknown command";
-  return false;
+  m_stage->pointerUp(0, to);
+  return true;
+}
+
+bool HeadlessDriver::tap(const std::string& path, std::string& reason) {
+  Point at;
+  if (!pressNode(path, at, reason)) return false;
+  // Down and up a frame apart, as a finger does.
+  if (!frame(reason)) return false;
+  m_stage->pointerUp(0, at);
+  return true;
+}
+
+bool HeadlessDriver::adultCheck(bool pass, std::string& reason) {
+  auto* gate = game::AdultGate::current();
+  if (!gate) {
+    reason = "no grown-up's check is open";
+    return false;
+  }
+  for (int sum = 0; sum < game::AdultGate::kSums && game::AdultGate::current() == gate; ++sum) {
+    const int pick = pass ? gate->rightChoice() : (gate->rightChoice() + 1) % 3;
+    if (!tap(std::string(game::AdultGate::kName) + "/card/answer" + std::to_string(pick), reason)) return false;
+    if (!pass) break;
+  }
+  return true;
 }
 
 // Touch 0 is the primary point of press, move and release, and shares their state.

@@ -35,11 +35,17 @@ class HeadlessDriver {
   void setProfile(FrameProfile* profile) { m_config.profile = profile; }
 
  private:
-  bool execute(const Command& cmd, std::string& reason);
+  // The commands' runs (ScriptCommands.cpp) are made of the steps below.
+  friend struct CommandTable;
   // One frame of the runtime; false (with reason) once the application has exited.
   bool frame(std::string& reason);
   bool frames(int n, std::string& reason);
   bool pressNode(const std::string& path, runtime::Point& at, std::string& reason, int touchId = 0);
+  // Down on the node and up a frame later, where it went down.
+  bool tap(const std::string& path, std::string& reason);
+  bool drag(const Command& cmd, std::string& reason);
+  // Taps the right number of each sum of the open grown-up's check, or a wrong one.
+  bool adultCheck(bool pass, std::string& reason);
   bool touch(const Command& cmd, std::string& reason);
   bool waitFor(const Command& cmd, std::string& reason);
   bool waitNode(const Command& cmd, std::string& reason);

@@ -1,54 +1,41 @@
 #pragma once
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app::driver {
-
-// One line of a headless script, parsed. Which fields are used depends on the kind.
-enum class CommandKind {
-  Wait,            // wait N
-  PressAt,         // press X Y
-  MoveTo,          // move X Y
-  Release,         // release
-  Drag,            // drag X1 Y1 X2 Y2 N
-  Tap,             // tap PATH
-  PressNode,       // press PATH
-  Key,             // key back|menu|search|other|CODE
-  Deactivate,      // deactivate
-  Activate,        // activate
-  Exiting,         // exiting
-  WaitFor,         // wait-for "TEXT" N
-  WaitNode,        // wait-node PATH N
-  ExpectNode,      // expect-node PATH
-  ExpectNoNode,    // expect-no-node PATH
-  ExpectText,      // expect-text PATH "TEXT"
-  ExpectFrame,     // expect-frame PATH N
-  ExpectChildren,  // expect-children PATH N
-  StoreGet,        // store-get STORE KEY
-  StoreSet,        // store-set STORE KEY JSON
-  Shot,            // shot FILE
-  ExpectShot,      // expect-shot FILE TOLERANCE [PIXELS]
-  DumpTree,        // dump-tree
-  AdultCheck,      // adult-check pass|fail
-  ProfileMark,     // profile-mark NAME: later frames of a frame profile are counted under NAME
-  Quit,            // quit
-  Scene,           // scene demo|game: which root to build; only as the first command
-  Monkey,          // monkey SEED COUNT [AVOID...]
-  LeadOn,          // lead-on FRAMES [skip STEP...] [CLOSE...]
-  Stats,           // stats
-  Service,         // ads|adnetwork OUTCOME|close|click|back, rating online|offline
-  ExpectNoTrace,   // expect-no-trace "TEXT"
-  Touch,           // touch ID down X Y | touch ID down PATH | touch ID move X Y | touch ID up | touch ID cancel
-  ExpectProp,      // expect-prop PATH x|y|alpha|scaleX|scaleY|rotation|visible VALUE [TOLERANCE]
-};
 
 // Touch points a script may hold at once: ids 0 (the primary point) to kMaxTouchId.
 inline constexpr int kMaxTouchId = 9;
 // How far a property may stand from the value expect-prop names, when no tolerance is given.
 inline constexpr double kExpectPropTolerance = 0.001;
 
+class HeadlessDriver;
+struct Command;
+class CommandArgs;
+
+// One command of the script language: its name, its usage, how it reads the words after
+// its name and how it runs. The table of them all is in ScriptCommands.cpp; a new command
+// is one entry there.
+struct CommandSpec {
+  const char* name;
+  const char* usage;
+  // Reads the words after the name into `out`; false when they do not fit, the error set
+  // in `args`.
+  bool (*parse)(CommandArgs& args, Command& out);
+  // Runs the command between frames, or over the frames it waits; false with the reason
+  // when it fails.
+  bool (*run)(HeadlessDriver& driver, const Command& cmd, std::string& reason);
+};
+
+// The command of that name, or null.
+const CommandSpec* findCommand(std::string_view name);
+
+// One line of a headless script, parsed. Which fields are used depends on the command.
 struct Command {
-  CommandKind kind = CommandKind::Quit;
+  const CommandSpec* spec = nullptr;
+  std::string_view name() const { return spec ? std::string_view(spec->name) : std::string_view(); }
   int line = 0;                    // 1-based line in the script
   std::string source;              // the line as written, without comment
   std::vector<double> xy;          // press/move: x y; drag: x1 y1 x2 y2; expect-prop: value, tolerance
@@ -63,6 +50,39 @@ struct Command {
   std::vector<std::string> paths;  // monkey: nodes not to press; lead-on: what to close first
   std::vector<std::string> words;  // service: what follows the service's name
   std::vector<int> steps;          // lead-on: steps the game does not have, passed over
+};
+
+// The words after a command's name, and the checks a command's parse makes of them. A
+// check that refuses sets the error and returns false, so a parse reads as a chain of
+// checks.
+class CommandArgs {
+ public:
+  // `rests[i]`: the line from word i to its end (before any comment), as written.
+  CommandArgs(const CommandSpec& spec, std::vector<std::string> words, std::vector<std::string> rests,
+              std::string& error)
+      : m_spec(spec), m_words(std::move(words)), m_rests(std::move(rests)), m_error(error) {}
+
+  std::size_t size() const { return m_words.size(); }
+  const std::string& operator[](std::size_t i) const { return m_words[i]; }
+  const std::string& rest(std::size_t i) const { return m_rests[i]; }
+  bool isNumber(std::size_t i) const;
+
+  // "usage: ..." of the command.
+  bool usage();
+  bool fail(std::string message);
+  // Word i as a whole number from `min` to `max`: "WHAT must be a whole number >= MIN"
+  // (or "from MIN to MAX" when the range is closed), naming the word given.
+  bool whole(std::size_t i, const char* what, int min, int& out, int max = -1);
+  // A frame count: at least 0, or at least 1.
+  bool frames(std::size_t i, bool allowZero, int& out);
+  // n words from `first` as finite numbers, appended to `out`.
+  bool numbers(std::size_t first, std::size_t n, std::vector<double>& out);
+
+ private:
+  const CommandSpec& m_spec;
+  std::vector<std::string> m_words;
+  std::vector<std::string> m_rests;
+  std::string& m_error;
 };
 
 struct ParseError {

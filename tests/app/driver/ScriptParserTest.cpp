@@ -7,13 +7,12 @@
 namespace {
 
 using app::driver::Command;
-using app::driver::CommandKind;
 using app::driver::parseLine;
 using app::driver::parseScript;
 
 struct GoodLine {
   const char* line;
-  CommandKind kind;
+  const char* name;
   std::vector<double> xy;
   int count;
   const char* path;
@@ -22,52 +21,47 @@ struct GoodLine {
 
 TEST(ScriptParser, ParsesEveryCommand) {
   const GoodLine cases[] = {
-      {"wait 12", CommandKind::Wait, {}, 12, "", ""},
-      {"wait 0", CommandKind::Wait, {}, 0, "", ""},
-      {"press 10 20.5", CommandKind::PressAt, {10, 20.5}, 0, "", ""},
-      {"press main/stepMC/btnPlay", CommandKind::PressNode, {}, 0, "main/stepMC/btnPlay", ""},
-      {"move -3 1e2", CommandKind::MoveTo, {-3, 100}, 0, "", ""},
-      {"release", CommandKind::Release, {}, 0, "", ""},
-      {"drag 1 2 3 4 5", CommandKind::Drag, {1, 2, 3, 4}, 5, "", ""},
-      {"tap main/btnNext", CommandKind::Tap, {}, 0, "main/btnNext", ""},
-      {"key back", CommandKind::Key, {}, static_cast<int>(runtime::Keyboard::BACK), "", "back"},
-      {"key menu", CommandKind::Key, {}, static_cast<int>(runtime::Keyboard::MENU), "", "menu"},
-      {"key search", CommandKind::Key, {}, static_cast<int>(runtime::Keyboard::SEARCH), "", "search"},
-      {"key other", CommandKind::Key, {}, 0, "", "other"},
-      {"key 65", CommandKind::Key, {}, 65, "", "65"},
-      {"deactivate", CommandKind::Deactivate, {}, 0, "", ""},
-      {"activate", CommandKind::Activate, {}, 0, "", ""},
-      {"exiting", CommandKind::Exiting, {}, 0, "", ""},
-      {"wait-for \"[currentStep:] 2\" 300", CommandKind::WaitFor, {}, 300, "", "[currentStep:] 2"},
-      {"wait-for \"say \\\"hi\\\" \\\\ ok\" 1", CommandKind::WaitFor, {}, 1, "", "say \"hi\" \\ ok"},
-      {"wait-node main/car 40", CommandKind::WaitNode, {}, 40, "main/car", ""},
-      {"expect-node a/b", CommandKind::ExpectNode, {}, 0, "a/b", ""},
-      {"expect-no-node a/b", CommandKind::ExpectNoNode, {}, 0, "a/b", ""},
-      {"expect-text main/gold \"120 # not a comment\"",
-       CommandKind::ExpectText,
-       {},
-       0,
-       "main/gold",
-       "120 # not a comment"},
-      {"expect-text main/gold \"\"", CommandKind::ExpectText, {}, 0, "main/gold", ""},
-      {"expect-frame main 3", CommandKind::ExpectFrame, {}, 3, "main", ""},
-      {"expect-children main/blankMC 198", CommandKind::ExpectChildren, {}, 198, "main/blankMC", ""},
-      {"shot shots/title.png", CommandKind::Shot, {}, 0, "shots/title.png", ""},
-      {"expect-shot references/title.png 24", CommandKind::ExpectShot, {}, 24, "references/title.png", ""},
-      {"dump-tree", CommandKind::DumpTree, {}, 0, "", ""},
-      {"profile-mark strip", CommandKind::ProfileMark, {}, 0, "", "strip"},
-      {"  quit   # done", CommandKind::Quit, {}, 0, "", ""},
-      {"scene demo", CommandKind::Scene, {}, 0, "", "demo"},
-      {"monkey 7 1500", CommandKind::Monkey, {}, 1500, "", ""},
-      {"lead-on 400", CommandKind::LeadOn, {}, 400, "", ""},
-      {"stats", CommandKind::Stats, {}, 0, "", ""},
-      {"touch 1 down 900 250", CommandKind::Touch, {900, 250}, 1, "", "down"},
-      {"touch 0 down main/up_ctrl", CommandKind::Touch, {}, 0, "main/up_ctrl", "down"},
-      {"touch 9 move -4 12.5", CommandKind::Touch, {-4, 12.5}, 9, "", "move"},
-      {"touch 2 up", CommandKind::Touch, {}, 2, "", "up"},
-      {"touch 2 cancel", CommandKind::Touch, {}, 2, "", "cancel"},
-      {"expect-prop main/pet y -131", CommandKind::ExpectProp, {-131, 0.001}, 0, "main/pet", "y"},
-      {"expect-prop main/up_ctrl alpha 0.8 0.05", CommandKind::ExpectProp, {0.8, 0.05}, 0, "main/up_ctrl", "alpha"},
+      {"wait 12", "wait", {}, 12, "", ""},
+      {"wait 0", "wait", {}, 0, "", ""},
+      {"press 10 20.5", "press", {10, 20.5}, 0, "", ""},
+      {"press main/stepMC/btnPlay", "press", {}, 0, "main/stepMC/btnPlay", ""},
+      {"move -3 1e2", "move", {-3, 100}, 0, "", ""},
+      {"release", "release", {}, 0, "", ""},
+      {"drag 1 2 3 4 5", "drag", {1, 2, 3, 4}, 5, "", ""},
+      {"tap main/btnNext", "tap", {}, 0, "main/btnNext", ""},
+      {"key back", "key", {}, static_cast<int>(runtime::Keyboard::BACK), "", "back"},
+      {"key menu", "key", {}, static_cast<int>(runtime::Keyboard::MENU), "", "menu"},
+      {"key search", "key", {}, static_cast<int>(runtime::Keyboard::SEARCH), "", "search"},
+      {"key other", "key", {}, 0, "", "other"},
+      {"key 65", "key", {}, 65, "", "65"},
+      {"deactivate", "deactivate", {}, 0, "", ""},
+      {"activate", "activate", {}, 0, "", ""},
+      {"exiting", "exiting", {}, 0, "", ""},
+      {"wait-for \"[currentStep:] 2\" 300", "wait-for", {}, 300, "", "[currentStep:] 2"},
+      {"wait-for \"say \\\"hi\\\" \\\\ ok\" 1", "wait-for", {}, 1, "", "say \"hi\" \\ ok"},
+      {"wait-node main/car 40", "wait-node", {}, 40, "main/car", ""},
+      {"expect-node a/b", "expect-node", {}, 0, "a/b", ""},
+      {"expect-no-node a/b", "expect-no-node", {}, 0, "a/b", ""},
+      {"expect-text main/gold \"120 # not a comment\"", "expect-text", {}, 0, "main/gold", "120 # not a comment"},
+      {"expect-text main/gold \"\"", "expect-text", {}, 0, "main/gold", ""},
+      {"expect-frame main 3", "expect-frame", {}, 3, "main", ""},
+      {"expect-children main/blankMC 198", "expect-children", {}, 198, "main/blankMC", ""},
+      {"shot shots/title.png", "shot", {}, 0, "shots/title.png", ""},
+      {"expect-shot references/title.png 24", "expect-shot", {}, 24, "references/title.png", ""},
+      {"dump-tree", "dump-tree", {}, 0, "", ""},
+      {"profile-mark strip", "profile-mark", {}, 0, "", "strip"},
+      {"  quit   # done", "quit", {}, 0, "", ""},
+      {"scene demo", "scene", {}, 0, "", "demo"},
+      {"monkey 7 1500", "monkey", {}, 1500, "", ""},
+      {"lead-on 400", "lead-on", {}, 400, "", ""},
+      {"stats", "stats", {}, 0, "", ""},
+      {"touch 1 down 900 250", "touch", {900, 250}, 1, "", "down"},
+      {"touch 0 down main/up_ctrl", "touch", {}, 0, "main/up_ctrl", "down"},
+      {"touch 9 move -4 12.5", "touch", {-4, 12.5}, 9, "", "move"},
+      {"touch 2 up", "touch", {}, 2, "", "up"},
+      {"touch 2 cancel", "touch", {}, 2, "", "cancel"},
+      {"expect-prop main/pet y -131", "expect-prop", {-131, 0.001}, 0, "main/pet", "y"},
+      {"expect-prop main/up_ctrl alpha 0.8 0.05", "expect-prop", {0.8, 0.05}, 0, "main/up_ctrl", "alpha"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -76,7 +70,7 @@ TEST(ScriptParser, ParsesEveryCommand) {
     std::string error;
     ASSERT_TRUE(parseLine(c.line, cmd, isCommand, error)) << error;
     ASSERT_TRUE(isCommand);
-    EXPECT_EQ(cmd.kind, c.kind);
+    EXPECT_EQ(cmd.name(), c.name);
     EXPECT_EQ(cmd.xy, c.xy);
     EXPECT_EQ(cmd.count, c.count);
     EXPECT_EQ(cmd.path, c.path);
@@ -100,13 +94,13 @@ TEST(ScriptParser, StoreCommandsKeepJsonAsWritten) {
   bool isCommand = false;
   std::string error;
   ASSERT_TRUE(parseLine("store-set Tobbler3 LOCK {\"a\": [1, \"x # y\"]}  # set up", cmd, isCommand, error)) << error;
-  EXPECT_EQ(cmd.kind, CommandKind::StoreSet);
+  EXPECT_EQ(cmd.name(), "store-set");
   EXPECT_EQ(cmd.store, "Tobbler3");
   EXPECT_EQ(cmd.key, "LOCK");
   EXPECT_EQ(cmd.json, "{\"a\": [1, \"x # y\"]}");
 
   ASSERT_TRUE(parseLine("store-get Tobbler3 SCROE", cmd, isCommand, error)) << error;
-  EXPECT_EQ(cmd.kind, CommandKind::StoreGet);
+  EXPECT_EQ(cmd.name(), "store-get");
   EXPECT_EQ(cmd.store, "Tobbler3");
   EXPECT_EQ(cmd.key, "SCROE");
 }
@@ -226,7 +220,7 @@ TEST(ScriptParser, ScriptNumbersLinesAndReportsEveryError) {
   EXPECT_EQ(script.commands[0].line, 2);
   EXPECT_EQ(script.commands[0].source, "wait 2");
   EXPECT_EQ(script.commands[1].line, 5);
-  EXPECT_EQ(script.commands[2].kind, CommandKind::Quit);
+  EXPECT_EQ(script.commands[2].name(), "quit");
   EXPECT_EQ(script.commands[2].line, 7);
   ASSERT_EQ(script.errors.size(), 2u);
   EXPECT_EQ(script.errors[0].line, 4);
