@@ -3,40 +3,28 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/files/FileIo.h"
-#include "platform/files/Paths.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/files/UtfStringFile.h"
 
 namespace game::privacy {
 
 namespace {
 
-std::string pathOf(const char* name) {
-  auto path = platform::placePath(platform::Place::App, std::string(DIRECTORY) + "/" + name);
-  return path ? *path : std::string();
+platform::LocalFile fileOf(const char* name) {
+  return platform::LocalFile::in(platform::Place::App, std::string(DIRECTORY) + "/" + name);
 }
 
-bool write(const char* name, const std::string& text, std::string& why) {
-  auto folder = platform::placePath(platform::Place::App, DIRECTORY);
-  if (!folder) {
-    why = "no app folder";
-    return false;
-  }
-  if (auto s = platform::makeFolders(*folder); !s) {
-    why = s.error;
-    return false;
-  }
-  if (auto s = platform::writeUtfStringFile(pathOf(name), text); !s) {
+bool write(const char* name, platform::FileKind kind, const std::string& text, std::string& why) {
+  if (auto s = platform::writeLocalUtfString(fileOf(name), text, kind); !s) {
     why = s.error;
     return false;
   }
   return true;
 }
 
-std::string readBytesOf(const char* name) {
-  std::string bytes;
-  if (!platform::readBytes(pathOf(name), bytes)) return {};
-  return bytes;
+std::string readBytesOf(const char* name, platform::FileKind kind) {
+  // A file that is not there, or not a plain file of ours, reads as nothing.
+  return platform::readLocalFile(fileOf(name), kind).bytes;
 }
 
 }  // namespace
@@ -61,9 +49,11 @@ bool agreementFromBytes(const std::string& bytes) {
   return errno == ERANGE || value != 0;
 }
 
-std::string readCachedPolicy() { return policyFromBytes(readBytesOf(kPolicyFile)); }
-bool writeCachedPolicy(const std::string& html, std::string& why) { return write(kPolicyFile, html, why); }
-bool readAgreement() { return agreementFromBytes(readBytesOf(kAgreeFile)); }
-bool writeAgreement(std::string& why) { return write(kAgreeFile, "1", why); }
+std::string readCachedPolicy() { return policyFromBytes(readBytesOf(kPolicyFile, platform::FileKind::PolicyPage)); }
+bool writeCachedPolicy(const std::string& html, std::string& why) {
+  return write(kPolicyFile, platform::FileKind::PolicyPage, html, why);
+}
+bool readAgreement() { return agreementFromBytes(readBytesOf(kAgreeFile, platform::FileKind::UtfString)); }
+bool writeAgreement(std::string& why) { return write(kAgreeFile, platform::FileKind::UtfString, "1", why); }
 
 }  // namespace game::privacy

@@ -6,9 +6,7 @@
 #include "game/promo/Quorvel.h"
 #include "game/promo/View.h"
 #include "game/promo/utils/CacheWriter.h"
-#include "platform/files/FileIo.h"
-#include "platform/files/Paths.h"
-#include "platform/files/UtfStringFile.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/image/ImageCodec.h"
 #include "runtime/display/DisplayObjectContainer.h"
 
@@ -20,8 +18,8 @@ MoreGamesApp::MoreGamesApp(std::string gameKey, ClickCallback onClick)
     if (m_onClick) m_onClick(g);
   });
   m_view->build();
-  const auto docs = platform::placePath(platform::Place::Documents, DIRECTORY);
-  m_inDocuments = docs && platform::makeFolders(*docs) && platform::writeBytesAtomic(*docs + "/support.tss", "");
+  m_inDocuments = static_cast<bool>(platform::touchLocalFile(
+      platform::LocalFile::in(platform::Place::Documents, std::string(DIRECTORY) + "/support.tss")));
   loadCache();
   // The downloader ticks on every display frame, whether the screen is open or not.
   m_ticker = std::make_shared<runtime::Sprite>();
@@ -34,12 +32,13 @@ MoreGamesApp::~MoreGamesApp() {
   if (m_view) m_view->dispose();
 }
 
-std::string MoreGamesApp::cacheFolder() const {
-  return platform::placePath(m_inDocuments ? platform::Place::Documents : platform::Place::App, DIRECTORY).value_or("");
+platform::LocalFile MoreGamesApp::cacheFile(const std::string& relative) const {
+  return platform::LocalFile::in(m_inDocuments ? platform::Place::Documents : platform::Place::App,
+                                 std::string(DIRECTORY) + "/" + relative);
 }
 
-std::string MoreGamesApp::entryFolder(int campaignId, int gameId) const {
-  return cacheFolder() + "/" + std::to_string(campaignId) + "/" + std::to_string(gameId);
+platform::LocalFile MoreGamesApp::entryFile(int campaignId, int gameId, const char* name) const {
+  return cacheFile(std::to_string(campaignId) + "/" + std::to_string(gameId) + "/" + name);
 }
 
 std::shared_ptr<GameInfo> MoreGamesApp::getGameInfo(std::size_t position) const {
@@ -49,15 +48,15 @@ std::shared_ptr<GameInfo> MoreGamesApp::getGameInfo(std::size_t position) const 
 }
 
 void MoreGamesApp::loadCache() {
-  std::string listText;
-  if (!platform::readUtfStringFile(cacheFolder() + "/list_" + m_gameKey + ".jsn", listText) || listText.empty()) return;
-  for (const std::string& key : cachedListKeys(listText)) {
+  const auto list = platform::readLocalUtfString(cacheFile("list_" + m_gameKey + ".jsn"));
+  if (!list || list.bytes.empty()) return;
+  for (const std::string& key : cachedListKeys(list.bytes)) {
     int campaignId = 0, gameId = 0;
     if (!parseEntryKey(key, campaignId, gameId) || m_entries.count(key)) continue;
-    std::string infoText;
-    if (!platform::readUtfStringFile(entryFolder(campaignId, gameId) + "/info.jsn", infoText)) continue;
+    const auto info = platform::readLocalUtfString(entryFile(campaignId, gameId, "info.jsn"));
+    if (!info) continue;
     auto entry = std::make_shared<GameInfo>();
-    if (!readCachedEntry(infoText, key, *entry)) continue;
+    if (!readCachedEntry(info.bytes, key, *entry)) continue;
     m_entries[key] = entry;
     m_viewList.push_back(key);
     if (entry->icon_loaded) loadIconFromDisk(entry);
@@ -134,14 +133,15 @@ void MoreGamesApp::download(const std::shared_ptr<GameInfo>& entry) {
         writeInfo(*done);
         done->icon_bmp = bmp;
         redraw();
-        CacheWriter::instance().writePng(entryFolder(done->campaign_id, done->id_game) + "/ico.ibm", *bmp);
+        CacheWriter::instance().writePng(entryFile(done->campaign_id, done->id_game, "ico.ibm"), *bmp);
       });
 }
 
 void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
-  std::string bytes;
-  const std::string path = entryFolder(entry->campaign_id, entry->id_game) + "/ico.ibm";
-  if (!platform::readBytes(path, bytes) || bytes.empty()) {
+  auto icon = platform::readLocalFile(entryFile(entry->campaign_id, entry->id_game, "ico.ibm"),
+                                      platform::FileKind::CachedPicture);
+  std::string bytes = std::move(icon.bytes);
+  if (!icon || bytes.empty()) {
     entry->icon_loaded = false;
     queue(entry);
     return;
@@ -165,14 +165,14 @@ void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
 }
 
 void MoreGamesApp::writeInfo(const GameInfo& entry) {
-  CacheWriter::instance().writeUtfString(entryFolder(entry.campaign_id, entry.id_game) + "/info.jsn",
+  CacheWriter::instance().writeUtfString(entryFile(entry.campaign_id, entry.id_game, "info.jsn"),
                                          entry.toJson().dump());
 }
 
 void MoreGamesApp::writeList(const std::vector<std::string>& keys) {
   std::string text;
   for (const auto& k : keys) text += (text.empty() ? "" : ",") + k;
-  CacheWriter::instance().writeUtfString(cacheFolder() + "/list_" + m_gameKey + ".jsn", text);
+  CacheWriter::instance().writeUtfString(cacheFile("list_" + m_gameKey + ".jsn"), text);
 }
 
 void MoreGamesApp::redraw() {

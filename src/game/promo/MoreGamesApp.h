@@ -7,6 +7,7 @@
 
 #include "game/promo/GameInfo.h"
 #include "game/promo/utils/ImageJobs.h"
+#include "platform/files/LocalFiles.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/events/EventDispatcher.h"
 
@@ -36,14 +37,15 @@ class MoreGamesApp {
   const std::vector<std::string>& viewList() const { return m_viewList; }
   std::size_t queueLength() const { return m_queue.size(); }
   bool cacheInDocuments() const { return m_inDocuments; }
-  std::string cacheFolder() const;
   View& view() { return *m_view; }
   // One display frame of the icon downloader (it listens to the frames itself).
   void iconTick();
 
  private:
   void loadCache();
-  std::string entryFolder(int campaignId, int gameId) const;
+  // A file of the cache ("list_KEY.jsn"), or of an entry's folder ("CAMPAIGN/GAME/info.jsn").
+  platform::LocalFile cacheFile(const std::string& relative) const;
+  platform::LocalFile entryFile(int campaignId, int gameId, const char* name) const;
   void queue(const std::shared_ptr<GameInfo>& entry);
   void download(const std::shared_ptr<GameInfo>& entry);
   void loadIconFromDisk(const std::shared_ptr<GameInfo>& entry);

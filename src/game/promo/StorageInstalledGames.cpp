@@ -2,9 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/files/FileIo.h"
-#include "platform/files/Paths.h"
-#include "platform/files/UtfStringFile.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/trace/Trace.h"
 
@@ -18,18 +16,14 @@ platform::Place placeOf(int place) {
   return platform::Place::App;
 }
 
-std::string filePath(int place) {
-  return platform::placePath(placeOf(place),
-                             std::string(StorageInstalledGames::DIRECTORY) + "/" + StorageInstalledGames::FILE_NAME)
-      .value_or("");
+platform::LocalFile fileIn(int place, const char* name = StorageInstalledGames::FILE_NAME) {
+  return platform::LocalFile::in(placeOf(place), std::string(StorageInstalledGames::DIRECTORY) + "/" + name);
 }
 
 // Whether the shared documents folder takes files: "support.tss", empty, in the list's
 // folder there.
 bool documentsWritable() {
-  const auto folder = platform::placePath(platform::Place::Documents, StorageInstalledGames::DIRECTORY);
-  if (!folder || !platform::makeFolders(*folder)) return false;
-  return static_cast<bool>(platform::writeBytesAtomic(*folder + "/support.tss", ""));
+  return static_cast<bool>(platform::touchLocalFile(fileIn(StorageInstalledGames::DIR_DOC, "support.tss")));
 }
 
 }  // namespace
@@ -73,21 +67,18 @@ void StorageInstalledGames::merge(const std::string& text) {
 bool StorageInstalledGames::readPlace(int place, std::string& text) const {
   text.clear();
   if (place != DIR_APP && !m_external) return false;
-  const std::string path = filePath(place);
-  if (path.empty()) return false;
-  if (!platform::fileExists(path)) return true;
-  return static_cast<bool>(platform::readUtfStringFile(path, text));
+  const auto read = platform::readLocalUtfString(fileIn(place));
+  if (read.outcome == platform::LocalRead::Outcome::Absent) return true;
+  text = read.bytes;
+  return static_cast<bool>(read);
 }
 
 void StorageInstalledGames::save() {
   const std::string text = istalledGames();
   for (int place : {DIR_APP, DIR_DOC, DIR_USER}) {
     if (place != DIR_APP && !m_external) continue;
-    const std::string path = filePath(place);
-    const auto folder = platform::placePath(placeOf(place), DIRECTORY);
-    bool ok = !path.empty() && folder && platform::makeFolders(*folder);
-    ok = ok && platform::writeUtfStringFile(path, text);
-    if (!ok) runtime::trace("[Quorvel] ERROR in StorageInstalledGames function saveStringFile");
+    if (!platform::writeLocalUtfString(fileIn(place), text))
+      runtime::trace("[Quorvel] ERROR in StorageInstalledGames function saveStringFile");
   }
   auto store = platform::LocalStore::open(DIRECTORY);
   (void)store->set("list", text);

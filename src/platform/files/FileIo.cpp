@@ -23,13 +23,28 @@ Status fromGError(GError* err, const std::string& what) {
 
 }  // namespace
 
-Status readBytes(const std::string& path, std::string& out) {
-  gchar* data = nullptr;
-  gsize len = 0;
-  GError* err = nullptr;
-  if (!g_file_get_contents(path.c_str(), &data, &len, &err)) return fromGError(err, "read " + path);
-  out.assign(data, len);
-  g_free(data);
+Status readOpenFile(int fd, const std::string& path, std::size_t maxBytes, std::string& out, bool& tooLarge) {
+  tooLarge = false;
+  auto larger = [&] {
+    tooLarge = true;
+    return Status::failure(path + " is larger than " + std::to_string(maxBytes) + " bytes");
+  };
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return Status::failure("cannot read " + path + ": " + std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return Status::failure(path + " is not a regular file");
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return larger();
+  std::string bytes;
+  while (true) {
+    // One byte more than allowed shows a file that grew since it was measured.
+    char buffer[65536];
+    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes + 1 - bytes.size()));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Status::failure("cannot read " + path + ": " + std::strerror(errno));
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    if (bytes.size() > maxBytes) return larger();
+  }
+  out = std::move(bytes);
   return Status::success();
 }
 
@@ -37,25 +52,9 @@ Status readRegularFile(const std::string& path, std::size_t maxBytes, std::strin
   // Non-blocking, so that opening a FIFO does not wait for a writer.
   int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return Status::failure("cannot read " + path + ": " + std::strerror(errno));
-  struct stat st {};
-  Status s = Status::success();
-  if (::fstat(fd, &st) != 0) s = Status::failure("cannot read " + path + ": " + std::strerror(errno));
-  else if (!S_ISREG(st.st_mode)) s = Status::failure(path + " is not a regular file");
-  else if (static_cast<std::uint64_t>(st.st_size) > maxBytes)
-    s = Status::failure(path + " is larger than " + std::to_string(maxBytes) + " bytes");
-  std::string bytes;
-  while (s) {
-    // One byte more than allowed shows a file that grew since it was measured.
-    char buffer[65536];
-    ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes + 1 - bytes.size()));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) s = Status::failure("cannot read " + path + ": " + std::strerror(errno));
-    else if (n == 0) break;
-    else bytes.append(buffer, static_cast<std::size_t>(n));
-    if (bytes.size() > maxBytes) s = Status::failure(path + " is larger than " + std::to_string(maxBytes) + " bytes");
-  }
+  bool tooLarge = false;
+  Status s = readOpenFile(fd, path, maxBytes, out, tooLarge);
   ::close(fd);
-  if (s) out = std::move(bytes);
   return s;
 }
 

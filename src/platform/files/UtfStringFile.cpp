@@ -38,10 +38,4 @@ Status writeUtfStringFile(const std::string& path, const std::string& text) {
   return writeBytesAtomic(path, bytes);
 }
 
-Status readUtfStringFile(const std::string& path, std::string& out) {
-  std::string bytes;
-  if (Status s = readBytes(path, bytes); !s) return s;
-  return decodeUtfString(bytes, out);
-}
-
 }  // namespace platform

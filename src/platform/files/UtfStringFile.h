@@ -16,7 +16,7 @@ Status encodeUtfString(const std::string& text, std::string& out);
 // Bytes after the counted text are ignored.
 Status decodeUtfString(const std::string& bytes, std::string& out);
 
+// A file outside the app's folders (the app's own are written through LocalFiles.h).
 Status writeUtfStringFile(const std::string& path, const std::string& text);
-Status readUtfStringFile(const std::string& path, std::string& out);
 
 }  // namespace platform

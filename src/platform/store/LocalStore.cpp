@@ -1,6 +1,6 @@
 #include "platform/store/LocalStore.h"
 
-#include "platform/files/FileIo.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/files/Paths.h"
 #include "runtime/core/JsonDepth.h"
 #include "runtime/trace/Trace.h"
@@ -18,41 +18,21 @@ std::function<void(const std::string&)>& beforeWrite() {
   return hook;
 }
 
-std::string storesFolder() { return placeRoot(Place::App) + "/stores"; }
-
-// The first free "PATH.damaged-N".
-std::string asideName(const std::string& path) {
-  for (int n = 1;; ++n) {
-    std::string candidate = path + ".damaged-" + std::to_string(n);
-    if (!fileExists(candidate) && !folderExists(candidate)) return candidate;
-  }
-}
-
-// The temporary file of an atomic write is the file's name, a dot and six letters or
-// digits; "NAME.json.damaged-N" never matches.
-bool isTemporaryOf(const std::string& entry, const std::string& fileName) {
-  if (entry.size() != fileName.size() + 7 || entry.compare(0, fileName.size(), fileName) != 0 ||
-      entry[fileName.size()] != '.')
-    return false;
-  for (std::size_t i = fileName.size() + 1; i < entry.size(); ++i) {
-    char c = entry[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-LocalStore::LocalStore(std::string name, std::string path) : m_name(std::move(name)), m_path(std::move(path)) {}
+LocalStore::LocalStore(std::string name, std::optional<LocalFile> file)
+    : m_name(std::move(name)), m_file(std::move(file)), m_path(m_file ? m_file->path() : "") {}
 
 std::shared_ptr<LocalStore> LocalStore::open(const std::string& name) {
   auto& stores = openStores();
   if (auto it = stores.find(name); it != stores.end()) return it->second;
-  std::string path;
-  if (auto p = safeJoin(storesFolder(), name + ".json"); p && isSafeName(name)) path = *p;
+  std::optional<LocalFile> file;
+  if (isSafeName(name) && isSafeName(name + ".json")) file = LocalFile::in(Place::App, "stores/" + name + ".json");
   else runtime::trace("[store] store name refused, kept in memory only: " + name);
-  std::shared_ptr<LocalStore> store(new LocalStore(name, path));
-  store->removeStaleTemporaries();
+  std::shared_ptr<LocalStore> store(new LocalStore(name, file));
+  // Only one run writes a store, and it has written nothing yet: any temporary file of
+  // this store is left over from a write that was killed.
+  if (file) removeLeftoverTemporaries(*file);
   store->load();
   stores.emplace(name, store);
   return store;
@@ -64,35 +44,41 @@ void LocalStore::setBeforeWriteForTest(std::function<void(const std::string&)> h
   beforeWrite() = std::move(hook);
 }
 
-void LocalStore::removeStaleTemporaries() {
-  if (m_path.empty()) return;
-  // Only one run writes a store, and it has written nothing yet: any temporary file of
-  // this store is left over from a write that was killed.
-  std::string fileName = m_name + ".json";
-  for (const auto& entry : listFolder(storesFolder()))
-    if (isTemporaryOf(entry, fileName) && fileExists(storesFolder() + "/" + entry))
-      removeFile(storesFolder() + "/" + entry);
-}
-
 void LocalStore::load() {
   m_data = nlohmann::json::object();
-  if (m_path.empty() || !fileExists(m_path)) return;
-  std::string bytes;
-  Status read = readBytes(m_path, bytes);
+  if (!m_file) return;
+  const LocalRead read = readLocalFile(*m_file, FileKind::Store);
   std::string problem;
-  if (!read) {
-    problem = read.error;
-  } else if (auto parsed = runtime::parseJsonWithin(bytes, kMaxDepth, problem)) {
-    if (parsed->is_object()) {
-      m_data = std::move(*parsed);
+  switch (read.outcome) {
+    case LocalRead::Outcome::Absent:
       return;
-    }
-    problem = "not a record";
+    case LocalRead::Outcome::NotRegular:
+    case LocalRead::Outcome::Unreadable:
+      // Not damaged: what a child earned may be in it. Nothing is written over it.
+      m_untouchable = true;
+      runtime::trace("[store] store \"" + m_name + "\" cannot be read (" + read.reason +
+                     "): this run keeps it in memory only and leaves " + m_file->path() + " as it is");
+      return;
+    case LocalRead::Outcome::Read:
+      if (auto parsed = runtime::parseJsonWithin(read.bytes, kMaxDepth, problem)) {
+        if (parsed->is_object()) {
+          m_data = std::move(*parsed);
+          return;
+        }
+        problem = "not a record";
+      }
+      break;
+    case LocalRead::Outcome::Oversized:
+    case LocalRead::Outcome::Damaged:
+      problem = read.reason;
+      break;
   }
-  std::string aside = asideName(m_path);
-  Status moved = renameFile(m_path, aside);
+  std::string aside;
+  Status moved = moveLocalFileAside(*m_file, "damaged", aside);
   runtime::trace("[store] damaged store \"" + m_name + "\" (" + problem + "), starting empty; " +
                  (moved ? "kept as " + aside : "could not keep it aside: " + moved.error));
+  // A damaged file that could not be set aside is not written over either.
+  m_untouchable = !moved;
 }
 
 nlohmann::json LocalStore::get(const std::string& key) const {
@@ -139,14 +125,15 @@ Status LocalStore::Batch::commit() {
 }
 
 Status LocalStore::flush() {
-  if (m_path.empty()) return Status::success();
-  Status s = makeFolders(storesFolder());
-  if (s) {
-    if (beforeWrite()) beforeWrite()(m_name);
-    // Bytes that are not UTF-8 in a text are replaced rather than failing the write.
-    std::string text = m_data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    s = writeBytesAtomic(m_path, text);
+  if (!m_file) return Status::success();
+  if (m_untouchable) {
+    m_unsaved = true;
+    return Status::failure("store \"" + m_name + "\" is kept in memory this run: its file could not be read");
   }
+  if (beforeWrite()) beforeWrite()(m_name);
+  // Bytes that are not UTF-8 in a text are replaced rather than failing the write.
+  std::string text = m_data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  Status s = writeLocalFile(*m_file, FileKind::Store, text);
   m_unsaved = !s;
   if (!s)
     runtime::trace("[store] could not write store \"" + m_name + "\", kept in memory until the next write: " + s.error);

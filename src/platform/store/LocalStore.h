@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/LocalFiles.h"
 #include "platform/files/Status.h"
 
 namespace platform {
@@ -16,10 +17,14 @@ namespace platform {
 // kind (numbers, texts, lists, records). Every change is written to the device at once,
 // atomically, as one JSON file "NAME.json" in the app's "stores" folder.
 //
-// A damaged file (not a JSON record, or nested deeper than kMaxDepth) is reported once on
-// trace output, moved aside as "NAME.json.damaged-N" so it is never silently overwritten,
-// and the store starts empty; the game goes on. Temporary files that a killed write left
-// beside the store are removed when it is opened.
+// A damaged file (not a JSON record, nested deeper than kMaxDepth, or larger than a store
+// may be) is reported once on trace output, moved aside as "NAME.json.damaged-N" so it is
+// never silently overwritten, and the store starts empty; the game goes on. A file that
+// cannot be read (permissions, an I/O error) or is no regular file (a folder, a FIFO, a
+// link) is not damaged: it is reported, left exactly as it is, and the store lives in
+// memory for this run (empty at first, every write refused), so whatever it holds is
+// there again once it can be read. Temporary files that a killed write left beside the
+// store are removed when it is opened.
 //
 // Changes that must agree (a purchase: the new gold and what it bought) go in one batch,
 // which reaches the device as one write, so a crash leaves all of them or none:
@@ -70,19 +75,21 @@ class LocalStore {
   Batch batch() { return Batch(*this); }
   // Writes the store now.
   Status flush();
-  // True while changes held in memory have not reached the device (a write failed).
+  // True while changes held in memory have not reached the device (a write failed, or the
+  // file could not be read at start).
   bool unsaved() const { return m_unsaved; }
   const nlohmann::json& data() const { return m_data; }
   // Where the store lives on the device (empty for a memory-only store).
   const std::string& filePath() const { return m_path; }
 
  private:
-  LocalStore(std::string name, std::string path);
+  LocalStore(std::string name, std::optional<LocalFile> file);
   void load();
-  void removeStaleTemporaries();
 
   std::string m_name;
+  std::optional<LocalFile> m_file;  // none: a memory-only store
   std::string m_path;
+  bool m_untouchable = false;  // its file could not be read: nothing is written over it
   nlohmann::json m_data = nlohmann::json::object();
   bool m_unsaved = false;
 };

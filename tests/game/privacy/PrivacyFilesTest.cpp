@@ -57,9 +57,7 @@ TEST(PrivacyFiles, PolicyAndAgreementAreKeptInTheAppFolder) {
   EXPECT_EQ(readCachedPolicy(), "<body>\xC3\xA9t\xC3\xA9</body>");
   ASSERT_TRUE(writeAgreement(why)) << why;
   EXPECT_TRUE(readAgreement());
-  std::string bytes;
-  ASSERT_TRUE(platform::readBytes(data.path() + "/app/privacyPolicyMarovin/agree.ptx", bytes));
-  EXPECT_EQ(bytes, std::string("\0\1", 2) + "1");
+  EXPECT_EQ(platformtest::fileBytes(data.path() + "/app/privacyPolicyMarovin/agree.ptx"), std::string("\0\1", 2) + "1");
 
   // A policy too long for the record's length is not cached; the old one stays.
   EXPECT_FALSE(writeCachedPolicy(std::string(65536, 'p'), why));

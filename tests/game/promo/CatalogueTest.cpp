@@ -160,7 +160,8 @@ TEST_F(Catalogue, TheCacheShowsTheListAgainAndNewIconStampsAreFetchedAgain) {
   }
   std::string list;
   CacheWriter::instance().flush();
-  ASSERT_TRUE(platform::readUtfStringFile(file("Documents/quorvelmoreApps/list_key.jsn"), list));
+  ASSERT_TRUE(platform::decodeUtfString(
+      platformtest::fileBytes(file("Documents/quorvelmoreApps/list_key.jsn")).value_or(""), list));
   EXPECT_EQ(list, "10_500,11_501,12_502");
   // As a download would leave them: the entry and its icon on disk.
   auto save = [&](int i, const std::string& stamp) {
@@ -196,7 +197,8 @@ TEST_F(Catalogue, AGameTheServerDropsStaysUntilTheEndOfTheRun) {
   EXPECT_EQ(app->viewList(), (std::vector<std::string>{"10_500", "11_501", "12_502"}));
   std::string list;
   CacheWriter::instance().flush();
-  ASSERT_TRUE(platform::readUtfStringFile(file("Documents/quorvelmoreApps/list_key.jsn"), list));
+  ASSERT_TRUE(platform::decodeUtfString(
+      platformtest::fileBytes(file("Documents/quorvelmoreApps/list_key.jsn")).value_or(""), list));
   EXPECT_EQ(list, "11_501,12_502");
 }
 

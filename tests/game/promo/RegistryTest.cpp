@@ -22,7 +22,7 @@ class Registry : public PromoTest {
   }
   std::string read(const char* place) {
     std::string text;
-    EXPECT_TRUE(platform::readUtfStringFile(listFile(place), text)) << place;
+    EXPECT_TRUE(platform::decodeUtfString(platformtest::fileBytes(listFile(place)).value_or(""), text)) << place;
     return text;
   }
   std::string stored() { return platform::LocalStore::open("quorvelinstalledList")->get("list").get<std::string>(); }

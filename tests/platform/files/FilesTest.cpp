@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/files/FileIo.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UtfStringFile.h"
 #include "platform/support/TempFolder.h"
@@ -12,6 +13,7 @@
 namespace {
 
 using namespace platform;
+using platformtest::fileBytes;
 using platformtest::TempFolder;
 
 class FilesWithDataDir : public ::testing::Test {
@@ -52,13 +54,8 @@ TEST_F(FilesWithDataDir, AtomicWriteReplacesWholeAndLeavesNoTemporaryFiles) {
   std::string bytes("a\0b\xff", 4);
   ASSERT_TRUE(writeBytesAtomic(path, bytes));
   ASSERT_TRUE(writeBytesAtomic(path, bytes + bytes));
-  std::string back;
-  ASSERT_TRUE(readBytes(path, back));
-  EXPECT_EQ(back, bytes + bytes);
+  EXPECT_EQ(fileBytes(path), bytes + bytes);
   EXPECT_EQ(listFolder(folder), (std::vector<std::string>{"deep", "file.bin"}));
-  Status missing = readBytes(folder + "/none", back);
-  EXPECT_FALSE(missing);
-  EXPECT_FALSE(missing.error.empty());
   EXPECT_TRUE(listFolder(folder + "/none").empty());
 }
 
@@ -77,19 +74,19 @@ TEST(UtfString, LayoutIsABigEndianByteCountThenUtf8) {
 }
 
 TEST_F(FilesWithDataDir, UtfStringFileRoundTripsAtTheLimitAndRefusesLongerWithoutCutting) {
-  std::string path = tmp / "installedGames.str";
+  const LocalFile file{tmp.path(), "installedGames.str"};
   std::string longest(kUtfStringMaxBytes, 'k');
-  ASSERT_TRUE(writeUtfStringFile(path, longest));
-  std::string back;
-  ASSERT_TRUE(readUtfStringFile(path, back));
-  EXPECT_EQ(back, longest);
+  ASSERT_TRUE(writeLocalUtfString(file, longest));
+  EXPECT_EQ(readLocalUtfString(file).bytes, longest);
 
-  Status tooLong = writeUtfStringFile(path, longest + "k");
+  Status tooLong = writeLocalUtfString(file, longest + "k");
   EXPECT_FALSE(tooLong);
   EXPECT_NE(tooLong.error.find("65535"), std::string::npos) << tooLong.error;
-  ASSERT_TRUE(readUtfStringFile(path, back)) << "the old file stays";
-  EXPECT_EQ(back, longest);
-  EXPECT_FALSE(writeUtfStringFile(path, "bad \xff utf"));
+  EXPECT_EQ(readLocalUtfString(file).bytes, longest) << "the old file stays";
+  EXPECT_FALSE(writeLocalUtfString(file, "bad \xff utf"));
+  // The same layout through a plain path, for files outside the app's folders.
+  ASSERT_TRUE(writeUtfStringFile(tmp / "plain.str", "abc"));
+  EXPECT_EQ(fileBytes(tmp / "plain.str"), std::string("\0\3abc", 5));
 }
 
 TEST_F(FilesWithDataDir, CutOrBrokenUtfStringFilesReadAsErrors) {
@@ -103,14 +100,12 @@ TEST_F(FilesWithDataDir, CutOrBrokenUtfStringFilesReadAsErrors) {
       {"not utf-8", std::string("\0\2\xc3\x28", 4)},
   };
   for (const auto& [what, bytes] : cases) {
-    std::string path = tmp / "f.str";
-    ASSERT_TRUE(writeBytesAtomic(path, bytes));
-    std::string out = "untouched";
-    EXPECT_FALSE(readUtfStringFile(path, out)) << what;
-    EXPECT_EQ(out, "untouched") << what;
+    ASSERT_TRUE(writeBytesAtomic(tmp / "f.str", bytes));
+    const LocalRead r = readLocalUtfString({tmp.path(), "f.str"});
+    EXPECT_EQ(r.outcome, LocalRead::Outcome::Damaged) << what;
+    EXPECT_TRUE(r.bytes.empty()) << what;
   }
-  std::string out;
-  EXPECT_FALSE(readUtfStringFile(tmp / "missing.str", out));
+  EXPECT_EQ(readLocalUtfString({tmp.path(), "missing.str"}).outcome, LocalRead::Outcome::Absent);
 }
 
 }  // namespace

@@ -77,8 +77,7 @@ TEST_F(Print, AJobToTheFolderIsAPdfWithOnePagePerAddedPage) {
   ASSERT_TRUE(sent);
   EXPECT_TRUE(*sent) << sent->error;
 
-  std::string pdf;
-  ASSERT_TRUE(readBytes(tmp / "prints/print-001.pdf", pdf));
+  const std::string pdf = platformtest::fileBytes(tmp / "prints/print-001.pdf").value_or("");
   EXPECT_EQ(pdf.compare(0, 5, "%PDF-"), 0);
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 700 500 ]"), std::string::npos);
   EXPECT_NE(pdf.find("/MediaBox [ 0 0 200 100 ]"), std::string::npos);

@@ -2,13 +2,17 @@
 // and damaged files reported, kept aside and read as empty.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/files/FileIo.h"
+#include "platform/files/LocalFiles.h"
 #include "platform/files/Paths.h"
 #include "platform/store/LocalStore.h"
 #include "platform/support/TempFolder.h"
@@ -28,6 +32,8 @@ class Store : public ::testing::Test {
   }
   void TearDown() override {
     LocalStore::closeAllForTest();
+    failLocalReadsForTest(nullptr, 0);
+    forgetLocalFileReportsForTest();
     setDataDir("");
   }
   // A new run of the app: the store is read from the disk again.
@@ -139,6 +145,7 @@ TEST_F(Store, ADamagedFileIsReportedOnceKeptAsideAndReadAsEmpty) {
       {"not a record", "[1, 2, 3]"},
       // Writing it back would recurse once per level and overflow the stack.
       {"nested 100 000 deep", "{\"SCROE\": 1, \"deep\": " + std::string(100000, '[') + std::string(100000, ']') + "}"},
+      {"larger than a store may be", "{\"SCROE\": 1}" + std::string(1 << 20, ' ')},
   };
   int n = 0;
   for (const auto& [what, bytes] : damages) {
@@ -150,9 +157,7 @@ TEST_F(Store, ADamagedFileIsReportedOnceKeptAsideAndReadAsEmpty) {
     EXPECT_TRUE(store->data().empty()) << what;
     EXPECT_EQ(trace.count("damaged store \"Tobbler3\""), 1) << what;
     std::string aside = storeFile("Tobbler3") + ".damaged-" + std::to_string(n);
-    std::string kept;
-    ASSERT_TRUE(readBytes(aside, kept)) << what;
-    EXPECT_EQ(kept, bytes) << what;
+    EXPECT_EQ(platformtest::fileBytes(aside), bytes) << what;
 
     ASSERT_TRUE(store->set("SCROE", n));
     EXPECT_EQ(reopen("Tobbler3")->get("SCROE"), n) << what;
@@ -215,6 +220,45 @@ TEST_F(Store, AValueNestedTooDeeplyIsRefusedAndNothingIsWritten) {
   EXPECT_EQ(store->get("SCROE"), 5) << "a refused batch changes nothing";
   LocalStore::setBeforeWriteForTest(nullptr);
   EXPECT_EQ(reopen("Tobbler3")->get("fits"), nested(LocalStore::kMaxDepth - 1));
+}
+
+TEST_F(Store, AStoreThatCannotBeReadIsLeftUntouchedAndTheRunPlaysFromMemory) {
+  const std::string file = storeFile("Tobbler3");
+  const std::string saved = "{\"SCROE\":1500,\"LOCK\":[3,4]}";
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"read refused", [&] { failLocalReadsForTest([&](const std::string& p) { return p == file; }, EACCES); }},
+      {"a folder", [&] { std::filesystem::create_directories(file + "/inside"); }},
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }},
+      {"a looping link", [&] { std::filesystem::create_symlink("Tobbler3.json", file); }},
+  };
+  for (const auto& [what, plant] : cases) {
+    std::filesystem::remove_all(placeRoot(Place::App));
+    std::filesystem::create_directories(placeRoot(Place::App) + "/stores");
+    if (std::string(what) == "read refused") {
+      ASSERT_TRUE(writeBytesAtomic(file, saved));
+    }
+    plant();
+    const auto before = std::filesystem::symlink_status(file).type();
+    TraceCapture trace;
+    auto store = reopen("Tobbler3");
+    EXPECT_EQ(trace.count("[store] store \"Tobbler3\" cannot be read"), 1) << what << ": reported at the open";
+    EXPECT_TRUE(store->data().empty()) << what;
+    EXPECT_FALSE(store->set("SCROE", 20)) << what << ": nothing is written over it";
+    EXPECT_EQ(store->get("SCROE"), 20) << what << ": the run goes on from memory";
+    EXPECT_TRUE(store->unsaved());
+    EXPECT_EQ(trace.count("could not write"), 0) << what << ": reported once, at the open";
+    EXPECT_EQ(std::filesystem::symlink_status(file).type(), before) << what;
+    EXPECT_EQ(storeFolder(), std::vector<std::string>{"Tobbler3.json"}) << what << ": nothing set aside";
+  }
+  // Once the read is allowed again, everything it held is back.
+  failLocalReadsForTest(nullptr, 0);
+  std::filesystem::remove(file);
+  ASSERT_TRUE(writeBytesAtomic(file, saved));
+  failLocalReadsForTest([&](const std::string& p) { return p == file; }, EACCES);
+  reopen("Tobbler3");
+  failLocalReadsForTest(nullptr, 0);
+  EXPECT_EQ(platformtest::fileBytes(file), saved);
+  EXPECT_EQ(reopen("Tobbler3")->get("SCROE"), 1500);
 }
 
 TEST_F(Store, TemporariesOfKilledWritesAreRemovedWhenTheStoreOpens) {

@@ -4,6 +4,9 @@
 #include <glib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,13 @@ class TempFolder {
  private:
   std::string m_path;
 };
+
+// The whole of a file the test itself looks at, or nothing when it cannot be opened.
+inline std::optional<std::string> fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 class TraceCapture {
  public:

@@ -3,20 +3,13 @@
 #include <cairo.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 
-#include "platform/files/FileIo.h"
-#include "platform/files/UtfStringFile.h"
 #include "platform/image/ImageCodec.h"
 
 namespace game {
 
 namespace {
-
-void makeFolderOf(const std::string& path) {
-  (void)platform::makeFolders(std::filesystem::path(path).parent_path().string());
-}
 
 // A bitmap of its own for the writer's thread: nothing else ever draws from it.
 std::shared_ptr<runtime::BitmapData> copyOf(const runtime::BitmapData& bitmap) {
@@ -54,21 +47,17 @@ void CacheWriter::post(std::function<void()> job) {
   m_wake.notify_one();
 }
 
-void CacheWriter::writeUtfString(std::string path, std::string text) {
-  post([path = std::move(path), text = std::move(text)] {
-    makeFolderOf(path);
-    (void)platform::writeUtfStringFile(path, text);
-  });
+void CacheWriter::writeUtfString(platform::LocalFile file, std::string text) {
+  post([file = std::move(file), text = std::move(text)] { (void)platform::writeLocalUtfString(file, text); });
 }
 
-void CacheWriter::writePng(std::string path, const runtime::BitmapData& bitmap) {
+void CacheWriter::writePng(platform::LocalFile file, const runtime::BitmapData& bitmap) {
   if (!bitmap.surface()) return;
   auto copy = copyOf(bitmap);
-  post([path = std::move(path), copy] {
+  post([file = std::move(file), copy] {
     std::string png;
     if (!platform::encodePng(*copy, png)) return;
-    makeFolderOf(path);
-    (void)platform::writeBytesAtomic(path, png);
+    (void)platform::writeLocalFile(file, platform::FileKind::CachedPicture, png);
   });
 }
 

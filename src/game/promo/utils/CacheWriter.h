@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/files/LocalFiles.h"
 #include "runtime/display/BitmapData.h"
 
 namespace game {
@@ -18,9 +19,9 @@ class CacheWriter {
  public:
   static CacheWriter& instance();
 
-  void writeUtfString(std::string path, std::string text);
+  void writeUtfString(platform::LocalFile file, std::string text);
   // A copy of the bitmap is taken now; it is encoded as PNG on the writer's thread.
-  void writePng(std::string path, const runtime::BitmapData& bitmap);
+  void writePng(platform::LocalFile file, const runtime::BitmapData& bitmap);
   // Waits until everything asked for so far is written.
   void flush();
 

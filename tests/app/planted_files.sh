@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Files another app could plant where the game keeps its own (the shared documents and home
+# folders, the app's folder): a FIFO, a link to /dev/zero, a 3 GiB sparse file. The game must
+# reach its title as quickly as a normal start, report each one, read none of them whole, and
+# leave each where it is.
+#   planted_files.sh CARWASH FIXTURE  (FIXTURE: the folder of a running promotion server fixture)
+set -uo pipefail
+carwash=$1 fixture=$2
+here=$(cd "$(dirname "$0")/.." && pwd)
+dir=$(mktemp -d)
+[ -n "${KEEP:-}" ] && echo "kept in $dir"
+trap '[ -n "${KEEP:-}" ] || rm -rf "$dir"' EXIT
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+key=00000000000000000000000000000000
+# Up to the car choice, which reads the gold; the consent answer reads the agreement.
+cat > "$dir/title.txt" <<'EOF'
+wait-for "[currentStep:] 0" 200
+wait-node main/stepMC/btnPlay 200
+wait-node privacyBar 200
+tap main/stepMC/btnPlay
+wait-for "[currentStep:] 1" 100
+stats
+quit
+EOF
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=$((failed + 1))
+}
+
+# A UTF string file: two bytes of length, then the text.
+utf() {  # utf FILE TEXT
+  mkdir -p "$(dirname "$1")"
+  python3 -c 'import sys; t = sys.argv[2].encode(); open(sys.argv[1], "wb").write(len(t).to_bytes(2, "big") + t)' "$1" "$2"
+}
+# The catalogue's cache as a run leaves it: a list of two entries, the second with its icon.
+catalogue() {  # catalogue DATA
+  local c=$1/Documents/quorvelmoreApps
+  utf "$c/list_$key.jsn" "1_2,3_4"
+  utf "$c/1/2/info.jsn" '{"campaign_id":1,"id_game":2,"icon_loaded":false}'
+  utf "$c/3/4/info.jsn" '{"campaign_id":3,"id_game":4,"icon_loaded":true}'
+}
+# Every file the game reads before its title, below the data folder.
+files=(
+  app/stores/Tobbler3.json app/stores/Quorvel_data.json app/stores/quorvelinstalledList.json
+  app/stores/localization.json app/stores/ratingPrompt.json
+  app/privacyPolicyMarovin/privacypolicy.ptx app/privacyPolicyMarovin/agree.ptx
+  app/quorvelinstalledList/installedGames.str Documents/quorvelinstalledList/installedGames.str
+  home/quorvelinstalledList/installedGames.str
+  Documents/quorvelmoreApps/1/2/info.jsn Documents/quorvelmoreApps/3/4/ico.ibm
+)
+
+run() {  # run NAME: plays to the title on $dir/NAME; sets rss (kB) from its stats
+  local data=$dir/$1
+  if ! timeout 60 bash "$here/server/fixture.sh" run "$fixture" -- "$carwash" --headless --seed 1 \
+      --script "$dir/title.txt" --data-dir "$data" \
+      > "$dir/$1.out" 2> "$dir/$1.err"; then
+    fail "$1: did not reach the title: $(tail -c 400 "$dir/$1.err")"
+  fi
+  rss=$(sed -n 's/^\[stats\].* rss_kb \([0-9]*\).*/\1/p' "$dir/$1.out")
+}
+# plant NAME HOW FILE...: each FILE of a data folder of its own replaced as HOW says.
+plant() {
+  local name=$1 how=$2
+  shift 2
+  local data=$dir/$name
+  mkdir -p "$data"
+  catalogue "$data"
+  for f in "$@"; do
+    mkdir -p "$(dirname "$data/$f")"
+    rm -f "$data/$f"
+    case $how in
+      fifo) mkfifo "$data/$f" ;;
+      zero) ln -s /dev/zero "$data/$f" ;;
+      huge) truncate -s 3G "$data/$f" ;;
+    esac
+  done
+}
+# check NAME FILE...: each planted FILE was reported and is still what was planted.
+check() {
+  local name=$1
+  shift
+  for f in "$@"; do
+    grep -qF "[files] refused $dir/$name/$f: " "$dir/$name.out" || fail "$name: no report of $f"
+    # A store too large to be one is damaged: kept aside whole, as any damaged store is.
+    [ -e "$dir/$name/$f" ] || [ -L "$dir/$name/$f" ] || [ -e "$dir/$name/$f.damaged-1" ] || fail "$name: $f is gone"
+  done
+}
+
+run normal
+normal_kb=$rss
+for how in fifo zero huge; do
+  plant "$how" "$how" "${files[@]}"
+  run "$how"
+  kb=$rss
+  check "$how" "${files[@]}"
+  # The catalogue's list itself, on a run of its own (the entries are read through it).
+  plant "$how-list" "$how" "Documents/quorvelmoreApps/list_$key.jsn"
+  run "$how-list"
+  check "$how-list" "Documents/quorvelmoreApps/list_$key.jsn"
+  # Nothing was read whole: the run's memory is a normal start's.
+  if [ -z "$kb" ] || [ -z "$normal_kb" ] || [ "$kb" -gt $((normal_kb + 32768)) ]; then
+    fail "$how: resident ${kb:-?} kB against ${normal_kb:-?} kB at a normal start"
+  fi
+done
+[ "$(stat -c %s "$dir/huge/app/stores/Tobbler3.json.damaged-1")" -eq $((3 << 30)) ] || fail "huge: the store was not kept"
+echo "$failed failed"
+[ "$failed" -eq 0 ]
