@@ -34,11 +34,27 @@ add_custom_command(OUTPUT ${carwash_icon_files}
   COMMAND carwash_icon ${CMAKE_SOURCE_DIR}/assets/art/library.json TitleLogo 1 ${carwash_icon_dir} ${carwash_icon_sizes}
   DEPENDS carwash_icon ${CMAKE_SOURCE_DIR}/assets/art/shell/logo.svg
   COMMENT "Drawing the desktop icon")
-set(carwash_man ${CMAKE_BINARY_DIR}/man/carwash.6.gz)
-add_custom_command(OUTPUT ${carwash_man}
+# The man page's date is the newest changelog entry's, so a rebuild makes the same page.
+file(STRINGS ${CMAKE_SOURCE_DIR}/packaging/changelog carwash_signoff REGEX "^ -- " LIMIT_COUNT 1)
+if(NOT carwash_signoff MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  message(FATAL_ERROR "packaging/changelog: the newest entry has no date")
+endif()
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months ${CMAKE_MATCH_2} month)
+math(EXPR month "${month} + 1")
+string(REGEX REPLACE "^([0-9])$" "0\\1" month ${month})
+string(REGEX REPLACE "^([0-9])$" "0\\1" day ${day})
+set(CARWASH_RELEASE_DATE ${year}-${month}-${day})
+set(carwash_man_page ${CMAKE_BINARY_DIR}/man/carwash.6)
+set(carwash_man ${carwash_man_page}.gz)
+add_custom_command(OUTPUT ${carwash_man_page} ${carwash_man}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-  COMMAND gzip -9n -c ${CMAKE_SOURCE_DIR}/packaging/carwash.6 > ${carwash_man}
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/carwash.6)
+  COMMAND carwash_manpage ${CMAKE_SOURCE_DIR}/packaging/carwash.6.in ${carwash_man_page} ${CARWASH_RELEASE_DATE}
+  COMMAND gzip -9n -c ${carwash_man_page} > ${carwash_man}
+  DEPENDS carwash_manpage ${CMAKE_SOURCE_DIR}/packaging/carwash.6.in
+  COMMENT "Writing the man page")
 set(carwash_changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
 add_custom_command(OUTPUT ${carwash_changelog}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
@@ -66,6 +82,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://www.studio.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(CMAKE_CROSSCOMPILING AND CMAKE_SYSTEM_PROCESSOR STREQUAL "aarch64")
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+endif()
 # The faces the texts are set in, and the authorities HTTPS is checked against.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comfortaa, fonts-dejavu-core, ca-certificates")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, fonts-noto-cjk, fonts-thai-tlwg, fonts-arabeyes, xdg-utils")

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "app/cli/OptionTable.h"
+
 namespace app {
 namespace {
 
@@ -48,8 +50,14 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       return true;
     };
     std::string v;
+    if (!cli::findOption(name)) {
+      error = "unknown option '" + args[i] + "' (see --help)";
+      return false;
+    }
     if (name == "--help" || name == "-h") {
       if (!flag(out.help)) return false;
+    } else if (name == "--version") {
+      if (!flag(out.version)) return false;
     } else if (name == "--headless") {
       if (!flag(out.headless)) return false;
     } else if (name == "--demo") {
@@ -124,7 +132,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       i += static_cast<std::size_t>(taken) - 1;
     }
   }
-  if (out.help) return true;
+  if (out.help || out.version) return true;
   if (out.headless && out.script.empty()) {
     error = "--headless needs --script FILE";
     return false;
@@ -151,35 +159,6 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
     return false;
   }
   return true;
-}
-
-std::string usageText(const std::string& program, const std::string& extraHelp) {
-  std::ostringstream o;
-  o << "Usage: " << program << " [options]\n"
-    << "\n"
-    << "Starts the game in a window, or runs it headless from a script.\n"
-    << "\n"
-    << "Options:\n"
-    << "  --help, -h          show this text and exit\n"
-    << "  --headless          no window: a virtual clock, driven by --script\n"
-    << "  --script FILE       the headless script to run (needs --headless)\n"
-    << "  --data-dir DIR      keep stores and files under DIR instead of the user's folders\n"
-    << "  --fresh-data        empty the data folder first (needs --data-dir)\n"
-    << "  --asset-dir DIR     where the art is (default: the installed art, else the source tree's)\n"
-    << "  --sound-dir DIR     where the sounds are (default: the installed sounds, else the build's)\n"
-    << "  --seed N            seed of the random source (default 1)\n"
-    << "  --fps N             frame rate, 1 to 240 (default: the stage's own)\n"
-    << "  --shot-scale S      pixel scale of headless shots, 0.01 to 8 (default 1)\n"
-    << "  --update-shots      expect-shot writes its reference picture instead of comparing\n"
-    << "  --offline           no network: every request fails, as on a device without one\n"
-    << "  --demo              show the runtime demo scene instead of the game\n"
-    << "  --window-size WxH   the window's first size (default 1024x680)\n"
-    << "  --window-shot FILE  write what the window shows as PNG, two seconds in\n"
-    << "  --window-backend B  how frames reach the window: surface or texture (default: the build's)\n"
-    << "  --frame-profile F   headless: draw every frame in a window and write per-frame figures to F\n"
-    << "  --profile-floor on|off  whether the profile also times the raw pixman floor (default on)\n";
-  if (!extraHelp.empty()) o << "\nBuild-setting overrides:\n" << extraHelp;
-  return o.str();
 }
 
 }  // namespace app

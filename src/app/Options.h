@@ -10,6 +10,7 @@ namespace app {
 // What the command line asks of one run of the program.
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool demo = false;
   bool freshData = false;
@@ -38,11 +39,9 @@ struct Options {
 using ExtraOptions = std::function<int(const std::vector<std::string>& args, std::size_t index, std::string& error)>;
 
 // False with `error` set on an unknown option or a bad value. Options take their value
-// as the next argument or after '=' (--fps=30).
+// as the next argument or after '=' (--fps=30). An option not in the command line's table
+// (app/cli/OptionTable.h) is unknown.
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error,
                   const ExtraOptions& extra = {});
-
-// The --help text: every option of the program, then `extraHelp` (the setting overrides).
-std::string usageText(const std::string& program, const std::string& extraHelp);
 
 }  // namespace app

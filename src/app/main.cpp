@@ -1,5 +1,4 @@
 // The carwash program: the game in a window, or headless from a script.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +9,7 @@
 #include "app/DemoScene.h"
 #include "app/InstallPaths.h"
 #include "app/Options.h"
+#include "app/cli/OptionTable.h"
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/ScriptParser.h"
 #include "game/GameEntry.h"
@@ -50,43 +50,16 @@ namespace {
 constexpr int kExitUsage = 2;
 constexpr unsigned kReloadArtKey = 116;  // F5
 
-// Options taken before the program's own: the build settings (platform::Settings) and
-// the device and print overrides, for --help and for a clear error when one is given
-// without its value.
-using SettingOption = platform::Settings::Option;
-constexpr SettingOption kDeviceOptions[] = {
-    {"--language", "the device language code (en, de, zh-CN, ...)"},
-    {"--manufacturer", "the device manufacturer text"},
-    {"--screen", "the screen resolution, WxH pixels"},
-    {"--screen-inches", "the screen diagonal in inches (7 or more: a tablet)"},
-    {"--app-descriptor", "the app's packaging descriptor (XML file)"},
-    {"--print-to", "write printed pages as PDF files into this folder"},
-};
-
-std::vector<SettingOption> valueOptions() {
-  std::vector<SettingOption> all = platform::Settings::options();
-  all.insert(all.end(), std::begin(kDeviceOptions), std::end(kDeviceOptions));
-  return all;
-}
-
-std::string settingsHelp() {
-  std::string out;
-  out += "  --no-print                            refuse every print job (as a cancelled print dialog)\n";
-  for (const auto& o : valueOptions()) {
-    if (std::string(o.name) == "--asset-dir") continue;  // listed with the program's own options
-    std::string left = std::string("  ") + o.name + " VALUE";
-    left.resize(std::max<std::size_t>(left.size() + 2, 40), ' ');
-    out += left + o.help + "\n";
-  }
-  return out;
-}
-
-// Settings leave an option of theirs in the arguments only when its value is missing.
+// The settings, device and print layers take their options before the program's own,
+// and leave one of theirs in the arguments only when its value is missing.
 int settingWithoutValue(const std::vector<std::string>& args, std::size_t i, std::string& error) {
-  for (const auto& o : valueOptions()) {
-    if (args[i] == o.name) {
-      error = "option " + args[i] + " needs a value";
-      return -1;
+  for (const auto& group : app::cli::optionGroups()) {
+    if (!group.takenFirst) continue;
+    for (const auto& o : group.options) {
+      if (!o.value.empty() && args[i] == o.names.front()) {
+        error = "option " + args[i] + " needs a value";
+        return -1;
+      }
     }
   }
   return 0;
@@ -260,7 +233,11 @@ int main(int argc, char** argv) {
   }
   if (installed && options.soundDir.empty()) options.soundDir = installed->soundDir;
   if (options.help) {
-    std::cout << app::usageText("carwash", settingsHelp());
+    std::cout << app::cli::usageText("carwash");
+    return 0;
+  }
+  if (options.version) {
+    std::cout << app::cli::versionText();
     return 0;
   }
   if (!checkChoices(error)) {

@@ -35,6 +35,10 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_TRUE(o.demo);
   EXPECT_TRUE(o.offline);
 
+  Options v;
+  ASSERT_TRUE(parseOptions(argv({"--version", "--script", "s.txt"}), v, error)) << error;  // alone, like --help
+  EXPECT_TRUE(v.version);
+
   Options w;
   ASSERT_TRUE(parseOptions(argv({"--window-size", "1600x500", "--window-shot", "w.png"}), w, error)) << error;
   EXPECT_EQ(w.windowWidth, 1600);
@@ -55,6 +59,7 @@ TEST(Options, RejectsWhatCannotRun) {
       {argv({"--script", "s.txt"}), "only with --headless"},
       {argv({"--fresh-data"}), "--fresh-data needs --data-dir"},
       {argv({"--demo=yes"}), "takes no value"},
+      {argv({"--version=2"}), "takes no value"},
       {argv({"--data-dir="}), "needs a value"},
       {argv({"--window-size", "800"}), "--window-size"},
       {argv({"--window-size", "800x10"}), "--window-size"},

@@ -42,7 +42,24 @@ fi
 
 export XDG_DATA_HOME="$scratch/xdg-data" XDG_CONFIG_HOME="$scratch/xdg-config" HOME="$scratch/home"
 mkdir -p "$HOME"
-"$usr/games/carwash" --help | grep -q -- "--data-dir"
+# One version everywhere: the program's, the package's (both the changelog's) and the
+# newest release AppStream lists.
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$usr/games/carwash" --version)" = "carwash $version" ] ||
+  { echo "carwash --version does not say carwash $version" >&2; exit 1; }
+grep -m1 "<release " "$usr/share/metainfo/com.studio.carwash.metainfo.xml" | grep -qF "version=\"$version\"" ||
+  { echo "the metadata's newest release is not $version" >&2; exit 1; }
+# --help and the man page list the same options, and the man page reads without warnings.
+"$usr/games/carwash" --help | grep -oE '^  --?[a-z][a-z-]*' | sed 's/^  //' >"$scratch/help-options"
+zcat "$usr/share/man/man6/carwash.6.gz" | sed -n '/^\.TP$/{n;p}' | sed 's/\\-/-/g' |
+  grep -oE '^\\fB--?[a-z][a-z-]*' | sed 's/^\\fB//' >"$scratch/man-options"
+for o in --data-dir --version --promo-api-url --no-print; do
+  grep -qx -- "$o" "$scratch/help-options" || { echo "carwash --help does not list $o" >&2; exit 1; }
+done
+diff "$scratch/help-options" "$scratch/man-options" >&2 || { echo "--help and the man page differ" >&2; exit 1; }
+man_warnings=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z \
+  "$usr/share/man/man6/carwash.6.gz" 2>&1 >/dev/null)
+[ -z "$man_warnings" ] || { echo "the man page has faults: $man_warnings" >&2; exit 1; }
 "$usr/games/carwash" --headless --offline --no-print --script "$src/tests/package/title_and_cars.txt" >"$scratch/out" 2>&1 ||
   { cat "$scratch/out" >&2; exit 1; }
 grep -qF "[app] art $usr/share/games/carwash/assets, sounds $usr/share/games/carwash/sounds" "$scratch/out" ||
