@@ -31,7 +31,7 @@ foreach(s ${carwash_icon_sizes})
   list(APPEND carwash_icon_files ${carwash_icon_dir}/${s}x${s}/apps/com.studio.carwash.png)
 endforeach()
 add_custom_command(OUTPUT ${carwash_icon_files}
-  COMMAND carwash_icon ${CMAKE_SOURCE_DIR}/assets/art/library.json TitleLogo 1 ${carwash_icon_dir} ${carwash_icon_sizes}
+  COMMAND carwash_icon ${CMAKE_SOURCE_DIR}/assets/art/library.json ${carwash_icon_dir} ${carwash_icon_sizes}
   DEPENDS carwash_icon ${CMAKE_SOURCE_DIR}/assets/art/shell/logo.svg
   COMMENT "Drawing the desktop icon")
 # The man page's date is the newest changelog entry's, so a rebuild makes the same page.

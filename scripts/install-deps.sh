@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game, its tools and its tests need.
 #   install-deps.sh                 what the game, its tools and its tests need
-#   install-deps.sh --package       and what checks the package as a distribution would
-#                                   (lintian, hardening-check)
+#   install-deps.sh --package       and what checks the package and its window as a
+#                                   distribution would (lintian, hardening-check, xprop)
 #   install-deps.sh --cross arm64   and the cross toolchain, qemu-user and Debian's arm64
 #                                   libraries for the arm64 preset
 # Safe to run again: only what is missing is installed. Installing needs root: as another
@@ -36,7 +36,7 @@ CROSS_LIBRARIES=(
 cross=""
 while [ $# -gt 0 ]; do
   case "$1" in
-    --package) PACKAGES+=(lintian devscripts) ;;
+    --package) PACKAGES+=(lintian devscripts x11-utils) ;;
     --cross)
       [ "${2:-}" = arm64 ] || { echo "install-deps.sh: --cross takes arm64" >&2; exit 2; }
       cross=arm64

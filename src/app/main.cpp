@@ -12,6 +12,7 @@
 #include "app/cli/OptionTable.h"
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/ScriptParser.h"
+#include "app/icon/AppIcon.h"
 #include "game/GameEntry.h"
 #include "platform/adnetwork/impl/ScriptedInterstitialNetwork.h"
 #include "platform/adnetwork/impl/UnsupportedInterstitialNetwork.h"
@@ -49,6 +50,7 @@ namespace {
 
 constexpr int kExitUsage = 2;
 constexpr unsigned kReloadArtKey = 116;  // F5
+constexpr int kWindowIconSize = 128;
 
 // The settings, device and print layers take their options before the program's own,
 // and leave one of theirs in the arguments only when its value is missing.
@@ -309,6 +311,12 @@ int main(int argc, char** argv) {
     if (profile) profile->finish();
   } else {
     platform::WindowOptions window;
+    // Named and pictured as the desktop entry (packaging/com.studio.carwash.desktop) is.
+    window.title = "Car Wash";
+    window.appId = "com.studio.carwash";
+    const app::IconImage icon = app::drawAppIcon(kWindowIconSize, error);
+    if (icon) window.icon = icon.get();
+    else std::cerr << "carwash: no window icon: " << error << "\n";
     window.fps = options.fps;
     window.shotFile = options.windowShot;
     window.width = options.windowWidth;

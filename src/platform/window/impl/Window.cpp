@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
 
 namespace platform {
 
@@ -33,6 +34,39 @@ Status Window::open(const std::string& title, int width, int height, WindowBacke
   m_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
   m_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
   return Status::success();
+}
+
+void Window::setIcon(cairo_surface_t* image) {
+  cairo_surface_flush(image);
+  const int w = cairo_image_surface_get_width(image);
+  const int h = cairo_image_surface_get_height(image);
+  const int stride = cairo_image_surface_get_stride(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!data || !icon) {
+    if (icon) SDL_FreeSurface(icon);
+    return;
+  }
+  // cairo keeps colour premultiplied by alpha; the window's icon wants it straight.
+  for (int y = 0; y < h; ++y) {
+    const auto* from = reinterpret_cast<const Uint32*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    auto* to = reinterpret_cast<Uint32*>(static_cast<unsigned char*>(icon->pixels) +
+                                         static_cast<std::ptrdiff_t>(y) * icon->pitch);
+    for (int x = 0; x < w; ++x) {
+      const Uint32 p = from[x];
+      const Uint32 a = p >> 24;
+      if (a == 0 || a == 255) {
+        to[x] = a == 0 ? 0 : p;
+        continue;
+      }
+      auto straight = [&](int shift) {
+        return std::min<Uint32>(255, (((p >> shift) & 0xff) * 255 + a / 2) / a) << shift;
+      };
+      to[x] = (a << 24) | straight(16) | straight(8) | straight(0);
+    }
+  }
+  SDL_SetWindowIcon(m_window, icon);
+  SDL_FreeSurface(icon);
 }
 
 void Window::size(int& width, int& height) const { SDL_GetWindowSize(m_window, &width, &height); }

@@ -26,6 +26,8 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   Status open(const std::string& title, int width, int height, WindowBackend backend = defaultWindowBackend());
+  // The icon the desktop shows for the window (ARGB32, premultiplied as cairo draws it).
+  void setIcon(cairo_surface_t* image);
   SDL_Window* sdlWindow() const { return m_window; }
   WindowBackend backend() const { return m_backend; }
   // The window's size in window coordinates (as mouse events give them).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/window/impl/InputMapper.h"
@@ -42,6 +43,11 @@ class FramePacer {
 int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
   // On Android the back key reaches the game instead of closing the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  // SDL 2 reads the window class from the environment only, when it opens the video system.
+  if (!options.appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "carwash: cannot start the video system: " << SDL_GetError() << "\n";
     return 1;
@@ -55,6 +61,7 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
       std::cerr << "carwash: " << s.error << "\n";
       code = 1;
     } else {
+      if (options.icon) window.setIcon(options.icon);
       InputMapper input(*stage);
       int ww = w, wh = h;
       window.size(ww, wh);

@@ -5,12 +5,19 @@
 #include "platform/window/impl/FramePresenter.h"
 #include "runtime/display/Stage.h"
 
+typedef struct _cairo_surface cairo_surface_t;
+
 namespace platform {
 
 struct WindowOptions {
   std::string title = "carwash";
-  std::optional<double> fps;  // kept over any rate the game sets itself
-  int width = 0;              // 0: the stage's design size
+  // The desktop's name for the program: the window's class (X11 WM_CLASS, Wayland app id),
+  // which ties the window to the desktop entry of that name. Empty: SDL's own (the
+  // program's file name). A class the environment sets (SDL_VIDEO_X11_WMCLASS) wins.
+  std::string appId;
+  cairo_surface_t* icon = nullptr;  // the window's icon (ARGB32), when set; the caller keeps it
+  std::optional<double> fps;        // kept over any rate the game sets itself
+  int width = 0;                    // 0: the stage's design size
   int height = 0;
   // When set, what the window shows is read back and written here as PNG once the
   // game has run `shotAfterFrames` frames (a check that the window really shows it).
