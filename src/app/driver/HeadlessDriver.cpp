@@ -105,16 +105,40 @@ bool HeadlessDriver::tap(const std::string& path, std::string& reason) {
   return true;
 }
 
+bool HeadlessDriver::tapNode(const runtime::NodePtr& node, const std::string& what, std::string& reason) {
+  auto at = node && isShown(*node) ? pressPoint(*m_stage, node) : std::nullopt;
+  if (!at) {
+    reason = "no point of " + what + " takes the pointer";
+    return false;
+  }
+  m_stage->pointerDown(0, *at);
+  if (!frame(reason)) return false;
+  m_stage->pointerUp(0, *at);
+  return true;
+}
+
 bool HeadlessDriver::adultCheck(bool pass, std::string& reason) {
+  // Waits out a pause after a wrong try, then types the answer and the tick as a grown-up
+  // does, or a digit that is not the answer's first.
   auto* gate = game::AdultGate::current();
   if (!gate) {
     reason = "no grown-up's check is open";
     return false;
   }
-  for (int sum = 0; sum < game::AdultGate::kSums && game::AdultGate::current() == gate; ++sum) {
-    const int pick = pass ? gate->rightChoice() : (gate->rightChoice() + 1) % 3;
-    if (!tap(std::string(game::AdultGate::kName) + "/card/answer" + std::to_string(pick), reason)) return false;
-    if (!pass) break;
+  const double fps = std::max(1.0, m_stage->frameRate());
+  for (int i = 0; gate->waiting() && i < (game::AdultGate::kLongestWaitSeconds + 1) * fps; ++i)
+    if (!frame(reason) || game::AdultGate::current() != gate) {
+      if (reason.empty()) reason = "the grown-up's check closed while it waited";
+      return false;
+    }
+  const std::string answer = gate->answer();
+  const std::string keys = pass ? answer + "k" : std::string(1, static_cast<char>('0' + (answer[0] - '0' + 1) % 10));
+  for (char c : keys) {
+    if (game::AdultGate::current() != gate) {
+      reason = "the grown-up's check closed before its answer was in";
+      return false;
+    }
+    if (!tapNode(gate->key(c), std::string("the check's key ") + c, reason)) return false;
   }
   return true;
 }

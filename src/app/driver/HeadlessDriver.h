@@ -44,7 +44,9 @@ class HeadlessDriver {
   // Down on the node and up a frame later, where it went down.
   bool tap(const std::string& path, std::string& reason);
   bool drag(const Command& cmd, std::string& reason);
-  // Taps the right number of each sum of the open grown-up's check, or a wrong one.
+  // Presses a node where it takes the pointer, one frame, and lifts there.
+  bool tapNode(const runtime::NodePtr& node, const std::string& what, std::string& reason);
+  // Answers the open grown-up's check: its answer and the tick, or a wrong digit.
   bool adultCheck(bool pass, std::string& reason);
   bool touch(const Command& cmd, std::string& reason);
   bool waitFor(const Command& cmd, std::string& reason);
@@ -60,6 +62,7 @@ class HeadlessDriver {
   // The proofs' commands (HeadlessProofs.cpp): random input, the step's own way on,
   // and the counts of what the game holds.
   bool monkey(const Command& cmd, std::string& reason);
+  bool randomTaps(const Command& cmd, std::string& reason);
   bool leadOn(const Command& cmd, std::string& reason);
   void stats();
   bool tapWhenReady(const std::string& path, int frames, std::string& reason);

@@ -57,6 +57,14 @@ bool HeadlessDriver::monkey(const Command& cmd, std::string& reason) {
   return true;
 }
 
+bool HeadlessDriver::randomTaps(const Command& cmd, std::string& reason) {
+  Monkey monkey(*m_stage, cmd.seed, cmd.paths, [&] { return frame(reason); });
+  if (!monkey.bash(cmd.count)) return false;
+  runtime::trace("[random-taps] " + std::to_string(cmd.count) + " taps over " + std::to_string(monkey.framesRun()) +
+                 " frames");
+  return true;
+}
+
 bool HeadlessDriver::tapWhenReady(const std::string& path, int frames, std::string& reason) {
   // The white fade of a step change holds off the pointer for a while, and buttons and
   // panels slide or spring into place: tap once the node has stood still for a frame,

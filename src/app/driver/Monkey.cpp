@@ -51,9 +51,10 @@ Point Monkey::anywhere() {
           static_cast<double>(uniform(0, static_cast<int>(kStageHeight) - 1))};
 }
 
-Point Monkey::onSomething() {
+Point Monkey::onSomething(bool wholeStage) {
   std::vector<const runtime::DisplayObject*> nodes;
-  if (m_stage.numChildren() > 0) namedShown(*m_stage.getChildAt(0), nodes);
+  const int under = wholeStage ? m_stage.numChildren() : std::min(1, m_stage.numChildren());
+  for (int i = 0; i < under; ++i) namedShown(*m_stage.getChildAt(i), nodes);
   if (nodes.empty()) return anywhere();
   const runtime::DisplayObject* node = nodes[static_cast<std::size_t>(uniform(0, static_cast<int>(nodes.size()) - 1))];
   const runtime::Rect b = node->getBounds(&m_stage);
@@ -87,6 +88,17 @@ bool Monkey::tap() {
   if (!frames(1)) return false;
   m_stage.pointerUp(0, p);
   return frames(uniform(0, 2));
+}
+
+bool Monkey::bash(int count) {
+  for (int i = 0; i < count; ++i) {
+    const Point p = pressable(uniform(0, 1) ? anywhere() : onSomething(true));
+    m_stage.pointerDown(0, p);
+    if (!frames(uniform(1, 3))) return false;
+    m_stage.pointerUp(0, p);
+    if (!frames(uniform(3, 12))) return false;
+  }
+  return true;
 }
 
 bool Monkey::drag() {

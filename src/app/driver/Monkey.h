@@ -22,13 +22,17 @@ class Monkey {
   // Sends `count` events; false when a frame could not run. Every event lifts its
   // fingers, and the app is in front again at the end.
   bool run(int count);
+  // A child bashing the screen: `count` taps only, at a child's pace, half anywhere and
+  // half on something drawn anywhere on the stage (what is laid over the game too).
+  bool bash(int count);
   int framesRun() const { return m_frames; }
 
  private:
   bool frames(int n);
   int uniform(int lo, int hi);
   runtime::Point anywhere();
-  runtime::Point onSomething();
+  // On a named node under the root clip, or anywhere on the stage with `wholeStage`.
+  runtime::Point onSomething(bool wholeStage = false);
   runtime::Point pressable(runtime::Point p);
   bool avoided(runtime::Point p);
   bool tap();

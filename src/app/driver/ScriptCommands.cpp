@@ -302,6 +302,8 @@ const std::vector<CommandSpec>& CommandTable::all() {
        [](Driver& d, const Command& c, Reason& r) { return d.adultCheck(c.text == "pass", r); }},
       {"monkey", "monkey SEED COUNT [AVOID_PATH...]", parseMonkey,
        [](Driver& d, const Command& c, Reason& r) { return d.monkey(c, r); }},
+      {"random-taps", "random-taps SEED COUNT [AVOID_PATH...]", parseMonkey,
+       [](Driver& d, const Command& c, Reason& r) { return d.randomTaps(c, r); }},
       {"lead-on", "lead-on FRAMES [skip STEP...] [CLOSE_PATH...]", parseLeadOn,
        [](Driver& d, const Command& c, Reason& r) { return d.leadOn(c, r); }},
       {"stats", "stats", noArgs,

@@ -46,8 +46,8 @@ struct Command {
   std::string store, key;          // store-get / store-set
   std::string json;                // store-set value, as written
   int limit = -1;                  // expect-shot: how many pixels may differ (-1: the default)
-  unsigned long long seed = 0;     // monkey
-  std::vector<std::string> paths;  // monkey: nodes not to press; lead-on: what to close first
+  unsigned long long seed = 0;     // monkey, random-taps
+  std::vector<std::string> paths;  // monkey, random-taps: nodes not to press; lead-on: what to close first
   std::vector<std::string> words;  // service: what follows the service's name
   std::vector<int> steps;          // lead-on: steps the game does not have, passed over
 };

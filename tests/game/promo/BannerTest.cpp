@@ -4,6 +4,7 @@
 #include "game/promo/Quorvel.h"
 #include "game/promo/QuorvelState.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
+#include "game/support/AdultCheckAnswer.h"
 #include "game/webgame/commonLink/AdultGate.h"
 #include "platform/net/impl/CurlHttp.h"
 #include "platform/settings/Settings.h"
@@ -193,17 +194,8 @@ TEST_F(Banner, ATappedThumbnailIsAnnouncedReportedAndOpenedOnlyAfterTheGrownUpsC
   ASSERT_TRUE(gate);
   EXPECT_TRUE(order.empty()) << "nothing leaves before the check";
 
-  for (int sum = 0; sum < AdultGate::kSums; ++sum) {
-    ASSERT_EQ(AdultGate::current(), gate) << "the check ended before its last sum";
-    auto answer =
-        gate->panel()->child<runtime::Sprite>("card")->getChildByName("answer" + std::to_string(gate->rightChoice()));
-    const auto r = answer->getBounds(stage.get());
-    const runtime::Point middle{r.x + r.width / 2, r.y + r.height / 2};
-    stage->pointerDown(0, middle);
-    frames(1);
-    stage->pointerUp(0, middle);
-    settle();
-  }
+  answerAdultCheck(*stage, true, [&] { frames(1); });
+  settle();
   EXPECT_EQ(order, (std::vector<std::string>{"bannerClicked", "open market://details?id=b1, requests under way: 1"}));
   std::vector<platformtest::HttpRequestSeen> clicks;
   for (const auto& seen : server->requests())

@@ -11,6 +11,7 @@
 #include "game/promo/Quorvel.h"
 #include "game/promo/localization/LocQUORVEL.h"
 #include "game/promo/utils/CacheWriter.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
 #include "platform/net/impl/CurlHttp.h"
@@ -35,6 +36,7 @@ class PromoTest : public ::testing::Test {
     Quorvel::reset();
     LocQUORVEL::reset();
     runtime::Clock::instance().reset();
+    AdultGate::resetRun();
     stage = std::make_shared<runtime::Stage>();
     runtime::Runtime::instance().init(stage, true);
   }

@@ -7,6 +7,7 @@
 #include "PromoTestSupport.h"
 #include "game/promo/MoreGamesApp.h"
 #include "game/promo/Quorvel.h"
+#include "game/support/AdultCheckAnswer.h"
 #include "game/webgame/commonLink/AdultGate.h"
 #include "platform/net/NetworkMonitor.h"
 #include "platform/net/impl/CurlHttp.h"
@@ -228,7 +229,7 @@ TEST_F(Protocol, ACatalogueRowTapDispatchesOpensTheStoreAndReportsInThatOrder) {
       "/index.php?r=sendData/moreappsClick&id_campaign=71&game_id=101&master_id=42&device_id=" + Quorvel::deviceId());
 }
 
-TEST_F(Protocol, WithTheGrownUpsCheckOnARowTapLeavesOnlyOnceTheRightNumberIsPicked) {
+TEST_F(Protocol, WithTheGrownUpsCheckOnARowTapLeavesOnlyOnceTheRightAnswerIsEntered) {
   platform::Settings::instance().adultCheck = "on";
   platform::Use<platform::UrlOpener> opener{std::make_unique<platform::TracingUrlOpener>()};
   Quorvel::init("k0k");
@@ -239,17 +240,7 @@ TEST_F(Protocol, WithTheGrownUpsCheckOnARowTapLeavesOnlyOnceTheRightNumberIsPick
   auto entry = Quorvel::catalogue()->getGameInfo(1);
   ASSERT_TRUE(entry);
   auto pick = [&](bool right) {
-    auto* gate = AdultGate::current();
-    ASSERT_TRUE(gate);
-    const int index = right ? gate->rightChoice() : (gate->rightChoice() + 1) % 3;
-    auto card = gate->panel()->child<runtime::Sprite>("card");
-    auto button = card->getChildByName("answer" + std::to_string(index));
-    const auto r = button->getBounds(stage.get());
-    const runtime::Point middle{r.x + r.width / 2, r.y + r.height / 2};
-    stage->pointerDown(0, middle);
-    frames(1);
-    stage->pointerUp(0, middle);
-    frames(1);
+    answerAdultCheck(*stage, right, [&] { frames(1); });
     settle();
   };
   Quorvel::catalogueClicked(*entry);
@@ -259,8 +250,6 @@ TEST_F(Protocol, WithTheGrownUpsCheckOnARowTapLeavesOnlyOnceTheRightNumberIsPick
   EXPECT_EQ(count("sendData/moreappsClick"), 0);
 
   Quorvel::catalogueClicked(*entry);
-  pick(true);
-  EXPECT_EQ(clicked, 0) << "one more sum to go";
   pick(true);
   EXPECT_EQ(clicked, 1);
   EXPECT_EQ(platform::UrlOpener::instance().lastOpened(), "market://details?id=g1");

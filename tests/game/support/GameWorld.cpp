@@ -12,6 +12,7 @@
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/common/MusicController.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "platform/audio/AudioService.h"
 #include "platform/files/Paths.h"
 #include "platform/overlay/HouseAds.h"
@@ -52,6 +53,7 @@ void GameWorld::SetUp() {
   Quorvel::reset();
   runtime::Application::instance().resetForTest();
   AdMobAsV3::resetRun();
+  AdultGate::resetRun();
   Market::resetForTest();
   platform::HouseAds::clear();
   m_ads.emplace(std::make_unique<platform::ScriptedAdService>());

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/device/Device.h"
-#include "platform/overlay/impl/OverlayKit.h"
+#include "platform/overlay/OverlayKit.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"

@@ -1,6 +1,6 @@
 #include "platform/overlay/impl/ForeignScreen.h"
 
-#include "platform/overlay/impl/OverlayKit.h"
+#include "platform/overlay/OverlayKit.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Stage.h"

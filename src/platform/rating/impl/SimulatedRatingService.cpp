@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/device/Device.h"
-#include "platform/overlay/impl/OverlayKit.h"
+#include "platform/overlay/OverlayKit.h"
 #include "platform/store/LocalStore.h"
 #include "platform/url/UrlOpener.h"
 #include "runtime/core/EventLoop.h"

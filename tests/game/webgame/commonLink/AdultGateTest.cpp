@@ -1,15 +1,19 @@
 #include "game/webgame/commonLink/AdultGate.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/support/AdultCheckAnswer.h"
 #include "game/support/GameWorld.h"
 #include "platform/settings/Settings.h"
 #include "runtime/core/Random.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
 
 namespace game {
@@ -28,73 +32,126 @@ class AdultGateTest : public GameOnStage {
     platform::Settings::instance() = saved;
     GameOnStage::TearDown();
   }
-  runtime::NodePtr button(const std::string& name) const {
-    auto* gate = AdultGate::current();
-    if (!gate) return nullptr;
-    auto card = gate->panel()->child<runtime::Sprite>("card");
-    return card ? card->getChildByName(name) : nullptr;
+  // Presses keys of the open check: digits, 'k' for the tick, 'x' for the close button,
+  // 'a' for the answer's digits, 'w' for a digit that is not the next one of the answer.
+  void press(const std::string& keys) {
+    for (char c : keys) {
+      auto* gate = AdultGate::current();
+      ASSERT_TRUE(gate) << "the check ended before " << c;
+      if (c == 'a') {
+        press(gate->answer());
+        continue;
+      }
+      if (c == 'w') c = static_cast<char>('0' + (gate->answer()[gate->entered().size() % 2] - '0' + 1) % 10);
+      tap(c == 'x' ? gate->panel()->child<runtime::Sprite>("card")->getChildByName("btnClose") : gate->key(c));
+      frames(1);
+    }
   }
-  // The number drawn on an answer button.
-  int shownNumber(int index) const {
-    auto answer = std::dynamic_pointer_cast<runtime::Sprite>(button("answer" + std::to_string(index)));
-    auto number = answer ? answer->child<runtime::TextField>("number") : nullptr;
-    return number ? std::stoi(number->text()) : -1;
+  // The sum the card shows, or "" while it asks to wait instead.
+  std::string shownQuestion() const {
+    auto card = AdultGate::current()->panel()->child<runtime::Sprite>("card");
+    auto question = card->child<runtime::TextField>("question");
+    const bool waits = card->getChildByName("wait")->visible();
+    EXPECT_NE(question->visible(), waits);
+    return waits ? "" : question->text();
   }
-  int wrongChoice() const { return (AdultGate::current()->rightChoice() + 1) % 3; }
-  // The sum a question "A + B = ?" asks for, or -1.
-  static int sumOf(const std::string& question) {
-    int a = 0, b = 0;
-    char plus = 0;
-    std::istringstream in(question);
-    in >> a >> plus >> b;
-    return in && plus == '+' ? a + b : -1;
+  // Seconds of frames until the open check's keys answer again.
+  double secondsWaited() {
+    int n = 0;
+    while (AdultGate::current() && AdultGate::current()->waiting() && n < 24 * 200) {
+      frames(1);
+      ++n;
+    }
+    return n / 24.0;
   }
 
   platform::Settings saved;
   int passes = 0;
 };
 
-TEST_F(AdultGateTest, OnlyTwoRightNumbersInARowLetTheRequestThroughAndOnce) {
+TEST_F(AdultGateTest, OnlyTheAnswerAndTheTickLetTheRequestThroughAndOnce) {
   struct Case {
-    std::vector<std::string> picks;
+    const char* keys;
     int passes;
     const char* traceLine;
+    bool stillOpen;  // a wrong try keeps the card, which waits and then asks anew
   };
   const Case cases[] = {
-      {{"right", "right"}, 1, "[adult] check passed"}, {{"wrong"}, 0, "[adult] check failed"},
-      {{"right", "wrong"}, 0, "[adult] check failed"}, {{"close"}, 0, "[adult] check closed"},
-      {{"right", "close"}, 0, "[adult] check closed"},
+      {"ak", 1, "[adult] check passed", false}, {"w", 0, "[adult] check failed", true},
+      {"k", 0, "[adult] check failed", true},   {"aw", 0, "[adult] check failed", true},
+      {"a0", 0, "[adult] check failed", true},  {"x", 0, "[adult] check closed", false},
+      {"ax", 0, "[adult] check closed", false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.picks.front() + " then " + c.picks.back());
+    SCOPED_TRACE(c.keys);
+    AdultGate::resetRun();
     passes = 0;
     traces.clear();
     AdultGate::ask([this] { ++passes; });
     ASSERT_TRUE(AdultGate::current());
-    for (const std::string& pick : c.picks) {
-      EXPECT_EQ(passes, 0) << "nothing leaves while the check is open";
-      ASSERT_TRUE(AdultGate::current()) << "the check ended early";
-      tap(button(pick == "close"   ? "btnClose"
-                 : pick == "right" ? "answer" + std::to_string(AdultGate::current()->rightChoice())
-                                   : "answer" + std::to_string(wrongChoice())));
-      frames(2);
-      if (pick == "right" && AdultGate::current()) {
-        EXPECT_TRUE(traced("[adult] right, one more sum"));
-        auto card = AdultGate::current()->panel()->child<runtime::Sprite>("card");
-        auto shown = card->child<runtime::TextField>("question");
-        EXPECT_EQ(shown->text(), AdultGate::current()->question()) << "the card shows the new sum";
-        EXPECT_EQ(shownNumber(AdultGate::current()->rightChoice()), sumOf(AdultGate::current()->question()));
-      }
-    }
+    const std::string question = AdultGate::current()->question();
+    EXPECT_EQ(shownQuestion(), question);
+    press(c.keys);
     EXPECT_EQ(passes, c.passes);
     EXPECT_TRUE(traced(c.traceLine));
-    EXPECT_FALSE(AdultGate::current());
-    EXPECT_FALSE(stage->getChildByName(AdultGate::kName)) << "the panel leaves the stage";
+    EXPECT_EQ(AdultGate::current() != nullptr, c.stillOpen);
+    if (c.stillOpen) {
+      EXPECT_TRUE(AdultGate::current()->waiting());
+      EXPECT_EQ(shownQuestion(), "") << "the card asks to wait";
+    } else {
+      EXPECT_FALSE(stage->getChildByName(AdultGate::kName)) << "the panel leaves the stage";
+    }
   }
 }
 
-TEST_F(AdultGateTest, TheRightNumberIsTheWrittenSumAmongDistinctOthers) {
-  for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+TEST_F(AdultGateTest, EachWrongTryWaitsTwiceAsLongUpToAMinuteUntilAPassOrAQuietSpell) {
+  AdultGate::ask([this] { ++passes; });
+  const double expected[] = {3, 6, 12, 24, 48, 60, 60};
+  for (double seconds : expected) {
+    SCOPED_TRACE(seconds);
+    press("w");
+    tap(AdultGate::current()->key(AdultGate::current()->answer()[0]));  // keys sleep while it waits
+    frames(1);
+    EXPECT_EQ(AdultGate::current()->entered(), "");
+    EXPECT_NEAR(secondsWaited(), seconds, 0.2) << "less the two frames of the tap";
+    EXPECT_TRUE(traced("[adult] new sum"));
+    EXPECT_EQ(shownQuestion(), AdultGate::current()->question());
+  }
+  // A check opened while one waits waits out the rest.
+  press("w");
+  frames(24 * 10);
+  AdultGate::ask([this] { ++passes; });
+  EXPECT_TRUE(AdultGate::current()->waiting());
+  EXPECT_NEAR(secondsWaited(), 50, 0.1);
+  // A pass starts the waits over; so does a quiet spell of two minutes.
+  press("ak");
+  EXPECT_EQ(passes, 1);
+  AdultGate::ask(nullptr);
+  press("w");
+  EXPECT_NEAR(secondsWaited(), 3, 0.1);
+  press("w");
+  EXPECT_NEAR(secondsWaited(), 6, 0.1);
+  frames(24 * static_cast<int>(AdultGate::kCalmSeconds));
+  press("w");
+  EXPECT_NEAR(secondsWaited(), 3, 0.1);
+}
+
+// What a key looks like, drawn alone.
+std::vector<unsigned char> pixelsOf(const runtime::NodePtr& key) {
+  cairo_surface_t* image = runtime::renderToImage(*key, 1.0);
+  cairo_surface_flush(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  std::vector<unsigned char> out(data,
+                                 data + cairo_image_surface_get_stride(image) * cairo_image_surface_get_height(image));
+  cairo_surface_destroy(image);
+  return out;
+}
+
+TEST_F(AdultGateTest, OverManyChecksTheAnswerStandsOnEveryKeyAndNoKeyLooksDifferentForIt) {
+  std::set<char> firsts, seconds;
+  std::vector<std::vector<unsigned char>> looks;
+  std::vector<runtime::Rect> places;
+  for (std::uint64_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE(seed);
     runtime::Random::instance().seed(seed);
     AdultGate::ask(nullptr);
@@ -105,16 +162,29 @@ TEST_F(AdultGateTest, TheRightNumberIsTheWrittenSumAmongDistinctOthers) {
     std::istringstream question(gate->question());
     question >> a >> plus >> b;
     ASSERT_TRUE(question && plus == '+') << gate->question();
-    std::set<int> shown;
-    for (int i = 0; i < 3; ++i) {
-      shown.insert(shownNumber(i));
-      EXPECT_GT(shownNumber(i), 0);
+    ASSERT_EQ(gate->answer(), std::to_string(a + b));
+    ASSERT_EQ(gate->answer().size(), 2u);
+    firsts.insert(gate->answer()[0]);
+    seconds.insert(gate->answer()[1]);
+    for (int k = 0; k <= 10; ++k) {
+      auto key = gate->key(k < 10 ? static_cast<char>('0' + k) : 'k');
+      ASSERT_TRUE(key);
+      const runtime::Rect at = key->getBounds(stage.get());
+      if (seed == 1) {
+        looks.push_back(pixelsOf(key));
+        places.push_back(at);
+      } else if (seed <= 5) {
+        EXPECT_EQ(pixelsOf(key), looks[k]) << "key " << k;
+      }
+      EXPECT_EQ(at.x, places[k].x);
+      EXPECT_EQ(at.y, places[k].y);
+      EXPECT_EQ(at.width, places[k].width);
     }
-    EXPECT_EQ(shown.size(), 3u);
-    EXPECT_EQ(shownNumber(gate->rightChoice()), a + b);
     AdultGate::dismiss();
     frames(1);
   }
+  EXPECT_EQ(firsts, (std::set<char>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}));
+  EXPECT_EQ(seconds, (std::set<char>{'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}));
 }
 
 TEST_F(AdultGateTest, ANewRequestReplacesAnOpenOneWhichNeverPasses) {
@@ -125,10 +195,7 @@ TEST_F(AdultGateTest, ANewRequestReplacesAnOpenOneWhichNeverPasses) {
   int panels = 0;
   for (int i = 0; i < stage->numChildren(); ++i) panels += stage->getChildAt(i)->name() == AdultGate::kName;
   EXPECT_EQ(panels, 1);
-  for (int sum = 0; sum < AdultGate::kSums; ++sum) {
-    tap(button("answer" + std::to_string(AdultGate::current()->rightChoice())));
-    frames(1);
-  }
+  answerAdultCheck(*stage, true, [this] { frames(1); });
   EXPECT_EQ(first, 0);
   EXPECT_EQ(passes, 1);
 }
@@ -144,6 +211,18 @@ TEST_F(AdultGateTest, TheCoverTakesEveryPressMeantForTheGameBelow) {
   tap(below);
   EXPECT_EQ(pressed, 0);
   EXPECT_TRUE(AdultGate::current()) << "a press beside the card does not end the check";
+  EXPECT_EQ(passes, 0);
+}
+
+TEST_F(AdultGateTest, ACheckLaidOverAViewEndsUnpassedWhenTheViewGoes) {
+  auto view = std::make_shared<runtime::Sprite>();
+  stage->addChild(view);
+  AdultGate::ask([this] { ++passes; }, view.get());
+  ASSERT_TRUE(AdultGate::current());
+  EXPECT_EQ(AdultGate::current()->panel()->parent(), view.get());
+  view->removeFromParent();
+  frames(1);
+  EXPECT_FALSE(AdultGate::current());
   EXPECT_EQ(passes, 0);
 }
 

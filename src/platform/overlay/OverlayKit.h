@@ -31,6 +31,7 @@ std::shared_ptr<runtime::Sprite> roundButton(const std::string& name, double x, 
 void drawCross(runtime::Sprite& button, double size);
 void drawBackArrow(runtime::Sprite& button, double size);
 void drawDownArrow(runtime::Sprite& button, double size);
+void drawTick(runtime::Sprite& button, double size);
 // A filled rounded rectangle with the outline.
 void roundRect(runtime::Sprite& s, const runtime::Rect& r, double corner, std::uint32_t fill, double outline = 5);
 // A picture scaled to fit inside `r` and centred there; with none, a bright drawing of

@@ -1,4 +1,4 @@
-#include "platform/overlay/impl/OverlayKit.h"
+#include "platform/overlay/OverlayKit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,6 +85,15 @@ void drawDownArrow(runtime::Sprite& button, double size) {
   g.lineTo(-s / 2.5, 0);
   g.lineTo(-s / 2.5, -s);
   g.endFill();
+}
+
+void drawTick(runtime::Sprite& button, double size) {
+  auto& g = button.graphics();
+  const double s = size / 2;
+  g.lineStyle(size / 4.5, kWhite);
+  g.moveTo(-s * 0.8, 0);
+  g.lineTo(-s * 0.2, s * 0.6);
+  g.lineTo(s * 0.85, -s * 0.6);
 }
 
 void roundRect(runtime::Sprite& s, const runtime::Rect& r, double corner, std::uint32_t fill, double outline) {
