@@ -21,10 +21,11 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 rounds=2
 steps=11
-# What a parent would close before handing the device back, topmost first: an ad's store
-# page and the ad, the rating prompt, the exit dialog, the grown-ups' check, the catalogue
-# of more games, the privacy policy. The taps that lead on close them first when open.
-close="adScreen/storePage/btnBack adScreen/btnClose ratingDialog/panel/btnLater leaveui/leave_ui/leaveui_no
+# What a parent would close before handing the device back, topmost first: the grown-ups'
+# check over an ad, an ad's store page and the ad, the rating prompt, the exit dialog, the
+# grown-ups' check, the catalogue of more games, the privacy policy. The taps that lead on
+# close them first when open.
+close="adScreen/adultGate/card/btnClose adScreen/storePage/btnBack adScreen/btnClose ratingDialog/panel/btnLater leaveui/leave_ui/leaveui_no
   leaveui/resume_ui adultGate/card/btnClose moreGamesApp/mcHead/btnClose privacyPolicy/btnClose"
 close="$(echo $close)"
 # The exit dialog's yes ends the game, as it should: the child never finds it here.

@@ -19,7 +19,9 @@ bool press(platform::ForeignScreen* screen, const std::string& button, std::stri
     reason = "no ad is up";
     return false;
   }
-  bool pressed = button == "close" ? screen->pressClose() : button == "click" ? screen->pressAd() : screen->pressBack();
+  bool pressed = button == "close"   ? screen->pressClose()
+                 : button == "click" ? screen->pressInstall()
+                                     : screen->pressBack();
   if (pressed) return true;
   if (button == "close")
     reason = screen->onStorePage() ? "the store page is up: back leaves it" : "the close button is not up yet";

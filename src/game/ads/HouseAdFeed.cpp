@@ -6,6 +6,7 @@
 #include "game/promo/GameInfo.h"
 #include "game/promo/MoreGamesApp.h"
 #include "game/promo/Quorvel.h"
+#include "game/webgame/commonLink/AdultGate.h"
 #include "platform/overlay/HouseAds.h"
 #include "runtime/time/Timer.h"
 #include "runtime/trace/Trace.h"
@@ -32,6 +33,10 @@ void startHouseAdFeed() {
   static unsigned interval = 0;
   if (interval) runtime::clearInterval(interval);
   platform::HouseAds::clear();
+  // The ads' store pages open only past the grown-up's check, laid over the ad.
+  platform::HouseAds::setLeaveCheck([](runtime::DisplayObjectContainer* over, std::function<void()> proceed) {
+    AdultGate::ask(std::move(proceed), over);
+  });
   interval = runtime::setInterval(offerCatalogueAsHouseAds, 1000);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/overlay/HouseAds.h"
 
+#include "runtime/trace/Trace.h"
+
 namespace platform {
 namespace {
 
@@ -11,6 +13,11 @@ struct Shelf {
 Shelf& shelf() {
   static Shelf s;
   return s;
+}
+
+HouseAds::LeaveCheck& leaveCheck() {
+  static HouseAds::LeaveCheck check;
+  return check;
 }
 
 }  // namespace
@@ -29,5 +36,15 @@ HouseAd HouseAds::next() {
 std::size_t HouseAds::count() { return shelf().ads.size(); }
 
 void HouseAds::clear() { shelf() = {}; }
+
+void HouseAds::setLeaveCheck(LeaveCheck check) { leaveCheck() = std::move(check); }
+
+void HouseAds::throughLeaveCheck(runtime::DisplayObjectContainer* over, std::function<void()> open) {
+  if (!leaveCheck()) {
+    runtime::trace("[house-ads] the store page stays shut: no grown-up's check is set");
+    return;
+  }
+  leaveCheck()(over, std::move(open));
+}
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "game/ads/AdMobAsV3.h"
 #include "game/shell/LeaveUi.h"
+#include "game/support/AdultCheckAnswer.h"
 #include "game/support/GameWorld.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/MusicController.h"
@@ -123,14 +124,20 @@ TEST_F(ServiceHooksTest, EachTitleArrivalRunsTheRatingCheckAndTheFinalFrameTheNe
   EXPECT_EQ(tracedWith({"[rating] incremented"}).size(), 2u);
 }
 
-TEST_F(ServiceHooksTest, AClickIntoTheNetworksAdMutesTheSoundUntilThePlayerIsBack) {
+TEST_F(ServiceHooksTest, AClickIntoTheNetworksAdPassesTheGrownUpsCheckAndMutesTheSoundUntilThePlayerIsBack) {
   startSteps();
   interstitials().plan(AdOutcome::fill());
   API::eventListener().send(GameType::NEXT_GAME, 10, std::string("stay"));
   frames(30);
   ASSERT_TRUE(interstitials().screen());
-  interstitials().screen()->pressAd();
+  interstitials().screen()->pressInstall();
   frames(2);
+  ASSERT_TRUE(AdultGate::current()) << "the install button asks for the grown-up's check";
+  EXPECT_EQ(AdultGate::current()->panel()->parent(), interstitials().screen()->node().get());
+  EXPECT_FALSE(interstitials().screen()->onStorePage());
+  EXPECT_FALSE(muted()) << "nothing left the game yet";
+  answerAdultCheck(*stage, true, [this] { frames(1); });
+  ASSERT_TRUE(interstitials().screen()->onStorePage());
   EXPECT_TRUE(root->chartboostMuteSound);
   EXPECT_TRUE(muted());
   frames(48);

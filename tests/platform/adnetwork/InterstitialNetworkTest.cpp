@@ -95,7 +95,8 @@ TYPED_TEST(InterstitialNetworkContract, AClickedInterstitialIsDismissedAndTheApp
   this->network.showInterstitial(InterstitialNetwork::DEFAULT_LOCATION);
   this->frames(1);
   ASSERT_TRUE(this->network.screen());
-  ASSERT_TRUE(this->network.screen()->pressAd());
+  this->letHouseAdsThrough();
+  ASSERT_TRUE(this->network.screen()->pressInstall());
   this->frames(1);
   EXPECT_EQ(this->happened, (std::vector<std::string>{runtime::Event::DEACTIVATE, "clicked", "dismissed"}));
   ASSERT_TRUE(this->network.screen()->pressBack());

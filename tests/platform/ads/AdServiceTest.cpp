@@ -8,6 +8,7 @@
 #include "platform/ads/impl/ScriptedAdService.h"
 #include "platform/ads/impl/UnsupportedAdService.h"
 #include "platform/device/Device.h"
+#include "platform/overlay/HouseAds.h"
 #include "platform/support/StageRun.h"
 
 namespace {
@@ -81,13 +82,36 @@ TYPED_TEST(AdServiceContract, AShownAdTakesTheDeviceUntilItsCloseButtonComesUpAn
   EXPECT_FALSE(this->stage->getChildByName(platform::ForeignScreen::kName));
 }
 
-TYPED_TEST(AdServiceContract, APressOnTheAdLeavesForTheStoreAndBackEndsIt) {
+TYPED_TEST(AdServiceContract, OnlyTheInstallButtonLeadsToTheStoreOnlyThroughTheCheckAndBackEndsIt) {
+  std::function<void()> letThrough;
+  runtime::DisplayObjectContainer* over = nullptr;
+  platform::HouseAds::setLeaveCheck([&](runtime::DisplayObjectContainer* o, std::function<void()> proceed) {
+    over = o;
+    letThrough = std::move(proceed);
+  });
   this->loadOne();
   this->service.showPendingInterstitial();
   this->frames(1);
   auto* screen = this->service.screen();
   ASSERT_TRUE(screen);
-  EXPECT_TRUE(screen->pressAd());
+  // The picture, an empty corner of the card, and where the close button will come up.
+  const runtime::Rect card = screen->node()->getChildByName("ad")->getBounds(this->stage.get());
+  const runtime::Rect close = screen->node()->getChildByName("btnClose")->getBounds(this->stage.get());
+  for (runtime::Point p : {runtime::Point{card.x + card.width / 2, card.y + card.height * 0.3},
+                           runtime::Point{card.x + 40, card.y + card.height - 40},
+                           runtime::Point{close.x + close.width / 2, close.y + close.height / 2}}) {
+    this->tapAt(p);
+    EXPECT_FALSE(letThrough) << p.x << "," << p.y << " asked for the check";
+    EXPECT_FALSE(screen->onStorePage());
+  }
+  auto install = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(screen->node()->getChildByName("ad"))
+                     ->getChildByName("btnInstall");
+  const runtime::Rect b = install->getBounds(this->stage.get());
+  this->tapAt({b.x + b.width / 2, b.y + b.height / 2});
+  ASSERT_TRUE(letThrough) << "the install button asks for the check";
+  EXPECT_EQ(over, screen->node().get()) << "laid over the ad";
+  EXPECT_FALSE(screen->onStorePage()) << "nothing opens before the check lets the player through";
+  letThrough();
   EXPECT_TRUE(screen->onStorePage());
   EXPECT_FALSE(screen->pressClose()) << "the store page has only its back button";
   this->seconds(5);
@@ -96,6 +120,17 @@ TYPED_TEST(AdServiceContract, APressOnTheAdLeavesForTheStoreAndBackEndsIt) {
   EXPECT_EQ(this->happened, (std::vector<std::string>{AdServiceEvent::SCREEN_PRESENTED, runtime::Event::DEACTIVATE,
                                                       AdServiceEvent::LEAVE_APPLICATION, runtime::Event::ACTIVATE,
                                                       AdServiceEvent::SCREEN_DISMISSED}));
+}
+
+TYPED_TEST(AdServiceContract, WithNoCheckSetTheInstallButtonOpensNothing) {
+  this->loadOne();
+  this->service.showPendingInterstitial();
+  this->frames(1);
+  auto* screen = this->service.screen();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->pressInstall());
+  EXPECT_FALSE(screen->onStorePage());
+  EXPECT_TRUE(this->trace.count("[house-ads] the store page stays shut"));
 }
 
 TYPED_TEST(AdServiceContract, TheBackKeyClosesTheAdOnceItsCloseButtonIsUpAndTheGameHearsNoKey) {
@@ -151,6 +186,19 @@ TYPED_TEST(AdServiceContract, ABannerStandsAtTheTopOrBottomCentreAndReportsItsPi
   ASSERT_TRUE(view && view->onStage());
   auto r = view->getBounds(this->stage.get());
   EXPECT_NEAR(r.y + r.height, this->stage->stageHeight(), 0.5);
+  // A press on it leads to the store only through the check, laid over the stage.
+  std::function<void()> letThrough;
+  platform::HouseAds::setLeaveCheck([&](runtime::DisplayObjectContainer* over, std::function<void()> proceed) {
+    EXPECT_EQ(over, nullptr);
+    letThrough = std::move(proceed);
+  });
+  this->tapAt({r.x + r.width / 2, r.y + r.height / 2});
+  ASSERT_TRUE(letThrough);
+  EXPECT_FALSE(this->service.screen());
+  letThrough();
+  ASSERT_TRUE(this->service.screen());
+  EXPECT_TRUE(this->service.screen()->onStorePage());
+  this->service.screen()->pressBack();
   EXPECT_TRUE(this->service.setBannerVisibility(false));
   EXPECT_FALSE(view->visible());
   EXPECT_TRUE(this->service.destroyBanner());

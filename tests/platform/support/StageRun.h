@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/overlay/HouseAds.h"
 #include "platform/support/TempFolder.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Runtime.h"
@@ -32,6 +33,7 @@ class StageRun : public ::testing::Test {
       app.on(type, [this](runtime::Event& e) { happened.push_back(e.type()); });
   }
   void TearDown() override {
+    platform::HouseAds::setLeaveCheck(nullptr);
     stage->removeChildren();
     runtime::EventLoop::instance().drain();
     runtime::Application::instance().resetForTest();
@@ -41,6 +43,17 @@ class StageRun : public ::testing::Test {
   }
   // Frames for that many seconds of the virtual clock.
   void seconds(double s) { frames(static_cast<int>(std::lround(s * stage->frameRate()))); }
+  // The store pages of house ads open at once, as after a passed check.
+  static void letHouseAdsThrough() {
+    platform::HouseAds::setLeaveCheck(
+        [](runtime::DisplayObjectContainer*, std::function<void()> proceed) { proceed(); });
+  }
+  // A press and a release a frame apart at a stage point.
+  void tapAt(runtime::Point p) {
+    stage->pointerDown(0, p);
+    frames(1);
+    stage->pointerUp(0, p);
+  }
   // Notes an event of a dispatcher by its type, beside the lifecycle events.
   void note(runtime::EventDispatcher& d, const char* type) {
     d.on(type, [this](runtime::Event& e) { happened.push_back(e.type()); });

@@ -13,8 +13,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/time/Clock.h"
 #include "runtime/time/Timer.h"
-#include "runtime/tween/Tween.h"
 #include "runtime/trace/Trace.h"
+#include "runtime/tween/Tween.h"
 
 namespace game {
 

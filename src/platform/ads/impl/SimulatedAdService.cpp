@@ -139,8 +139,12 @@ void SimulatedAdService::bannerAnswered(const AdOutcome& outcome) {
     m_bannerView->on(MouseEvent::CLICK, [this](Event&) {
       if (m_screen && m_screen->up()) return;
       runtime::trace("[ads] banner pressed");
-      send(AdServiceEvent::LEAVE_APPLICATION);
-      m_screen = ForeignScreen::present({"ads", kNetworkColour, HouseAds::next()}, {}, true);
+      std::weak_ptr<int> life = m_life;
+      HouseAds::throughLeaveCheck(nullptr, [this, life] {
+        if (life.expired() || (m_screen && m_screen->up())) return;
+        send(AdServiceEvent::LEAVE_APPLICATION);
+        m_screen = ForeignScreen::present({"ads", kNetworkColour, HouseAds::next()}, {}, true);
+      });
     });
     stage->addChild(m_bannerView);
     // A native view: above the game's stage, below another party's full screen.

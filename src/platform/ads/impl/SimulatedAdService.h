@@ -14,7 +14,8 @@ namespace platform {
 // answered on the event thread; an interstitial is a full-screen card for one of the
 // studio's games (HouseAds) that sends the app to the background until its close button
 // (up three seconds in) or the store page it leads to is left; a banner is a strip of
-// the screen's width at its top or bottom. This network fills every request. Trace
+// the screen's width at its top or bottom. The store pages of both open only through
+// the game's check (HouseAds). This network fills every request. Trace
 // lines: "[ads] ...".
 class SimulatedAdService : public AdService {
  public:

@@ -1,5 +1,6 @@
 #include "platform/overlay/impl/ForeignScreen.h"
 
+#include "platform/overlay/GrownUpWords.h"
 #include "platform/overlay/OverlayKit.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Graphics.h"
@@ -48,32 +49,44 @@ void ForeignScreen::build(bool storeOnly) {
   // The screen takes every press: nothing of the game under it reacts.
   m_listeners += m_node->on(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); });
 
-  // The ad: a card for one game, with the network's badge and a download arrow.
+  // The ad: a card for one game, with the network's badge. Only its install button leads
+  // on; the picture and the rest of the card take a press without an answer.
+  const auto& words = GrownUpWords::current();
   const double cw = 780, ch = 560;
   const double cx = (all.width - cw) / 2, cy = (all.height - ch) / 2;
   m_ad = std::make_shared<runtime::Sprite>();
   m_ad->setName("ad");
-  m_ad->setButtonMode(true);
-  m_ad->setMouseChildren(false);
   kit::roundRect(*m_ad, {cx, cy, cw, ch}, 56, kit::kWhite, 6);
-  kit::picture(*m_ad, m_look.creative.picture, {cx + 40, cy + 40, cw - 80, 300});
+  kit::picture(*m_ad, m_look.creative.picture, {cx + 40, cy + 40, cw - 80, 290});
   auto title = kit::label(m_look.creative.title, 40, cw - 80, 60);
   title->setX(cx + 40);
-  title->setY(cy + 360);
+  title->setY(cy + 342);
   m_ad->addChild(title);
-  auto get = kit::roundButton("get", cx + cw / 2, cy + ch - 80, 52, kit::kGreen);
-  kit::drawDownArrow(*get, 52);
-  get->setMouseEnabled(false);
-  m_ad->addChild(get);
+  auto install = std::make_shared<runtime::Sprite>();
+  install->setName("btnInstall");
+  install->setButtonMode(true);
+  install->setMouseChildren(false);
+  const runtime::Rect pill{cx + cw / 2 - 170, cy + ch - 136, 340, 104};
+  kit::roundRect(*install, pill, 104, kit::kGreen);
+  auto arrow = std::make_shared<runtime::Sprite>();
+  arrow->setX(pill.x + 62);
+  arrow->setY(pill.y + pill.height / 2);
+  kit::drawDownArrow(*arrow, 48);
+  install->addChild(arrow);
+  auto installText = kit::label(words.adInstall, 38, pill.width - 120, 56, kit::kWhite);
+  installText->setX(pill.x + 104);
+  installText->setY(pill.y + 24);
+  install->addChild(installText);
+  m_listeners += install->on(MouseEvent::CLICK, [this](Event&) { pressInstall(); });
+  m_ad->addChild(install);
   auto badge = std::make_shared<runtime::Sprite>();
   badge->setName("badge");
   kit::roundRect(*badge, {cx + 24, cy + 24, 84, 48}, 20, m_look.colour, 4);
-  auto ad = kit::label("Ad", 28, 84, 40, kit::kWhite);
+  auto ad = kit::label(words.adBadge, 28, 84, 40, kit::kWhite);
   ad->setX(cx + 24);
   ad->setY(cy + 30);
   badge->addChild(ad);
   m_ad->addChild(badge);
-  m_listeners += m_ad->on(MouseEvent::CLICK, [this](Event&) { pressAd(); });
   m_node->addChild(m_ad);
 
   m_close = kit::roundButton("btnClose", cx + cw - 10, cy + 10, 46, kit::kSteel);
@@ -152,11 +165,18 @@ bool ForeignScreen::pressClose() {
   return true;
 }
 
-bool ForeignScreen::pressAd() {
+bool ForeignScreen::pressInstall() {
   if (!m_up || m_onStore) return false;
-  runtime::trace("[" + m_look.tag + "] ad pressed: the store page of " + m_look.creative.title + " opens");
-  buildStorePage();
-  if (m_handlers.clicked) m_handlers.clicked();
+  runtime::trace("[" + m_look.tag + "] install pressed");
+  std::weak_ptr<ForeignScreen> weak = weak_from_this();
+  HouseAds::throughLeaveCheck(m_node.get(), [weak] {
+    auto self = weak.lock();
+    if (!self || !self->m_up || self->m_onStore) return;
+    runtime::trace("[" + self->m_look.tag + "] ad pressed: the store page of " + self->m_look.creative.title +
+                   " opens");
+    self->buildStorePage();
+    if (self->m_handlers.clicked) self->m_handlers.clicked();
+  });
   return true;
 }
 

@@ -12,14 +12,14 @@ namespace platform {
 
 // Another party's full-screen view over the game, as a phone shows an ad network's
 // screen: first the ad (a card for one game, marked as an ad, with a close button that
-// comes up a few seconds in), then, after a press on the ad, the store page it leads
-// to, with a back button. While it is up the app is in the background: it sends
-// DEACTIVATE when it opens and ACTIVATE when it goes, stays above whatever the game adds
-// to the stage, and takes the keys (back closes it once its close button is up, and
-// leaves the store page).
+// comes up a few seconds in), then, after a press on its install button and the game's
+// check (HouseAds::throughLeaveCheck, laid over this view), the store page it leads to,
+// with a back button. The rest of the card takes presses without leading anywhere. While it is up the app is in the
+// background: it sends DEACTIVATE when it opens and ACTIVATE when it goes, stays above whatever the game adds to the
+// stage, and takes the keys (back closes it once its close button is up, and leaves the store page).
 //
-// The stage node is "adScreen", with "ad", "btnClose" and, on the store page,
-// "storePage/btnBack".
+// The stage node is "adScreen", with "ad" (and its "btnInstall"), "btnClose" and, on the
+// store page, "storePage/btnBack".
 class ForeignScreen : public std::enable_shared_from_this<ForeignScreen> {
  public:
   static constexpr const char* kName = "adScreen";
@@ -31,7 +31,7 @@ class ForeignScreen : public std::enable_shared_from_this<ForeignScreen> {
     HouseAd creative;
   };
   struct Handlers {
-    std::function<void()> clicked;   // the ad was pressed; the store page is up
+    std::function<void()> clicked;   // the install button was pressed and let through; the store page is up
     std::function<void()> closed;    // closed from the ad; the app is back
     std::function<void()> returned;  // back from the store page; the app is back
   };
@@ -47,9 +47,10 @@ class ForeignScreen : public std::enable_shared_from_this<ForeignScreen> {
   bool onStorePage() const { return m_up && m_onStore; }
   const std::shared_ptr<runtime::Sprite>& node() const { return m_node; }
 
-  // What a finger does; each is false when that button is not there.
+  // What a finger does; each is false when that button is not there. The install
+  // button's store page comes once the check lets the player through.
   bool pressClose();
-  bool pressAd();
+  bool pressInstall();
   bool pressBack();
   // Takes the screen away without a word (its network is gone).
   void takeDown();
