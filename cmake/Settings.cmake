@@ -15,6 +15,8 @@ set(CARWASH_PRIVACY_LEARN_MORE_URL "https://www.studio.example/learn-more" CACHE
 set(CARWASH_ADULT_CHECK "on" CACHE STRING "A grown-up's check before a store or web page opens: on or off (--adult-check)")
 set(CARWASH_ADS "simulated" CACHE STRING "Ad services: simulated (networks of our own) or off (a platform without ads) (--ads)")
 set(CARWASH_ADS_CHILD_DIRECTED "on" CACHE STRING "Ad requests marked child-directed: on or off (--ads-child-directed)")
+set(CARWASH_UNMUTE_VOLUME "slider" CACHE STRING "The volume after a mute for an ad or a store: slider (the one chosen) or full (--unmute-volume)")
+set(CARWASH_FIRST_PLAY_AD "off" CACHE STRING "An interstitial at the first Play of a run: on or off (--first-play-ad)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 add_library(carwash_settings INTERFACE)

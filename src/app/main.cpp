@@ -99,8 +99,14 @@ bool checkChoices(std::string& error) {
     error = "--ads takes simulated or off, not '" + s.ads + "'";
     return false;
   }
-  if (s.adsChildDirected != "on" && s.adsChildDirected != "off") {
-    error = "--ads-child-directed takes on or off, not '" + s.adsChildDirected + "'";
+  for (const auto& [name, value] :
+       {std::pair{"--ads-child-directed", &s.adsChildDirected}, std::pair{"--first-play-ad", &s.firstPlayAd}}) {
+    if (*value == "on" || *value == "off") continue;
+    error = std::string(name) + " takes on or off, not '" + *value + "'";
+    return false;
+  }
+  if (s.unmuteVolume != "slider" && s.unmuteVolume != "full") {
+    error = "--unmute-volume takes slider or full, not '" + s.unmuteVolume + "'";
     return false;
   }
   return true;

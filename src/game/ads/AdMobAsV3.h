@@ -47,6 +47,7 @@ class AdMobAsV3 : public runtime::EventDispatcher, public std::enable_shared_fro
   static void resetRun();
   // The child has pressed Play: interstitials may be shown from now on.
   static void playStarted() { s_played = true; }
+  static bool playedOnce() { return s_played; }
 
   bool isSupported() const;
   bool isTablet() const;

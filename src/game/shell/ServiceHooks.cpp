@@ -87,8 +87,15 @@ void ServiceHooks::onFinalFrame(GameMain& root) { root.chartboostGlue().showChar
 
 void ServiceHooks::beforePlay(std::function<void()> goOn) {
   privacy::hideBar();
-  // From the first Play on, the child has started playing: interstitials may come.
+  // From the first Play on, the child has started playing: interstitials may come. The
+  // first Play itself goes straight to the cars unless the setting asks for an ad there.
+  const bool first = !AdMobAsV3::playedOnce();
   AdMobAsV3::playStarted();
+  if (first && platform::Settings::instance().firstPlayAd != "on") {
+    if (GameMain::INS && GameMain::INS->adsSupported()) runtime::trace("[AdMob] no interstitial at the first Play");
+    goOn();
+    return;
+  }
   interstitialHook(std::move(goOn));
 }
 

@@ -32,6 +32,9 @@ const std::vector<Entry>& optionTable() {
       {"--adult-check", &Settings::adultCheck, "on: a grown-up's check before a store or web page opens; off: none"},
       {"--ads", &Settings::ads, "ad services: simulated (networks of our own) or off (a platform without ads)"},
       {"--ads-child-directed", &Settings::adsChildDirected, "on: ad requests are marked child-directed; off: not"},
+      {"--unmute-volume", &Settings::unmuteVolume,
+       "slider: after an ad or a store the volume chosen comes back; full: full volume"},
+      {"--first-play-ad", &Settings::firstPlayAd, "off: the first Play of a run shows no interstitial; on: it may"},
   };
   return table;
 }
@@ -56,6 +59,8 @@ Settings Settings::fromBuild() {
   s.adultCheck = buildsettings::kAdultCheck;
   s.ads = buildsettings::kAds;
   s.adsChildDirected = buildsettings::kAdsChildDirected;
+  s.unmuteVolume = buildsettings::kUnmuteVolume;
+  s.firstPlayAd = buildsettings::kFirstPlayAd;
   return s;
 }
 

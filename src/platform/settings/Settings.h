@@ -23,6 +23,8 @@ struct Settings {
   std::string adultCheck;                // --adult-check: "on" (a grown-up's check before a store opens) or "off"
   std::string ads;                       // --ads: "simulated" (networks of our own) or "off" (no ads)
   std::string adsChildDirected;          // --ads-child-directed: "on" (requests marked child-directed) or "off"
+  std::string unmuteVolume;              // --unmute-volume: "slider" (back to the volume chosen after a mute) or "full"
+  std::string firstPlayAd;  // --first-play-ad: "off" (the first Play of a run shows no interstitial) or "on"
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

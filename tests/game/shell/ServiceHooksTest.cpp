@@ -11,10 +11,12 @@
 #include "game/support/GameWorld.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/MusicController.h"
+#include "game/webgame/component/SliderEvent.h"
 #include "game/webgame/type/GameType.h"
 #include "platform/adnetwork/impl/UnsupportedInterstitialNetwork.h"
 #include "platform/ads/impl/UnsupportedAdService.h"
 #include "platform/rating/impl/UnsupportedRatingService.h"
+#include "platform/settings/Settings.h"
 #include "runtime/input/Application.h"
 
 namespace game {
@@ -24,6 +26,12 @@ using platform::AdOutcome;
 
 class ServiceHooksTest : public GameRun {
  protected:
+  void TearDown() override {
+    platform::Settings::instance() = saved;
+    GameRun::TearDown();
+  }
+  // The first Play of a run asks for an interstitial ("on"), or does not ("off").
+  void firstPlayAd(const char* value) { platform::Settings::instance().firstPlayAd = value; }
   static bool muted() { return MusicController::getInstance().backgroundVolume() == 0; }
   // Runs frames until the title's Play button is wired, and presses it.
   void pressPlay() {
@@ -41,9 +49,12 @@ class ServiceHooksTest : public GameRun {
     runtime::MouseEvent click(runtime::MouseEvent::CLICK, true, 0, 0);
     root->mainClip()->getChildByName("btnNext")->dispatchEvent(click);
   }
+
+  platform::Settings saved = platform::Settings::instance();
 };
 
 TEST_F(ServiceHooksTest, PlayWithAFilledAdWaitsForItsDismissalWithTheSoundOffThenOpensTheCarSelection) {
+  firstPlayAd("on");
   ads().plan(AdOutcome::fill());
   startSteps();
   pressPlay();
@@ -60,6 +71,27 @@ TEST_F(ServiceHooksTest, PlayWithAFilledAdWaitsForItsDismissalWithTheSoundOffThe
   EXPECT_FALSE(root->preloaderActive);
   EXPECT_FALSE(muted());
   EXPECT_FALSE(root->leaveui->onStage()) << "the ad's trip to the background opened no resume face";
+}
+
+TEST_F(ServiceHooksTest, TheFirstPlayOfARunGoesOnAtOnceWithoutAnAdAndTheSecondShowsOne) {
+  ads().plan(AdOutcome::fill());
+  startSteps();
+  pressPlay();
+  frames(2);
+  EXPECT_EQ(root->currentStep(), 1) << "the car selection opens at once";
+  EXPECT_FALSE(root->preloaderActive);
+  EXPECT_FALSE(muted());
+  EXPECT_FALSE(stage->getChildByName(AdMobAsV3::kOverlayName));
+  frames(100);
+  EXPECT_FALSE(ads().screen()) << "and no ad comes later";
+
+  API::eventListener().send(GameType::SKIP, 10);
+  frames(40);
+  tap(find({"btnReplay"}));
+  pressPlay();
+  EXPECT_TRUE(root->preloaderActive);
+  frames(75);
+  ASSERT_TRUE(ads().screen()) << "the second Play shows the ad";
 }
 
 TEST_F(ServiceHooksTest, PlayWithNoFillOrAFailureGoesOnAtOnce) {
@@ -100,6 +132,24 @@ TEST_F(ServiceHooksTest, NextOfTheSecondRinseWaitsForTheAdAndNoOtherNextAsksForO
   nextOf(5);
   EXPECT_FALSE(traced("[AdMob] pending interstitial showed!"));
   EXPECT_EQ(root->mainClip()->currentFrame(), 7);
+}
+
+TEST_F(ServiceHooksTest, TheVolumeSetWithTheSliderBeforeAnAdIsTheVolumeAfterIt) {
+  startSteps();
+  auto slider = root->mainClip()->getChildByName("slider");
+  ASSERT_TRUE(slider);
+  SliderEvent moved(SliderEvent::CHANGE, 0.3, "thumb", "");
+  slider->dispatchEvent(moved);
+  ads().plan(AdOutcome::fill());
+  root->adMob->loadInterstitialAd(false, 0, true);
+  frames(200);
+  AdMobAsV3::playStarted();
+  nextOf(6);
+  EXPECT_TRUE(muted());
+  frames(155);
+  ASSERT_TRUE(ads().screen());
+  ads().screen()->pressClose();
+  EXPECT_DOUBLE_EQ(MusicController::getInstance().backgroundVolume(), 0.3);
 }
 
 TEST_F(ServiceHooksTest, EachTitleArrivalRunsTheRatingCheckAndTheFinalFrameTheNetworksInterstitial) {

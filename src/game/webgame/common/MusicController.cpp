@@ -1,6 +1,7 @@
 #include "game/webgame/common/MusicController.h"
 
 #include "platform/audio/AudioService.h"
+#include "platform/settings/Settings.h"
 #include "runtime/trace/Trace.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void MusicController::resetForTest() {
   m_bgChannel = -1;
   m_isRunning = true;
   m_soundVolume = 1.0;
+  m_chosenVolume = 1.0;
   m_previousSoundState = false;
   m_hasBackground = audio().hasSound(kBackground);
 }
@@ -54,6 +56,11 @@ void MusicController::setIsRunning(bool on) {
 }
 
 void MusicController::setBgSoundVolume(double volume) {
+  m_chosenVolume = volume;
+  applyVolume(volume);
+}
+
+void MusicController::applyVolume(double volume) {
   m_soundVolume = volume;
   if (m_isRunning && m_bgChannel >= 0) audio().setVolume(g_background, volume);
   for (auto& [key, entry] : m_channels) audio().setVolume(handle(entry), effectiveVolume());
@@ -116,7 +123,10 @@ void MusicController::stopAllSound() {
 
 void MusicController::muteSound(int value) {
   if (value == 0) m_previousSoundState = m_isRunning;
-  if (m_previousSoundState) setBgSoundVolume(value);
+  if (!m_previousSoundState) return;
+  // The setting "full" unmutes to full volume, wherever the slider stands.
+  if (platform::Settings::instance().unmuteVolume == "full") setBgSoundVolume(value);
+  else applyVolume(value == 0 ? 0.0 : m_chosenVolume);
 }
 
 }  // namespace game

@@ -16,6 +16,7 @@ class MusicController {
   // The first write, on or off, starts the background music.
   void setIsRunning(bool on);
   double soundVolume() const { return m_soundVolume; }
+  // The volume chosen with the slider; what an unmute comes back to.
   void setBgSoundVolume(double volume);
 
   // A repeat count of 0 or 1 plays once; -1 plays (practically) forever.
@@ -34,7 +35,8 @@ class MusicController {
     return it == m_channels.end() ? -1 : it->second.first;
   }
   void stopAllSound();
-  // 0 mutes (remembering the switch), 1 unmutes when the remembered switch was on.
+  // 0 mutes (remembering the switch), 1 unmutes when the remembered switch was on, back
+  // to the volume last chosen (`--unmute-volume full`: to full volume).
   void muteSound(int value);
 
   bool hasBackgroundChannel() const { return m_bgChannel >= 0; }
@@ -47,9 +49,12 @@ class MusicController {
   MusicController();
   bool start(const std::string& name, const std::string& key, int repeatCount);
   double effectiveVolume() const { return m_isRunning ? m_soundVolume : 0.0; }
+  // Sets the shared volume in force without changing the one chosen.
+  void applyVolume(double volume);
 
   bool m_isRunning = true;
   double m_soundVolume = 1.0;
+  double m_chosenVolume = 1.0;
   bool m_previousSoundState = false;
   bool m_hasBackground = false;
   int m_bgChannel = -1;

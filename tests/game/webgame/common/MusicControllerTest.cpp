@@ -5,6 +5,7 @@
 
 #include "game/webgame/common/MusicController.h"
 #include "platform/audio/AudioService.h"
+#include "platform/settings/Settings.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/time/Clock.h"
 #include "runtime/trace/Trace.h"
@@ -74,7 +75,33 @@ TEST_F(MusicControllerTest, PlayingTwiceKeepsTheSecondChannel) {
   EXPECT_FALSE(music->isActive("pop"));
 }
 
+TEST_F(MusicControllerTest, AnUnmuteBringsBackTheVolumeChosenBeforeOrDuringTheMute) {
+  music->setIsRunning(true);
+  music->setBgSoundVolume(0.3);
+  music->playSound("shower");
+  music->muteSound(0);
+  EXPECT_EQ(music->backgroundVolume(), 0);
+  EXPECT_EQ(music->getSoundVolume("shower"), 0);
+  music->muteSound(1);
+  EXPECT_DOUBLE_EQ(music->soundVolume(), 0.3);
+  EXPECT_DOUBLE_EQ(music->backgroundVolume(), 0.3);
+  EXPECT_DOUBLE_EQ(music->getSoundVolume("shower"), 0.3);
+  // A slider moved while muted is heard at once, and stays after the unmute.
+  music->muteSound(0);
+  music->setBgSoundVolume(0.7);
+  music->muteSound(1);
+  EXPECT_DOUBLE_EQ(music->backgroundVolume(), 0.7);
+  // Never touched: the volume in force at start comes back.
+  music->resetForTest();
+  music->setIsRunning(true);
+  music->muteSound(0);
+  music->muteSound(1);
+  EXPECT_DOUBLE_EQ(music->backgroundVolume(), 1.0);
+}
+
 TEST_F(MusicControllerTest, MuteAndUnmuteRestoreFullVolumeOnlyAfterAMuteWithTheSwitchOn) {
+  const platform::Settings saved = platform::Settings::instance();
+  platform::Settings::instance().unmuteVolume = "full";  // the unmute to full volume
   music->setIsRunning(true);
   music->muteSound(1);  // no mute before: nothing
   music->setBgSoundVolume(0.3);
@@ -92,6 +119,7 @@ TEST_F(MusicControllerTest, MuteAndUnmuteRestoreFullVolumeOnlyAfterAMuteWithTheS
   music->setBgSoundVolume(0.6);
   music->muteSound(1);
   EXPECT_DOUBLE_EQ(music->soundVolume(), 0.6);
+  platform::Settings::instance() = saved;
 }
 
 TEST_F(MusicControllerTest, AnUnknownNameIsReportedAndChangesNothing) {
