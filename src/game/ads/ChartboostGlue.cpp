@@ -58,6 +58,14 @@ void ChartboostGlue::startChartboost() {
   if (network.isAndroid()) network.start(*stage, settings.chartboostAppId, settings.chartboostAppSignature);
   else network.start(*stage, kIosAppId, kIosAppSignature);
   network.on(Delegate::DidInitialize, bind(&ChartboostGlue::initChartboostListeners));
+  // The final step's interstitial comes while the final step stands, or waits for the next:
+  // one that comes after Replay is never laid over play.
+  std::weak_ptr<int> life = m_life;
+  network.setShouldDisplay([this, life](const std::string&) {
+    if (life.expired()) return false;
+    const auto& main = m_root.mainClip();
+    return main && main->currentFrame() == GameMain::kFinalFrame;
+  });
 }
 
 void ChartboostGlue::initChartboostListeners(const std::string&, const std::string&) {

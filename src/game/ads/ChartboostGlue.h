@@ -24,7 +24,8 @@ class ChartboostGlue {
   // clear QuorvelOutClick.
   void listenPromotionClicks();
   // Start-up: clear the network's flags and start it (Android with the build's id and
-  // signature, iOS with placeholders); elsewhere it is not started.
+  // signature, iOS with placeholders); elsewhere it is not started. Its interstitials
+  // come up only while the final step stands.
   void startChartboost();
   // The final frame: set chartBoostInterstitial, hide the banner and show an
   // interstitial when the network is up. The sound is not touched.

@@ -97,7 +97,7 @@ void GameMain::startFrame(const runtime::ClipPtr& given) {
     main->onFrame(1, [weak] {
       if (auto self = weak.lock()) self->m_hooks->onTitleFrame(*self);
     });
-    main->onFrame(11, [weak] {
+    main->onFrame(kFinalFrame, [weak] {
       if (auto self = weak.lock()) self->m_hooks->onFinalFrame(*self);
     });
     m_sequencer.setCurrentStep(m_sequencer.currentStep() - 1);

@@ -26,6 +26,7 @@ class GameMain : public runtime::MovieClip {
   static GameMain* INS;
   static constexpr const char* gameTitle = "Tobbler3";
   static constexpr const char* kStartLabel = "startFrame";
+  static constexpr int kFinalFrame = 11;  // the main clip's frame of the final step
 
   GameMain();
   ~GameMain() override;

@@ -34,6 +34,9 @@ class InterstitialNetwork : public PlatformLayer<InterstitialNetwork> {
     InterstitialCached,
   };
   using Callback = std::function<void(const std::string& location, const std::string& error)>;
+  // The app's say, asked right before an interstitial comes up: false keeps it cached
+  // for a later show (the moment it was asked for has passed).
+  using ShouldDisplay = std::function<bool(const std::string& location)>;
 
   virtual bool isAndroid() const = 0;
   virtual bool isIos() const = 0;
@@ -42,6 +45,8 @@ class InterstitialNetwork : public PlatformLayer<InterstitialNetwork> {
   virtual void start(runtime::Stage& stage, const std::string& appId, const std::string& appSignature) = 0;
   // One function per event: a second registration replaces the first.
   void on(Delegate event, Callback callback) { m_callbacks[event] = std::move(callback); }
+  // Without one, every interstitial comes up as soon as it may.
+  void setShouldDisplay(ShouldDisplay check) { m_shouldDisplay = std::move(check); }
   virtual void cacheInterstitial(const std::string& location) = 0;
   virtual void setAutoCacheAds(bool on) = 0;
   virtual void showInterstitial(const std::string& location) = 0;
@@ -50,9 +55,11 @@ class InterstitialNetwork : public PlatformLayer<InterstitialNetwork> {
  protected:
   // Calls the registered function of `event` (if any) on a later turn of the event loop.
   void notify(Delegate event, const std::string& location, const std::string& error = {});
+  bool shouldDisplay(const std::string& location) const { return !m_shouldDisplay || m_shouldDisplay(location); }
 
  private:
   std::map<Delegate, Callback> m_callbacks;
+  ShouldDisplay m_shouldDisplay;
   std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 

@@ -7,7 +7,9 @@
 #include "game/promo/Quorvel.h"
 #include "game/shell/LeaveUi.h"
 #include "game/support/GameWorld.h"
+#include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/MusicController.h"
+#include "game/webgame/type/GameType.h"
 #include "runtime/input/Application.h"
 
 namespace game {
@@ -83,6 +85,24 @@ TEST_F(ChartboostGlueTest, AClickIntoTheNetworksAdIsRestoredOnceWhicheverComesFi
   EXPECT_TRUE(muted());
   glue().moreAppsDismissedChartBoost("Default", "");
   EXPECT_FALSE(muted());
+}
+
+TEST_F(ChartboostGlueTest, TheFinalStepsAdThatComesAfterReplayWaitsForTheNextFinalStep) {
+  interstitials().plan(platform::AdOutcome::fill(20));  // a slow network
+  API::eventListener().send(GameType::SKIP, 10);
+  frames(40);
+  ASSERT_EQ(root->mainClip()->currentFrame(), GameMain::kFinalFrame);
+  EXPECT_TRUE(traced("showing chartboost"));
+  tap(find({"btnReplay"}));
+  frames(60);
+  API::eventListener().send(GameType::SKIP, 2);  // on to the foam
+  frames(24 * 20);
+  EXPECT_FALSE(interstitials().screen()) << "nothing is laid over the foam step";
+  EXPECT_TRUE(traced("[adnetwork] interstitial kept for a later show"));
+  EXPECT_TRUE(interstitials().cached());
+  API::eventListener().send(GameType::SKIP, 10);
+  frames(3);
+  EXPECT_TRUE(interstitials().screen()) << "the kept ad comes at the next final step";
 }
 
 TEST_F(ChartboostGlueTest, WhileAnInterstitialIsUnderWayNoMuteOrRestoreTakesHold) {

@@ -113,6 +113,25 @@ TYPED_TEST(InterstitialNetworkContract, ShowingWithNothingCachedFetchesOneAndSho
   EXPECT_TRUE(this->network.screen());
 }
 
+TYPED_TEST(InterstitialNetworkContract, AnAdTheAppNoLongerWantsShownStaysCachedForTheNextShow) {
+  bool momentOpen = true;
+  this->network.setShouldDisplay([&](const std::string& location) {
+    EXPECT_EQ(location, InterstitialNetwork::DEFAULT_LOCATION);
+    return momentOpen;
+  });
+  this->started();
+  this->willFill();
+  this->network.showInterstitial(InterstitialNetwork::DEFAULT_LOCATION);
+  momentOpen = false;  // the moment passes before the ad comes
+  this->seconds(1.1);
+  EXPECT_FALSE(this->network.screen());
+  EXPECT_TRUE(this->network.cached());
+  momentOpen = true;
+  this->network.showInterstitial(InterstitialNetwork::DEFAULT_LOCATION);
+  this->frames(1);
+  EXPECT_TRUE(this->network.screen());
+}
+
 TYPED_TEST(InterstitialNetworkContract, NothingHappensBeforeItHasStarted) {
   this->network.cacheInterstitial(InterstitialNetwork::DEFAULT_LOCATION);
   this->network.showInterstitial(InterstitialNetwork::DEFAULT_LOCATION);

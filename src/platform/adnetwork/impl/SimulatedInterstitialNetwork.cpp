@@ -98,6 +98,11 @@ void SimulatedInterstitialNetwork::showInterstitial(const std::string& location)
 }
 
 void SimulatedInterstitialNetwork::present(const std::string& location) {
+  if (!shouldDisplay(location)) {
+    // Come too late (or asked for at a moment now gone): kept for the next show.
+    runtime::trace("[adnetwork] interstitial kept for a later show");
+    return;
+  }
   m_cached = false;
   const HouseAd creative = HouseAds::next();
   runtime::trace("[adnetwork] interstitial shown: " + creative.title);

@@ -11,9 +11,11 @@ namespace platform {
 // The interstitial network's Android SDK, our own stand-in: it starts half a second
 // after `start` when the app id (24 lower-case hex digits) and signature (40) have their
 // form, caches as asked, and shows a full-screen card for one of the studio's games
-// (HouseAds). A press on the card opens its store page (clicked, dismissed); the close
-// button, up three seconds in, closes it (dismissed, closed). This network fills every
-// request. Trace lines: "[adnetwork] ...".
+// (HouseAds). Its install button, past the game's check, opens its store page (clicked,
+// dismissed); the close
+// button, up three seconds in, closes it (dismissed, closed). An interstitial the app
+// does not want shown any more when it comes (setShouldDisplay) stays cached. This
+// network fills every request. Trace lines: "[adnetwork] ...".
 class SimulatedInterstitialNetwork : public InterstitialNetwork {
  public:
   SimulatedInterstitialNetwork();
