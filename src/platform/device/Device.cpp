@@ -89,14 +89,27 @@ std::string Device::languageFromLocale(const std::string& locale) {
   return code;
 }
 
-std::string Device::language() {
-  if (overrides().language) return *overrides().language;
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) return languageFromLocale(v);
+std::vector<std::string> Device::languages() {
+  if (overrides().language) return {*overrides().language};
+  std::vector<std::string> out;
+  for (const gchar* const* name = g_get_language_names(); name && *name; ++name) {
+    const std::string locale = *name;
+    if (locale == "C" || locale == "POSIX" || locale.rfind("C.", 0) == 0) continue;
+    std::string code = languageFromLocale(locale);
+    // The library adds each entry's plain language after it ("zh" after "zh_TW"): it
+    // names no new language.
+    const std::string base = code.substr(0, code.find('-'));
+    const bool plain = locale.find_first_of("_-") == std::string::npos;
+    const bool known = std::any_of(out.begin(), out.end(), [&](const std::string& c) {
+      return c == code || (plain && c.substr(0, c.find('-')) == base);
+    });
+    if (!known) out.push_back(std::move(code));
   }
-  return "en";
+  if (out.empty()) out.emplace_back("en");
+  return out;
 }
+
+std::string Device::language() { return languages().front(); }
 
 int Device::screenResolutionX() { return overrides().screenWidth.value_or(screen().w); }
 int Device::screenResolutionY() { return overrides().screenHeight.value_or(screen().h); }

@@ -21,9 +21,13 @@ class Device {
 
   // "<system> <SDL platform>", e.g. "Linux Linux"; the game looks for "Android"/"iOS".
   static std::string manufacturer();
-  // The system language as a lower-case ISO 639 code ("en", "de"); Chinese carries its
-  // script region ("zh-CN" simplified, "zh-TW" traditional). From LC_ALL, LC_MESSAGES,
-  // LANG in that order; "en" for the C locale or none.
+  // The user's languages, most wanted first, as the desktop reads them (LANGUAGE's list,
+  // else LC_ALL, LC_MESSAGES, LANG: g_get_language_names), each a lower-case ISO 639 code
+  // ("en", "de"; Chinese carries its script region, "zh-CN" simplified, "zh-TW"
+  // traditional), without repeats; ["en"] when none is named (the C locale). An override
+  // is the whole list.
+  static std::vector<std::string> languages();
+  // The first of them.
   static std::string language();
   // The same rule applied to one locale text such as "pt_BR.UTF-8".
   static std::string languageFromLocale(const std::string& locale);

@@ -3,6 +3,7 @@
 #include "PromoTestSupport.h"
 #include "game/promo/localization/LocQUORVEL.h"
 #include "platform/store/LocalStore.h"
+#include "platform/support/Environment.h"
 #include "runtime/text/TextField.h"
 
 namespace game::promotest {
@@ -94,6 +95,37 @@ TEST_F(Localization, TheLanguageComesFromTheStoreOrTheSystemAndIsStored) {
     EXPECT_EQ(loc.current()->iconLabel, c.label);
     EXPECT_EQ(storedCode(), c.code);
   }
+}
+
+TEST_F(Localization, TheUsersLanguageListChoosesItsFirstSpokenLanguage) {
+  const auto& languages = LocQUORVEL::INS().languages();
+  struct Case {
+    const char* stored;
+    std::vector<std::string> user;
+    const char* label;
+  };
+  const Case cases[] = {
+      {"", {"xx", "de", "fr"}, "de"}, {"", {"fr", "de"}, "fr"},    {"", {"gd", "xx"}, "en_us"},
+      {"", {"en", "de"}, "en_uk"},    {"", {"zh-TW", "en"}, "zh"}, {"", {}, "en_us"},
+      {"DE", {"fr", "en"}, "de"},     {"XX", {"de"}, "en_us"},
+  };
+  for (const auto& c : cases) {
+    std::string user;
+    for (const auto& u : c.user) user += u + ":";
+    SCOPED_TRACE(std::string("stored ") + c.stored + " user " + user);
+    EXPECT_EQ(languages[LocalizationQuorvel::chooseLanguage(languages, c.stored, c.user)].iconLabel, c.label);
+  }
+}
+
+TEST_F(Localization, TheLanguageVariableComesBeforeTheLocale) {
+  platform::Device::overrides().language.reset();
+  platformtest::EnvironmentScope env{
+      {"LANGUAGE", "de"}, {"LC_ALL", nullptr}, {"LC_MESSAGES", nullptr}, {"LANG", "en_US.UTF-8"}};
+  auto& loc = LocQUORVEL::INS();
+  ASSERT_NE(loc.current(), nullptr);
+  EXPECT_EQ(loc.current()->iconLabel, "de");
+  EXPECT_EQ(loc.getTxt(LocQUORVEL::IDS_TR_MORE_GAMES), "mehr Spiele");
+  EXPECT_EQ(storedCode(), "DE");
 }
 
 TEST_F(Localization, CaseModes) {

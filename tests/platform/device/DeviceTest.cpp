@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/device/Device.h"
+#include "platform/support/Environment.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TEST_F(DeviceFacts, LanguageCodeComesFromTheLocale) {
 }
 
 TEST_F(DeviceFacts, LanguageFollowsLcAllThenLang) {
+  platformtest::EnvironmentScope noList{{"LANGUAGE", nullptr}};  // it would come first
   const char* oldAll = std::getenv("LC_ALL");
   std::string savedAll = oldAll ? oldAll : "";
   setenv("LC_ALL", "fr_FR.UTF-8", 1);
@@ -33,6 +35,34 @@ TEST_F(DeviceFacts, LanguageFollowsLcAllThenLang) {
   EXPECT_EQ(Device::language(), "ja");
   if (oldAll) setenv("LC_ALL", savedAll.c_str(), 1);
   else unsetenv("LC_ALL");
+}
+
+TEST_F(DeviceFacts, TheLanguageListIsReadAsTheDesktopReadsIt) {
+  struct Case {
+    const char* language;  // LANGUAGE
+    const char* all;       // LC_ALL
+    const char* lang;      // LANG
+    std::vector<std::string> codes;
+  };
+  const Case cases[] = {
+      {"de", nullptr, "en_US.UTF-8", {"de"}},
+      {"de_AT:fr_FR:de", nullptr, "en_US.UTF-8", {"de", "fr"}},
+      {"zh_TW:en", nullptr, nullptr, {"zh-TW", "en"}},
+      {"", nullptr, "pt_BR.UTF-8", {"pt"}},
+      {nullptr, "sv_SE.UTF-8", "en_US.UTF-8", {"sv"}},
+      {nullptr, nullptr, "C", {"en"}},
+      {nullptr, nullptr, nullptr, {"en"}},
+  };
+  for (const auto& c : cases) {
+    platformtest::EnvironmentScope env{
+        {"LANGUAGE", c.language}, {"LC_ALL", c.all}, {"LC_MESSAGES", nullptr}, {"LANG", c.lang}};
+    SCOPED_TRACE(std::string("LANGUAGE=") + (c.language ? c.language : "(unset)") + " LANG=" + (c.lang ? c.lang : ""));
+    EXPECT_EQ(Device::languages(), c.codes);
+    EXPECT_EQ(Device::language(), c.codes.front());
+  }
+  platformtest::EnvironmentScope env{{"LANGUAGE", "de"}};
+  Device::overrides().language = "ja";
+  EXPECT_EQ(Device::languages(), std::vector<std::string>{"ja"}) << "the command line's language is the whole list";
 }
 
 TEST_F(DeviceFacts, TabletsHaveADiagonalOfSevenInchesOrMore) {

@@ -65,21 +65,29 @@ std::string LocalizationQuorvel::applyCase(const std::string& text, const std::s
   return text;
 }
 
+std::size_t LocalizationQuorvel::chooseLanguage(const std::vector<LocLanguage>& languages, const std::string& stored,
+                                                const std::vector<std::string>& userLanguages) {
+  // A code counts by its first two letters in upper case; of two languages with the same
+  // code the later registered is chosen.
+  auto find = [&](std::string code) -> std::optional<std::size_t> {
+    if (code.size() > 2) code.resize(2);
+    for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (std::size_t i = languages.size(); i-- > 0;)
+      if (languages[i].short_ == code) return i;
+    return std::nullopt;
+  };
+  if (!stored.empty()) return find(stored).value_or(0);
+  for (const std::string& user : userLanguages)
+    if (auto found = find(user)) return *found;
+  return 0;
+}
+
 void LocalizationQuorvel::loadCookiesOrUseOSlangOrSetDefault() {
   if (m_languages.empty()) return;
   auto store = platform::LocalStore::open(kStoreName);
   const nlohmann::json stored = store->get(kStoreKey);
-  std::string code = stored.is_string() ? stored.get<std::string>() : "";
-  if (code.empty()) code = platform::Device::language();
-  if (code.size() > 2) code.resize(2);
-  for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const LocLanguage* chosen = &m_languages.front();
-  for (auto it = m_languages.rbegin(); it != m_languages.rend(); ++it) {
-    if (it->short_ == code) {
-      chosen = &*it;
-      break;
-    }
-  }
+  const std::string code = stored.is_string() ? stored.get<std::string>() : "";
+  const LocLanguage* chosen = &m_languages[chooseLanguage(m_languages, code, platform::Device::languages())];
   m_current = chosen;
   // A failed write keeps the choice for this run; the next start chooses again.
   (void)store->set(kStoreKey, chosen->short_);

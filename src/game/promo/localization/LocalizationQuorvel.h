@@ -27,9 +27,17 @@ class LocalizationQuorvel : public LocalizationDictionary {
 
   LocalizationQuorvel();
 
-  // Chooses the language (stored code, else the system's, else the first registered),
+  // Chooses the language (chooseLanguage of the stored code and the user's languages),
   // stores its code, parses its resource and redraws every remembered field.
   void loadCookiesOrUseOSlangOrSetDefault();
+  // The position in `languages` that a stored code and the user's languages (most wanted
+  // first, platform::Device::languages()) choose: the stored code when there is one, else
+  // the first of the user's languages that one of them speaks, each by its first two
+  // letters in upper case, the later registered of two with the same code; the first
+  // registered when nothing matches. Every table of words in these languages chooses
+  // through here.
+  static std::size_t chooseLanguage(const std::vector<LocLanguage>& languages, const std::string& stored,
+                                    const std::vector<std::string>& userLanguages);
   void locText(const runtime::TextFieldPtr& field, const std::string& key, int lineLimit = 3, bool remember = true,
                const std::string& caseMode = CASE_NO, bool recenter = true);
   void writeInArea(const runtime::TextFieldPtr& field, const std::string& text, int lineLimit = 1, int startSize = -1,
