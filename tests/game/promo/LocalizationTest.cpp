@@ -48,6 +48,64 @@ TEST_F(Localization, EveryResourceHasItsFileFormAndTheThreeLabels) {
   }
 }
 
+// Every language in its place with its three labels, exactly (trailing blanks included).
+// The labels that differ from their first wording are listed with the reason in
+// docs/TEXTS.md.
+TEST_F(Localization, TheLabelTableHoldsEveryLanguageInItsPlace) {
+  struct Row {
+    const char* iconLabel;
+    const char* code;
+    const char* name;
+    const char* moreGames;
+    const char* newGame;
+    const char* install;
+  };
+  const Row table[] = {
+      {"en_us", "EN", "english", "more games", "New", "Install"},
+      {"en_uk", "EN", "english", "more games", "New", "Install"},
+      {"ru", "RU", "русский", "больше игр", "нова", "устанавливать"},
+      {"fr", "FR", "français", "plus de jeux", "nouveau", "installer"},
+      {"es_ar", "AR", "español", "más juegos", "nuevo", "instalar"},
+      {"es_mx", "MX", "español", "más juegos", "nuevo", "instalar"},
+      {"br", "BR", "português", "mais jogos", "novo", "instalar"},
+      {"pt", "PT", "português", "mais jogos", "novo", "instalar"},
+      {"nl", "NL", "nederlands", "Meer spellen", "nieuw", "installeren"},
+      {"zh", "ZH", "中文", "更多游戏", "新", "安装"},
+      {"de", "DE", "deutsch", "mehr Spiele", "Neuer", "installieren"},
+      {"es", "ES", "español", "más juegos", "nuevo", "instalar"},
+      {"it", "IT", "italiano", "altri giochi", "nuovo", "installare"},
+      {"ja", "JA", "日本語", "より多くのゲーム", "新しい", "インストール"},
+      {"pl", "PL", "język polsk", "więcej gier", "nowy", "zainstalować"},
+      {"sv", "SV", "svenska", "mer spel", "nytt", "Installera"},
+      {"tr", "TR", "türkçe", "daha fazla oyun", "yeni", "kurmak"},
+      {"ko", "KO", "한국어", "더 많은 게임", "새로", "설치하다"},
+      {"ar", "AR", "العربية", "المزيد من الألعاب ", "جديد", "التثبيت"},
+      {"ms", "MS", "bahasa Melayu", "lebih banyak permainan", "baru ", "memasang"},
+      {"th", "TH", "ไทย", "เกมเพิ่มเติม", "ใหม่", "ติดตั้ง"},
+      {"da", "DA", "dansk", "flere spil", "Ny", "installere"},
+      {"fi", "FI", "suomi", "lisää pelejä", "uusi", "asenna"},
+      {"hu", "HU", "magyar", "még több játék", "új", "telepítés"},
+      {"nb", "NB", "norsk bokmål", "flere spill", "Ny", "installere"},
+      {"hi", "HI", "हिन्दी, हिंदी", "और अधिक गेम्स", "नया ", "इंस्टॉल करें"},
+      {"cs", "CS", "čeština", "více her", "nový", "Nainstalujte"},
+  };
+  const auto& languages = LocQUORVEL::INS().languages();
+  ASSERT_EQ(languages.size(), std::size(table));
+  for (std::size_t i = 0; i < languages.size(); ++i) {
+    const Row& row = table[i];
+    const LocLanguage& language = languages[i];
+    SCOPED_TRACE(std::to_string(i + 1) + " " + row.iconLabel);
+    EXPECT_EQ(language.iconLabel, row.iconLabel);
+    EXPECT_EQ(language.short_, row.code);
+    EXPECT_EQ(language.long_, row.name);
+    LocalizationDictionary dic;
+    dic.parseAndFillDic(language.strFile);
+    EXPECT_EQ(dic.getTxt(LocQUORVEL::IDS_TR_MORE_GAMES), row.moreGames);
+    EXPECT_EQ(dic.getTxt(LocQUORVEL::IDS_TR_NEW), row.newGame);
+    EXPECT_EQ(dic.getTxt(LocQUORVEL::IDS_TR_INSTALL), row.install);
+  }
+}
+
 TEST_F(Localization, ParsingSkipsTheMarkCommentsAndShortLinesAndReportsLinesWithoutEquals) {
   LocalizationDictionary dic;
   dic.parseAndFillDic(
