@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/JsonDepth.h"
+
 namespace game::privacy {
 
 // The consent-zone query's answer: a JSON object whose `ans` says whether the device is
@@ -21,7 +23,7 @@ struct ConsentAnswer {
 inline constexpr std::size_t kMaxMessageChars = 500;
 inline constexpr std::size_t kMaxWordsChars = 40;
 inline constexpr std::size_t kMaxAddressBytes = 2048;
-inline constexpr int kMaxAnswerDepth = 16;
+inline constexpr int kMaxAnswerDepth = runtime::kMaxOutsideJsonDepth;
 inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 
 ConsentAnswer readConsentAnswer(const std::string& text);

@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "runtime/core/JsonDepth.h"
+
 namespace game {
 
 using nlohmann::json;
@@ -69,9 +71,11 @@ std::string CatalogueAnswer::keyList() const {
 }
 
 json parseAnswer(const std::string& text) {
-  json v = json::parse(text, nullptr, false);
-  if (v.is_discarded() || !v.is_object()) throw std::runtime_error("not a JSON object");
-  return v;
+  std::string problem;
+  std::optional<json> v = runtime::parseJsonWithin(text, runtime::kMaxOutsideJsonDepth, problem);
+  if (!v) throw std::runtime_error("answer " + problem);
+  if (!v->is_object()) throw std::runtime_error("not a JSON object");
+  return std::move(*v);
 }
 
 bool hasGames(const json& answer) { return answer.is_object() && answer.contains("games"); }

@@ -62,7 +62,9 @@ struct AuthAnswer {
   std::string image_v;
 };
 
-// Parses an answer text; throws std::runtime_error when it is not a JSON object.
+// Parses an answer text; throws std::runtime_error when it is not a JSON object or is
+// nested deeper than the stores allow (copying or writing out such a value would recurse
+// once per level).
 nlohmann::json parseAnswer(const std::string& text);
 AuthAnswer readAuth(const nlohmann::json& answer);
 CampaignSet readCampaignSet(const nlohmann::json& answer);

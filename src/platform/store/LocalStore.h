@@ -10,6 +10,7 @@
 
 #include "platform/files/LocalFiles.h"
 #include "platform/files/Status.h"
+#include "runtime/core/JsonDepth.h"
 
 namespace platform {
 
@@ -37,7 +38,7 @@ class LocalStore {
  public:
   // Records and lists nested deeper than this are refused: a file holding one is damaged,
   // and set() or a batch refuses such a value (nothing else is changed then).
-  static constexpr int kMaxDepth = 64;
+  static constexpr int kMaxDepth = runtime::kMaxOutsideJsonDepth;
 
   class Batch {
    public:

@@ -5,6 +5,9 @@
 
 namespace runtime {
 
+// The nesting limit of JSON from outside the program: local stores, server answers.
+inline constexpr int kMaxOutsideJsonDepth = 64;
+
 // Nesting limits for JSON from outside. Writing a value out recurses once per level, so
 // a value nested a hundred thousand deep would overflow the stack: such values are refused
 // while they are read, before anything deeper is built.

@@ -26,7 +26,8 @@ TEST(ConsentAnswer, OnlyAnObjectWhoseAnsIsSetShowsTheBar) {
       {R"("ans")", false, "not an object"},
       {"<html><body>error</body></html>", false, "not JSON"},
       {"", false, "not JSON"},
-      {R"({"ans":true,"x":)" + std::string(40, '[') + std::string(40, ']') + "}", false, "nested deeper than 16"},
+      {R"({"ans":true,"x":)" + std::string(kMaxAnswerDepth, '[') + std::string(kMaxAnswerDepth, ']') + "}", false,
+       "nested deeper than " + std::to_string(kMaxAnswerDepth)},
   };
   for (const Case& c : cases) {
     const ConsentAnswer a = readConsentAnswer(c.answer);

@@ -52,9 +52,9 @@ class Protocol : public LoopbackPromoTest {
   }
   HttpAnswer answer(const HttpRequestSeen& r) {
     std::lock_guard<std::mutex> lock(mutex);
-    if (r.path.find("r=getAuth") != std::string::npos) return {200, auth.dump()};
+    if (r.path.find("r=getAuth") != std::string::npos) return {200, authText.empty() ? auth.dump() : authText};
     if (r.path.find("r=campaign/viewMoreapps") != std::string::npos) return {200, catalogueAnswer};
-    if (r.path.find("r=campaign/view") != std::string::npos) return {200, R"({"total":0,"games":[]})"};
+    if (r.path.find("r=campaign/view") != std::string::npos) return {200, campaignAnswer};
     return {200, R"({"success":true})"};
   }
   std::vector<std::string> routes() {
@@ -80,6 +80,13 @@ class Protocol : public LoopbackPromoTest {
     std::lock_guard<std::mutex> lock(mutex);
     auth = std::move(a);
   }
+  // Answers as text: what the library could not write out.
+  void setAnswers(std::string authAnswer, std::string catalogueList, std::string campaignSet) {
+    std::lock_guard<std::mutex> lock(mutex);
+    authText = std::move(authAnswer);
+    catalogueAnswer = std::move(catalogueList);
+    campaignAnswer = std::move(campaignSet);
+  }
 
   std::mutex mutex;
   json auth = {{"success", true},
@@ -90,8 +97,13 @@ class Protocol : public LoopbackPromoTest {
                {"banner_align", 0},
                {"image_h", "h.png"},
                {"image_v", "v.png"}};
+  std::string authText;  // when set, the auth answer instead of `auth`
   std::string catalogueAnswer = catalogue(2, 2).dump();
+  std::string campaignAnswer = R"({"total":0,"games":[]})";
 };
+
+// A list nested `levels` deep, as text.
+std::string nested(int levels) { return std::string(levels, '[') + std::string(levels, ']'); }
 
 TEST_F(Protocol, TheFirstStartRegistersTheDeviceAndALaterStartSendsTheStoredIdentifier) {
   Quorvel::init("0123456789abcdef0123456789abcdef");
@@ -272,6 +284,36 @@ TEST_F(Protocol, TheBackKeyClosesAnOpenCatalogueBeforeAnyOtherListener) {
   app.keyDown(runtime::Keyboard::BACK);  // closed: the key goes on
   EXPECT_EQ(later, 1);
   EXPECT_EQ(dismissed, 1);
+}
+
+TEST_F(Protocol, AnswersNestedDeeperThanTheStoresAllowAreFailedAnswersAndTheGamePlaysOn) {
+  // Far under the answer's size cap; copying or writing it out would overflow the stack.
+  const std::string deep = nested(150000);
+  setAnswers(R"({"success":true,"master_id":7,"banners":)" + deep + "}", R"({"total":1,"games":)" + deep + "}",
+             R"({"total":1,"games":[],"x":)" + deep + "}");
+  Quorvel::init("k0k");
+  settle();
+  const std::string refused = "Error: answer nested deeper than 64";
+  EXPECT_EQ(trace.count(refused), 1);
+  EXPECT_EQ(Quorvel::masterId(), 0);
+  EXPECT_TRUE(Quorvel::bannerId().is_null());
+  frames(2 * kFps);  // the catalogue gate opens
+  Quorvel::showMoreGamesApp(stage);
+  settle();
+  EXPECT_EQ(trace.count(refused), 2);
+  Quorvel::show("vertical", 0, 0, 300, 780, stage, 18, 28, 264, 742);
+  frames(3);
+  settle();
+  EXPECT_EQ(trace.count(refused), 3);
+
+  // Up to the limit an answer is taken (the record itself is one level).
+  setAnswers(R"({"success":true,"master_id":7,"x":)" + nested(63) + "}", catalogue(2, 2).dump(),
+             R"({"total":0,"games":[]})");
+  frames(6 * kFps);
+  platform::NetworkMonitor::instance().notifyChange();
+  settle();
+  EXPECT_EQ(Quorvel::masterId(), 7);
+  EXPECT_EQ(trace.count(refused), 3);
 }
 
 TEST_F(Protocol, ValuesAreEncodedButForUnreservedCharactersAndTheComma) {
