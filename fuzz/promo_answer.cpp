@@ -133,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   client->forget();
   client->http->answer = text;
   game::Quorvel::init("00000000000000000000000000000000");
-  client->frames(2);  // the auth answer
+  client->frames(2);   // the auth answer
   client->frames(40);  // the catalogue gate opens after 1.5 s
   game::Quorvel::showMoreGamesApp(client->stage);
   client->frames(2);  // the catalogue answer

@@ -19,7 +19,7 @@ PACKAGES=(
   fonts-thai-tlwg fonts-arabeyes
   sox xvfb xauth
   clang-format clang-tidy
-  libcpp-httplib-dev libspng-dev libturbojpeg0-dev libgif-dev openssl
+  libcpp-httplib-dev libspng-dev libjpeg62-turbo-dev libgif-dev openssl
   clang libclang-rt-14-dev
   appstream desktop-file-utils
 )
@@ -31,7 +31,7 @@ CROSS_LIBRARIES=(
   libsdl2-dev libsdl2-mixer-2.0-0
   libcairo2-dev libpango1.0-dev librsvg2-dev libpixman-1-dev
   libcurl4-openssl-dev libxml2-dev libglib2.0-dev
-  libcups2-dev libspng-dev libturbojpeg0-dev libgif-dev
+  libcups2-dev libspng-dev libjpeg62-turbo-dev libgif-dev
 )
 cross=""
 while [ $# -gt 0 ]; do

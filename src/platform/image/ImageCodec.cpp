@@ -22,6 +22,9 @@ DecodeLimits decodeLimitsOf(const ImageLimits& limits) {
   d.maxHeight = limits.maxHeight;
   d.maxPixels = limits.maxPixels;
   d.maxInputBytes = limits.maxInputBytes;
+  d.fitWidth = limits.fitWidth;
+  d.fitHeight = limits.fitHeight;
+  d.maxWorkingBytes = limits.maxWorkingBytes;
   return d;
 }
 

@@ -10,11 +10,16 @@
 
 namespace platform {
 
+// As DecodeLimits (imagedecode/UntrustedDecode.h): the sizes and bytes an image may have,
+// the size it is wanted at most (0: its own) and the working memory of its decode.
 struct ImageLimits {
   int maxWidth = 4096;
   int maxHeight = 4096;
   std::int64_t maxPixels = 4096LL * 4096LL;
   std::size_t maxInputBytes = 8u * 1024 * 1024;
+  int fitWidth = 0;
+  int fitHeight = 0;
+  std::size_t maxWorkingBytes = 64u * 1024 * 1024;
 };
 
 struct DecodedImage {

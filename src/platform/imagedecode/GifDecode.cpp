@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/imagedecode/DecodeCommon.h"
+#include "platform/imagedecode/PictureRows.h"
 
 namespace platform {
 
@@ -78,26 +79,47 @@ DecodedPixels decodeGif(const std::string& bytes, const DecodeLimits& limits) {
     const ColorMapObject* map = d.ColorMap ? d.ColorMap : g->SColorMap;
     if (!map || !map->Colors || map->ColorCount <= 0) return failure("GIF without a palette");
 
-    DecodedPixels out;
-    out.width = w;
-    out.height = h;
-    out.argb.assign(static_cast<std::size_t>(w) * h, 0u);
-    std::vector<GifPixelType> line(static_cast<std::size_t>(d.Width));
-    auto putRow = [&](int row) {
-      int y = top + row;
-      if (y < 0 || y >= h) return;
-      for (int x = 0; x < d.Width; ++x) {
+    // The frame's rows are gathered as colour indexes (a byte a pixel) when they come
+    // interlaced, and go on as they come otherwise; the picture takes them top to bottom.
+    const std::size_t frameBytes = static_cast<std::size_t>(d.Width) * static_cast<std::size_t>(d.Height);
+    if (d.Interlace && frameBytes > limits.maxWorkingBytes)
+      return failure("interlaced GIF larger than the working memory limit");
+    std::vector<GifPixelType> frame(d.Interlace ? frameBytes : static_cast<std::size_t>(d.Width));
+    std::vector<std::uint32_t> argb(static_cast<std::size_t>(w));
+    int outW = 0, outH = 0;
+    fittedSize(w, h, limits, outW, outH);
+    PictureRows picture(w, h, outW, outH);
+    int next = 0;  // the next row of the picture
+    // The picture's next row, with the frame's row `line` where the frame covers it.
+    auto putRow = [&](const GifPixelType* line) {
+      std::fill(argb.begin(), argb.end(), 0u);
+      for (int x = 0; line && x < d.Width; ++x) {
         int px = left + x;
-        int index = line[static_cast<std::size_t>(x)];
+        int index = line[x];
         if (px < 0 || px >= w || index == transparent || index >= map->ColorCount) continue;
         const GifColorType& c = map->Colors[index];
-        out.argb[static_cast<std::size_t>(y) * w + px] = premultiplied(c.Red, c.Green, c.Blue, 255);
+        argb[static_cast<std::size_t>(px)] = premultiplied(c.Red, c.Green, c.Blue, 255);
       }
+      picture.add(argb.data());
+    };
+    auto frameRow = [&](int y) -> const GifPixelType* {
+      const int row = y - top;
+      if (row < 0 || row >= d.Height) return nullptr;
+      return d.Interlace ? frame.data() + static_cast<std::size_t>(row) * d.Width : frame.data();
     };
     auto readRow = [&](int row) {
       if (stopped(limits)) return std::string(kStopped);
-      if (DGifGetLine(g, line.data(), d.Width) == GIF_ERROR) return gifError("pixels", g->Error);
-      putRow(row);
+      GifPixelType* into = d.Interlace ? frame.data() + static_cast<std::size_t>(row) * d.Width : frame.data();
+      if (DGifGetLine(g, into, d.Width) == GIF_ERROR) return gifError("pixels", g->Error);
+      if (!d.Interlace) {
+        // The rows above the frame, then this one.
+        const int y = top + row;
+        for (; next < std::min(y, h); ++next) putRow(nullptr);
+        if (y == next && y < h) {
+          putRow(into);
+          ++next;
+        }
+      }
       return std::string();
     };
     if (d.Interlace) {
@@ -109,7 +131,11 @@ DecodedPixels decodeGif(const std::string& bytes, const DecodeLimits& limits) {
       for (int row = 0; row < d.Height; ++row)
         if (auto e = readRow(row); !e.empty()) return failure(e);
     }
-    return out;
+    for (; next < h; ++next) {
+      if (stopped(limits)) return failure(kStopped);
+      putRow(d.Interlace ? frameRow(next) : nullptr);
+    }
+    return picture.take();
   }
 }
 

@@ -1,8 +1,10 @@
 // Images from outside: real files of each format decode; crafted ones (palette indexes
 // past the palette, frames outside the picture, sizes over the limits, cut files) fail
 // or decode without touching memory they should not; a decode past its deadline stops.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -76,6 +78,32 @@ std::string gif(int sw, int sh, int colors, int left, int top, int fw, int fh, i
     out += static_cast<char>(block.size()) + block;
   }
   return out + '\0' + ';';
+}
+
+// A PNG of w x h: a tile of one colour with rounded corners on a transparent ground.
+std::string tile(int w, int h) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(s);
+  const double r = std::min(w, h) / 5.0;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
+  cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
+  cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0x33 / 255.0, 0x66 / 255.0, 0xcc / 255.0);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(
+      s,
+      [](void* out, const unsigned char* data, unsigned int n) {
+        static_cast<std::string*>(out)->append(reinterpret_cast<const char*>(data), n);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(s);
+  return png;
 }
 
 std::uint32_t at(const DecodedPixels& p, int x, int y) { return p.argb[static_cast<std::size_t>(y) * p.width + x]; }
@@ -191,6 +219,92 @@ TEST(UntrustedDecode, OversizedDamagedAndUnknownBytesFail) {
     EXPECT_TRUE(p.argb.empty()) << c.what;
     EXPECT_NE(p.error.find(c.errorPart), std::string::npos) << c.what << ": " << p.error;
   }
+}
+
+// A picture larger than wanted never stands at its own size: it comes out fitted, each
+// pixel the average of the area it covers (premultiplied, so a half-transparent edge
+// keeps its colour).
+TEST(UntrustedDecode, APictureLargerThanWantedComesOutFittedWithItsAreasAveraged) {
+  const auto halves = [](int x, int) { return x < 4 ? 0 : 1; };
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int fitW, fitH;
+    int w, h;
+    std::vector<std::uint32_t> firstRow;  // empty: not checked
+  } cases[] = {
+      {"png of 1000 x 600", tile(1000, 600), 280, 280, 280, 168, {}},
+      {"jpeg of 4096 x 4096", promoImage("huge.jpg"), 140, 100, 100, 100, {}},
+      {"jpeg within the fit", promoImage("dino_dig.jpg"), 1000, 1000, 256, 256, {}},
+      {"gif of two halves", gif(8, 4, 2, 0, 0, 8, 4, halves), 2, 2, 2, 1, {0xFF00FF00u, 0xFF28FE00u}},
+      {"the same interlaced", gif(8, 4, 2, 0, 0, 8, 4, halves, -1, true), 2, 2, 2, 1, {0xFF00FF00u, 0xFF28FE00u}},
+      {"a frame below the screen's top", gif(8, 8, 2, 0, 4, 8, 4, halves), 2, 2, 2, 2, {0u, 0u}},
+      {"half transparent",
+       gif(
+           2, 1, 2, 0, 0, 2, 1, [](int x, int) { return x; }, 1),
+       1,
+       1,
+       1,
+       1,
+       {0x80008000u}},
+  };
+  for (const Case& c : cases) {
+    DecodeLimits limits;
+    limits.fitWidth = c.fitW;
+    limits.fitHeight = c.fitH;
+    DecodedPixels p = decodeUntrusted(c.bytes, limits);
+    ASSERT_TRUE(p.ok()) << c.what << ": " << p.error;
+    EXPECT_EQ(p.width, c.w) << c.what;
+    EXPECT_EQ(p.height, c.h) << c.what;
+    EXPECT_EQ(p.argb.size(), static_cast<std::size_t>(c.w) * c.h) << c.what;
+    for (std::size_t x = 0; x < c.firstRow.size(); ++x)
+      EXPECT_EQ(at(p, static_cast<int>(x), 0), c.firstRow[x]) << c.what << " at " << x;
+  }
+  // The rounded tile: a transparent corner, an opaque middle of its colour.
+  DecodeLimits fit;
+  fit.fitWidth = fit.fitHeight = 100;
+  DecodedPixels small = decodeUntrusted(tile(1000, 1000), fit);
+  EXPECT_EQ(at(small, 0, 0), 0u);
+  EXPECT_EQ(at(small, 50, 50), 0xFF3366CCu);
+}
+
+// A progressive JPEG within every size limit can still take seconds (a scan repeated
+// hundreds of times, each walking every coefficient): it is abandoned at its deadline,
+// refused past 500 scans, and refused when its coefficients would pass the working memory.
+TEST(UntrustedDecode, ASlowProgressiveJpegIsAbandonedAtItsDeadline) {
+  const std::string scans = promoImage("scans.jpg");
+  ASSERT_FALSE(scans.empty());
+  DecodeLimits soon;
+  soon.fitWidth = soon.fitHeight = 140;
+  soon.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+  const auto started = std::chrono::steady_clock::now();
+  DecodedPixels late = decodeUntrusted(scans, soon);
+  EXPECT_FALSE(late.ok());
+  EXPECT_NE(late.error.find("time limit"), std::string::npos) << late.error;
+  // Its whole decode takes seconds; abandoned, it ends soon after its deadline.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+
+  // Ten more copies of a scan: past the scan limit (the picture made 64 x 64 in its
+  // header, so that the scans before the limit are quick).
+  const std::size_t second = scans.find("\xff\xda", scans.find("\xff\xda") + 2);
+  const std::size_t third = scans.find("\xff\xda", second + 2), fourth = scans.find("\xff\xda", third + 2);
+  std::string more = scans;
+  for (int i = 0; i < 10; ++i) more.insert(fourth, scans.substr(third, fourth - third));
+  const std::size_t sof = more.find("\xff\xc2");
+  ASSERT_NE(sof, std::string::npos);
+  more.replace(sof + 5, 4, std::string("\0\x40\0\x40", 4));
+  DecodeLimits patient;
+  patient.fitWidth = patient.fitHeight = 140;
+  EXPECT_NE(decodeUntrusted(more, patient).error.find("more than 500 progressive scans"), std::string::npos);
+
+  DecodeLimits tight;
+  tight.maxWorkingBytes = 16u * 1024 * 1024;
+  EXPECT_NE(decodeUntrusted(scans, tight).error.find("working memory"), std::string::npos);
+  DecodeLimits tiny;
+  tiny.maxWorkingBytes = 1000;  // an interlaced frame of 64 x 64 is gathered whole first
+  const std::string interlaced = gif(
+      64, 64, 2, 0, 0, 64, 64, [](int, int) { return 1; }, -1, true);
+  EXPECT_NE(decodeUntrusted(interlaced, tiny).error.find("working memory"), std::string::npos);
 }
 
 TEST(UntrustedDecode, ADecodePastItsDeadlineOrCancelledStops) {
