@@ -175,7 +175,8 @@ int main(int argc, char** argv) {
   const bool hostile = argc > 1 && std::string(argv[1]) == "--hostile";
   const int first = hostile ? 2 : 1;
   if (argc < first + 2) {
-    std::fprintf(stderr, "usage: carwash_promo_art OUT_DIR FILE.svg...\n       carwash_promo_art --hostile OUT_DIR ICON.svg\n");
+    std::fprintf(stderr,
+                 "usage: carwash_promo_art OUT_DIR FILE.svg...\n       carwash_promo_art --hostile OUT_DIR ICON.svg\n");
     return 2;
   }
   const std::string out = argv[first];

@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -103,6 +104,44 @@ json Catalogue::campaignSet(const std::set<std::string>& installed, unsigned rot
                      {"name", g->name}});
   }
   return {{"total", games.size()}, {"games", games}};
+}
+
+Catalogue Catalogue::grown(unsigned count) const {
+  Catalogue out;
+  out.m_clientKeys = m_clientKeys;
+  out.m_imageH = m_imageH;
+  out.m_imageV = m_imageV;
+  if (m_games.empty()) return out;
+  for (unsigned i = 0; i < count; ++i) {
+    const Game& original = m_games[i % m_games.size()];
+    Game g = original;
+    char key[33];
+    std::snprintf(key, sizeof key, "%08x%024x", 0xc0b1e5u, i);
+    g.key = key;
+    g.idGame = 10000 + static_cast<int>(i);
+    g.campaignId = 20000 + static_cast<int>(i);
+    g.title = g.name = "Game " + std::to_string(i);
+    g.icon = "i" + std::to_string(i);
+    g.marketUrl = "market://details?id=g" + std::to_string(i);
+    // Short fields, so that 10 000 of them stay within a client's 2 MiB answer cap.
+    g.iconLastUpdate = "1";
+    g.priority = 1;
+    g.banner = true;
+    out.m_clientKeys.insert(g.key);
+    out.m_drawnAs.push_back(original.icon);
+    out.m_games.push_back(std::move(g));
+  }
+  return out;
+}
+
+std::string Catalogue::iconFileOf(const std::string& stem) const {
+  if (stem.size() < 2 || stem[0] != 'i' || stem.size() > 8) return stem;
+  unsigned n = 0;
+  for (std::size_t i = 1; i < stem.size(); ++i) {
+    if (stem[i] < '0' || stem[i] > '9') return stem;
+    n = n * 10 + static_cast<unsigned>(stem[i] - '0');
+  }
+  return n < m_drawnAs.size() ? m_drawnAs[n] : stem;
 }
 
 std::set<std::string> parseKeyList(const std::string& text) {

@@ -38,11 +38,20 @@ class Catalogue {
   const std::string& bannerImageH() const { return m_imageH; }
   const std::string& bannerImageV() const { return m_imageV; }
 
+  // The studio grown to `count` games: the data folder's games again and again, each copy
+  // with ids, a key, a short title ("Game 17") and store address of its own and an icon
+  // name of its own ("i17"), drawn as the game it copies (see iconFileOf); their fields
+  // are short, so that 10 000 of them fit in an answer of 2 MiB.
+  Catalogue grown(unsigned count) const;
+  // The file stem an icon name is drawn from: a copy's icon name gives its original's.
+  std::string iconFileOf(const std::string& stem) const;
+
  private:
   std::vector<const Game*> promoted(const std::set<std::string>& installed) const;
 
   std::vector<Game> m_games;
   std::set<std::string> m_clientKeys;
+  std::vector<std::string> m_drawnAs;  // of a grown catalogue: game i's original icon
   std::string m_imageH, m_imageV;
 };
 

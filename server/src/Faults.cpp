@@ -35,6 +35,10 @@ const std::pair<Fault, const char*> kFaults[] = {
     {Fault::AnsFalse, "ans-false"},
     {Fault::Bare, "bare"},
     {Fault::Corrupt, "corrupt"},
+    {Fault::Deep, "deep"},
+    {Fault::HugePictures, "huge-pictures"},
+    {Fault::ManyScans, "many-scans"},
+    {Fault::ManyGames, "many-games"},
 };
 
 bool isApi(Route r) {
@@ -93,8 +97,10 @@ bool faultApplies(Route route, Fault fault) {
       return route != Route::Unknown;
     case Fault::NotJson:
     case Fault::SuccessFalse:
+    case Fault::Deep:
       return json;
     case Fault::TotalMismatch:
+    case Fault::ManyGames:
       return listing;
     case Fault::ShortPage:
     case Fault::NoBody:
@@ -103,6 +109,8 @@ bool faultApplies(Route route, Fault fault) {
     case Fault::Bare:
       return route == Route::Consent;
     case Fault::Corrupt:
+    case Fault::HugePictures:
+    case Fault::ManyScans:
       return route == Route::Images;
   }
   return false;

@@ -38,6 +38,10 @@ enum class Fault {
   AnsFalse,       // the consent-zone answer says no consent is needed
   Bare,           // the consent-zone answer says consent is needed, without the bar's texts
   Corrupt,        // an image whose header is right and whose data is damaged
+  Deep,           // a JSON answer with a field nested far deeper than any record (150 000 levels)
+  HugePictures,   // every image a valid 4096 x 4096 picture of its kind, small in bytes
+  ManyScans,      // every image a progressive JPEG of about 500 scans, slow to decode
+  ManyGames,      // the catalogue and every campaign set hold thousands of games (10 000)
 };
 
 const char* routeName(Route route);

@@ -120,7 +120,10 @@ std::string withoutBodyTags(std::string html) {
 }  // namespace
 
 PromoServer::PromoServer(ServerOptions options, Catalogue catalogue, std::string policyHtml)
-    : m_options(std::move(options)), m_catalogue(std::move(catalogue)), m_policy(std::move(policyHtml)) {}
+    : m_options(std::move(options)),
+      m_catalogue(std::move(catalogue)),
+      m_grown(m_catalogue.grown(m_options.manyGames)),
+      m_policy(std::move(policyHtml)) {}
 
 PromoServer::~PromoServer() = default;
 
@@ -301,7 +304,13 @@ void PromoServer::send(Exchange& ex, httplib::Response& res, int status, std::st
 }
 
 void PromoServer::sendJson(Exchange& ex, httplib::Response& res, const json& answer, int status) {
-  send(ex, res, status, answer.dump(), "application/json; charset=utf-8");
+  std::string body = answer.dump();
+  if (ex.fault == Fault::Deep && body.size() > 2 && body[0] == '{') {
+    // Written as text: the library would recurse once per level to write it.
+    const std::size_t n = m_options.deepLevels;
+    body = "{\"nested\":" + std::string(n, '[') + std::string(n, ']') + "," + body.substr(1);
+  }
+  send(ex, res, status, std::move(body), "application/json; charset=utf-8");
 }
 
 std::string PromoServer::baseUrl(const httplib::Request& req) const {
@@ -328,10 +337,15 @@ void PromoServer::handleApi(const httplib::Request& req, httplib::Response& res)
     return sendJson(ex, res, no);
   }
   int extra = ex.fault == Fault::TotalMismatch ? 3 : 0;
+  // Many games: the whole grown catalogue in the list, the whole of it in a campaign set;
+  // the auth answer's first set keeps its usual size (both would pass a client's cap).
+  const bool many = ex.fault == Fault::ManyGames;
+  const Catalogue& games = many ? m_grown : m_catalogue;
+  const unsigned setSize = many ? m_options.manyGames : m_options.bannerGames;
   switch (ex.route) {
     case Route::Auth: {
-      json banners = m_catalogue.campaignSet(installed, m_rotation++, m_options.bannerGames);
-      json moreapps = m_catalogue.catalogueAnswer(installed, baseUrl(req));
+      json banners = games.campaignSet(installed, m_rotation++, m_options.bannerGames);
+      json moreapps = games.catalogueAnswer(installed, baseUrl(req));
       banners["total"] = banners["total"].get<int>() + extra;
       moreapps["total"] = moreapps["total"].get<int>() + extra;
       return sendJson(ex, res,
@@ -346,9 +360,8 @@ void PromoServer::handleApi(const httplib::Request& req, httplib::Response& res)
     }
     case Route::Catalogue:
     case Route::Campaign: {
-      json answer = ex.route == Route::Catalogue
-                        ? m_catalogue.catalogueAnswer(installed, baseUrl(req))
-                        : m_catalogue.campaignSet(installed, m_rotation++, m_options.bannerGames);
+      json answer = ex.route == Route::Catalogue ? games.catalogueAnswer(installed, baseUrl(req))
+                                                 : games.campaignSet(installed, m_rotation++, setSize);
       answer["success"] = true;
       answer["total"] = answer["total"].get<int>() + extra;
       return sendJson(ex, res, answer);
@@ -364,6 +377,12 @@ void PromoServer::handleImage(const httplib::Request& req, httplib::Response& re
   if (ex.fault == Fault::Refuse) return dropConnection(req);
   if (ex.fault == Fault::Hang) return hang(req);
   std::string name = req.matches[1];
+  const std::size_t dot = name.rfind('.');
+  const std::string stem = name.substr(0, dot), ext = dot == std::string::npos ? "" : name.substr(dot);
+  // A grown catalogue's icon is its original's picture.
+  name = m_grown.iconFileOf(stem) + ext;
+  if (ex.fault == Fault::HugePictures) name = ext == ".jpg" || ext == ".jpeg" ? "huge.jpg" : "huge.png";
+  if (ex.fault == Fault::ManyScans) name = "scans.jpg";
   bool found = false;
   std::string bytes = readFile(m_options.imageDir + "/" + name, found);
   if (!found) {

@@ -33,7 +33,9 @@ struct ServerOptions {
   unsigned threads = 64;  // answers served at once (hanging and dripping ones hold one each)
   unsigned dripBytesPerSecond = 4;
   std::size_t oversizedBytes = 32u * 1024 * 1024;
-  double lifetimeSeconds = 0;  // 0: until stopped
+  unsigned deepLevels = 150000;  // nesting of a `deep` answer's extra field
+  unsigned manyGames = 10000;    // games of a `many-games` catalogue and campaign set
+  double lifetimeSeconds = 0;    // 0: until stopped
 };
 
 // The reference promotion server: the promotion API under index.php, the images, the
@@ -69,6 +71,7 @@ class PromoServer {
 
   ServerOptions m_options;
   Catalogue m_catalogue;
+  Catalogue m_grown;  // the catalogue of `many-games`
   std::string m_policy;
   RequestLog m_log;
   std::unique_ptr<httplib::Server> m_server;

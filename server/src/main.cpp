@@ -36,12 +36,14 @@ const char* kUsage =
     "  --threads N            answers served at once (default 64)\n"
     "  --drip-rate N          bytes a second of a slow answer (default 4)\n"
     "  --oversized-bytes N    length of an oversized answer (default 33554432)\n"
+    "  --deep-levels N        nesting of a deep answer's extra field (default 150000)\n"
+    "  --many-games N         games of a many-games catalogue and campaign set (default 10000)\n"
     "  --lifetime S           stop by itself after S seconds (default: never)\n"
     "  --exit-with-parent     stop when the process that started it ends\n"
     "routes: auth catalogue campaign catalogue-click catalogue-impression impression click images\n"
     "        policy consent learn-more\n"
     "modes: refuse hang slow 500 not-json truncated oversized success-false total-mismatch\n"
-    "       short-page no-body ans-false bare corrupt\n"
+    "       short-page no-body ans-false bare corrupt deep huge-pictures many-scans many-games\n"
     "a request may ask for a mode of its own: ?fault=MODE (when the mode applies to its route)\n";
 
 bool number(const std::string& text, double lo, double hi, double& out) {
@@ -107,6 +109,12 @@ bool parse(int argc, char** argv, ServerOptions& o, bool& help, std::string& err
     } else if (name == "--oversized-bytes") {
       if (!num(1, 1e10)) return false;
       o.oversizedBytes = static_cast<std::size_t>(n);
+    } else if (name == "--deep-levels") {
+      if (!num(1, 1e7)) return false;
+      o.deepLevels = static_cast<unsigned>(n);
+    } else if (name == "--many-games") {
+      if (!num(1, 100000)) return false;
+      o.manyGames = static_cast<unsigned>(n);
     } else if (name == "--lifetime") {
       if (!num(0, 1e7)) return false;
       o.lifetimeSeconds = n;

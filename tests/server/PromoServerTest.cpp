@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/image/ImageHeader.h"
 #include "platform/net/impl/CurlHttp.h"
 #include "server/PromoServerProcess.h"
 
@@ -207,7 +208,11 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
     NoBodyTag,
     AnsFalse,
     Bare,
-    Damaged
+    Damaged,
+    Deep,
+    HugePicture,
+    ManyScans,
+    ManyGames
   };
   struct Case {
     const char* fault;
@@ -231,6 +236,12 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
       {"consent=ans-false", "cookie.privacy.php", Seen::AnsFalse},
       {"consent=bare", "cookie.privacy.php", Seen::Bare},
       {"images=corrupt", "images/uploads/dino_dig.png", Seen::Damaged},
+      {"auth=deep", "index.php?r=getAuth/index&key=" + kKey, Seen::Deep},
+      {"consent=deep", "cookie.privacy.php", Seen::Deep},
+      {"images=huge-pictures", "images/uploads/dino_dig.jpg", Seen::HugePicture},
+      {"images=many-scans", "images/uploads/dino_dig.jpg", Seen::ManyScans},
+      {"catalogue=many-games", "index.php?r=campaign/viewMoreapps&key=" + kKey, Seen::ManyGames},
+      {"campaign=many-games", "index.php?r=campaign/view&key=" + kKey, Seen::ManyGames},
   };
   // The faults of one server never share a route, so a few servers cover them all.
   std::vector<std::vector<const Case*>> groups;
@@ -257,10 +268,12 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
     ASSERT_TRUE(server.running()) << server.stderrText();
     for (const Case* c : group) {
       HttpOptions quick = Http::binaryOptions();
-      quick.totalTimeoutMs = 1500;
+      // Faults that never answer end the wait early; the large answers take their time.
+      quick.totalTimeoutMs = c->seen == Seen::NoAnswer ? 1500 : 15000;
       platform::FormFields form = {{"id_game", "1"}};
       bool post = std::string(c->fault).rfind("click=", 0) == 0;
       HttpResult r = fetch(server.url(c->path), quick, post ? &form : nullptr);
+      const json logged = server.requests().back();
       json body = json::parse(r.body, nullptr, false);
       switch (c->seen) {
         case Seen::NoAnswer:
@@ -302,6 +315,53 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
         case Seen::Bare:
           EXPECT_EQ(body, json({{"ans", true}})) << c->fault;
           break;
+        case Seen::Deep: {
+          // The answer as usual, with a field nested 150 000 deep ahead of it.
+          ASSERT_TRUE(r.ok) << c->fault;
+          EXPECT_EQ(r.body.rfind("{\"nested\":" + std::string(150000, '[') + "]", 0), 0u) << c->fault;
+          EXPECT_NE(r.body.find(c->path[0] == 'i' ? "\"success\":true" : "\"ans\":true"), std::string::npos);
+          break;
+        }
+        case Seen::HugePicture:
+        case Seen::ManyScans: {
+          ASSERT_TRUE(r.ok) << c->fault << ": " << r.error;
+          const auto header = platform::readImageHeader(r.body);
+          ASSERT_TRUE(header) << c->fault;
+          EXPECT_EQ(header->width, 4096) << c->fault;
+          EXPECT_EQ(header->height, 4096) << c->fault;
+          EXPECT_LT(r.body.size(), 1u << 20) << "small in bytes";
+          std::size_t scans = 0;
+          for (std::size_t at = r.body.find("\xff\xda"); at != std::string::npos; at = r.body.find("\xff\xda", at + 2))
+            ++scans;
+          if (c->seen == Seen::ManyScans) {
+            EXPECT_EQ(scans, 497u) << "under the decoders' limit of 500";
+            EXPECT_NE(r.body.find("\xff\xc2"), std::string::npos) << "progressive";
+          }
+          const HttpResult png = fetch(server.url("images/uploads/dino_dig.png"), quick);
+          EXPECT_EQ(platform::readImageHeader(png.body)->width, 4096) << c->fault;
+          break;
+        }
+        case Seen::ManyGames: {
+          ASSERT_TRUE(r.ok) << c->fault << ": " << r.error;
+          EXPECT_LT(r.body.size(), 2u << 20) << c->fault << ": within the client's answer cap";
+          ASSERT_EQ(body["games"].size(), 10000u) << c->fault;
+          EXPECT_EQ(body["total"], 10000) << c->fault;
+          std::set<std::string> pairs;
+          for (const json& g : body["games"])
+            pairs.insert(
+                std::to_string(g["campaign_id"].get<int>()) + "_" +
+                (g.contains("id_game") ? std::to_string(g["id_game"].get<int>()) : g["game_id"].get<std::string>()));
+          EXPECT_EQ(pairs.size(), 10000u) << c->fault << ": each game its own";
+          // Each copy's icon is a picture of its own address, drawn as its original.
+          const json& last = body["games"].back();
+          const std::string icon = last.contains("icon_url")
+                                       ? last["icon_url"].get<std::string>()
+                                       : server.url("images/uploads/" + last["icon"].get<std::string>());
+          const HttpResult picture = fetch(icon + "?fault=none", quick);  // whatever the images' fault
+          ASSERT_TRUE(picture.ok) << icon << ": " << picture.error;
+          EXPECT_TRUE(platform::readImageHeader(picture.body)) << icon;
+          break;
+        }
         case Seen::Damaged:
           ASSERT_TRUE(r.ok) << c->fault;
           EXPECT_EQ(r.body.size(), cleanImage.size());
@@ -309,7 +369,7 @@ TEST_F(PromoServer, EachFaultModeFailsTheWayItSays) {
           EXPECT_NE(r.body, cleanImage);
           break;
       }
-      EXPECT_EQ(server.requests().back()["fault"], std::string(c->fault).substr(std::string(c->fault).find('=') + 1));
+      EXPECT_EQ(logged["fault"], std::string(c->fault).substr(std::string(c->fault).find('=') + 1));
     }
     auto stopped = std::chrono::steady_clock::now();
     server.stop();
