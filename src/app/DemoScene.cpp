@@ -176,12 +176,12 @@ NodePtr createDemoScene(const StagePtr& stage) {
     auto artCar = std::dynamic_pointer_cast<MovieClip>(art->getChildByName("car"));
     if (auto btn = art->getChildByName("btn"); btn && artCar) {
       std::weak_ptr<MovieClip> weakArtCar = artCar;
-      btn->on(MouseEvent::CLICK, [weakArtCar](Event&) {
+      runtime::lifelong(btn->on(MouseEvent::CLICK, [weakArtCar](Event&) {
         auto c = weakArtCar.lock();
         if (!c) return;
         c->gotoAndStop(c->currentFrame() % c->totalFrames() + 1);
         trace("[demo] art car on frame " + std::to_string(c->currentFrame()) + " (" + c->currentLabel() + ")");
-      });
+      }));
     }
   } else {
     trace("[demo] the art library has no DemoScene; showing the code-built clips only");
@@ -217,7 +217,7 @@ NodePtr createDemoScene(const StagePtr& stage) {
   button->setY(250);
   std::weak_ptr<MovieClip> weakSwitch = sw;
   std::weak_ptr<DisplayObject> weakRoot = root;
-  button->on(MouseEvent::CLICK, [weakSwitch, weakRoot](Event&) {
+  runtime::lifelong(button->on(MouseEvent::CLICK, [weakSwitch, weakRoot](Event&) {
     auto s = weakSwitch.lock();
     if (!s) return;
     const bool on = s->currentFrame() == 1;
@@ -227,7 +227,7 @@ NodePtr createDemoScene(const StagePtr& stage) {
       if (auto art = r->child<MovieClip>("art")) art->gotoAndStop(on ? "two" : "one");
     }
     trace(std::string("[demo] switch ") + (on ? "on" : "off"));
-  });
+  }));
   root->addChild(button);
 
   auto car = makeCar();
@@ -236,19 +236,19 @@ NodePtr createDemoScene(const StagePtr& stage) {
   car->setY(540);
   std::weak_ptr<Sprite> weakCar = car;
   auto dragging = std::make_shared<bool>(false);
-  car->on(MouseEvent::MOUSE_DOWN, [weakCar, dragging](Event&) {
+  runtime::lifelong(car->on(MouseEvent::MOUSE_DOWN, [weakCar, dragging](Event&) {
     if (auto c = weakCar.lock()) {
       c->startDrag();
       *dragging = true;
     }
-  });
-  stage->on(MouseEvent::MOUSE_UP, [weakCar, dragging](Event&) {
+  }));
+  runtime::lifelong(stage->on(MouseEvent::MOUSE_UP, [weakCar, dragging](Event&) {
     auto c = weakCar.lock();
     if (!c || !*dragging) return;
     *dragging = false;
     c->stopDrag();
     trace("[demo] car dropped at " + std::to_string(std::lround(c->x())) + " " + std::to_string(std::lround(c->y())));
-  });
+  }));
   root->addChild(car);
 
   stage->addChild(root);

@@ -330,12 +330,12 @@ int main(int argc, char** argv) {
     window.backend = backend;
     window.shotAfterFrames = static_cast<int>(2 * stage->frameRate());
     // F5 reads the art again, so an artist sees a changed drawing or timeline at once.
-    runtime::Application::instance().on(runtime::KeyboardEvent::KEY_DOWN, [](runtime::Event& e) {
+    runtime::lifelong(runtime::Application::instance().on(runtime::KeyboardEvent::KEY_DOWN, [](runtime::Event& e) {
       if (auto* k = e.as<runtime::KeyboardEvent>(); k && k->keyCode() == kReloadArtKey) {
         runtime::ClipLibrary::instance().reload();
         runtime::trace("[clips] art reloaded");
       }
-    });
+    }));
     code = platform::runWindow(stage, window);
   }
   return code;

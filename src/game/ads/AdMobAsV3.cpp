@@ -108,11 +108,16 @@ void AdMobAsV3::construct(runtime::Stage& stage, const std::string& androidBanne
   log("initializing AdMob...");
   if (auto s = service.init(androidBannerId, iosBannerId); !s) log("init failed: " + s.error);
   log("AdMob Initialized!");
-  service.addEventListener(AdServiceEvent::FAILED_TO_RECEIVE_AD, Listener::method(this, &AdMobAsV3::onFailedToReceive));
-  service.addEventListener(AdServiceEvent::RECEIVED_AD, Listener::method(this, &AdMobAsV3::onReceived));
-  service.addEventListener(AdServiceEvent::SCREEN_PRESENTED, Listener::method(this, &AdMobAsV3::onScreenPresented));
-  service.addEventListener(AdServiceEvent::SCREEN_DISMISSED, Listener::method(this, &AdMobAsV3::onScreenDismissed));
-  service.addEventListener(AdServiceEvent::LEAVE_APPLICATION, Listener::method(this, &AdMobAsV3::onLeaveApplication));
+  m_serviceListeners += service.addEventListener(AdServiceEvent::FAILED_TO_RECEIVE_AD,
+                                                 Listener::method(this, &AdMobAsV3::onFailedToReceive));
+  m_serviceListeners +=
+      service.addEventListener(AdServiceEvent::RECEIVED_AD, Listener::method(this, &AdMobAsV3::onReceived));
+  m_serviceListeners +=
+      service.addEventListener(AdServiceEvent::SCREEN_PRESENTED, Listener::method(this, &AdMobAsV3::onScreenPresented));
+  m_serviceListeners +=
+      service.addEventListener(AdServiceEvent::SCREEN_DISMISSED, Listener::method(this, &AdMobAsV3::onScreenDismissed));
+  m_serviceListeners += service.addEventListener(AdServiceEvent::LEAVE_APPLICATION,
+                                                 Listener::method(this, &AdMobAsV3::onLeaveApplication));
   service.setChildDirected(childDirected);
   if (testMode) service.enableTestDevices(service.currentTestDeviceIds());
   if (_preloadInterstitial) {
@@ -120,9 +125,9 @@ void AdMobAsV3::construct(runtime::Stage& stage, const std::string& androidBanne
     loadInterstitialAd(false, 0, true);
   }
   auto& app = runtime::Application::instance();
-  app.addEventListener(Event::DEACTIVATE, Listener::method(this, &AdMobAsV3::onDeactivate));
-  app.addEventListener(Event::EXITING, Listener::method(this, &AdMobAsV3::onExiting));
-  app.addEventListener(Event::ACTIVATE, Listener::method(this, &AdMobAsV3::onActivate));
+  m_serviceListeners += app.addEventListener(Event::DEACTIVATE, Listener::method(this, &AdMobAsV3::onDeactivate));
+  m_serviceListeners += app.addEventListener(Event::EXITING, Listener::method(this, &AdMobAsV3::onExiting));
+  m_serviceListeners += app.addEventListener(Event::ACTIVATE, Listener::method(this, &AdMobAsV3::onActivate));
 }
 
 bool AdMobAsV3::isSupported() const { return ads().isSupported(); }

@@ -130,6 +130,8 @@ class AdMobAsV3 : public runtime::EventDispatcher, public std::enable_shared_fro
   std::shared_ptr<runtime::Timer> timer;
   bool m_timerIsWait = false;
   runtime::Connections m_timerListeners;
+  // On the ad service and the application, which outlive this object.
+  runtime::Connections m_serviceListeners;
 
   std::shared_ptr<runtime::MovieClip> m_loadingMc;
   runtime::Connection m_loadingUpdate;

@@ -54,11 +54,12 @@ void RatingPrompt::construct(const Options& o) {
   rating.setLeaveCheck([](std::function<void()> proceed) { AdultGate::ask(std::move(proceed)); });
   rating.setAutoPrompt(false);
   rating.userDidLaunch();
-  runtime::Application::instance().addEventListener(Event::ACTIVATE, Listener::method(this, &RatingPrompt::onActivate));
+  m_serviceListeners += runtime::Application::instance().addEventListener(
+      Event::ACTIVATE, Listener::method(this, &RatingPrompt::onActivate));
   if (Market::getInstance().getCurrentMarket() == "amazon") rating.useAmazonStore();
   for (const char* type : {RatingEvent::RATE, RatingEvent::LATER, RatingEvent::NEVER, RatingEvent::DIALOG_SHOWN,
                            RatingEvent::NETWORK_UNAVAILABLE})
-    rating.addEventListener(type, Listener::method(this, &RatingPrompt::onAnswer));
+    m_serviceListeners += rating.addEventListener(type, Listener::method(this, &RatingPrompt::onAnswer));
 }
 
 void RatingPrompt::onActivate(Event&) { service().userDidLaunch(); }

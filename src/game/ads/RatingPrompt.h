@@ -64,6 +64,8 @@ class RatingPrompt : public std::enable_shared_from_this<RatingPrompt> {
   platform::RatingTexts texts() const;
 
   bool m_supported = false;
+  // On the application and the rating service, which outlive this object.
+  runtime::Connections m_serviceListeners;
 };
 
 }  // namespace game

@@ -5,7 +5,8 @@
 namespace game {
 
 void PrivacyLinkClip::constructed() {
-  addEventListener(runtime::MouseEvent::MOUSE_DOWN, runtime::Listener::method(this, &PrivacyLinkClip::onPress));
+  runtime::lifelong(
+      addEventListener(runtime::MouseEvent::MOUSE_DOWN, runtime::Listener::method(this, &PrivacyLinkClip::onPress)));
 }
 
 void PrivacyLinkClip::onPress(runtime::MouseEvent&) { PrivacyPolicy::INS().show(parent() ? parent()->self() : self()); }

@@ -46,7 +46,9 @@ void GameMain::setServiceHooks(std::unique_ptr<ServiceHooks> hooks) {
 void GameMain::constructed() {
   addFrameScript(1, [this] { firstFrame(); });
   if (onStage()) stageSetup();
-  else addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::onAddedToStage), {.once = true});
+  else
+    runtime::lifelong(
+        addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &GameMain::onAddedToStage), {.once = true}));
 }
 
 void GameMain::onAddedToStage(Event&) { stageSetup(); }
@@ -56,11 +58,11 @@ void GameMain::stageSetup() {
   m_setUp = true;
   if (!INS) INS = this;
   auto self = std::static_pointer_cast<GameMain>(shared_from_this());
-  // The bus lives for the whole process; the root's handlers lapse with it.
+  // The bus lives for the whole process; the root's handlers come off with it.
   auto& bus = API::eventListener();
-  bus.add(GameType::NEXT_GAME, Listener::method(this, &GameMain::onNextGame));
-  bus.add(GameType::SKIP, Listener::method(this, &GameMain::onSkipGame));
-  bus.add(GameType::MORE_GAME, Listener::method(this, &GameMain::onMoreGame));
+  m_busListeners += bus.add(GameType::NEXT_GAME, Listener::method(this, &GameMain::onNextGame));
+  m_busListeners += bus.add(GameType::SKIP, Listener::method(this, &GameMain::onSkipGame));
+  m_busListeners += bus.add(GameType::MORE_GAME, Listener::method(this, &GameMain::onMoreGame));
   EffectManager::init(self);
   TextUpUtis::initContainer(self);
   fillStepList();
@@ -115,10 +117,10 @@ void GameMain::startFrame(const runtime::ClipPtr& given) {
     return m_sequencer.main() ? m_sequencer.main()->getChildByName(name) : nullptr;
   };
   if (auto slider = std::dynamic_pointer_cast<Slider>(findControl("slider"))) {
-    slider->addEventListener(SliderEvent::CHANGE, Listener([](Event& e) {
-                               if (auto* se = e.as<SliderEvent>())
-                                 MusicController::getInstance().setBgSoundVolume(se->value());
-                             }));
+    runtime::lifelong(slider->addEventListener(SliderEvent::CHANGE, Listener([](Event& e) {
+                                                 if (auto* se = e.as<SliderEvent>())
+                                                   MusicController::getInstance().setBgSoundVolume(se->value());
+                                               })));
     slider->setMaximum(1);
     slider->setMinimum(0);
     slider->setSnapInterval(0.05);

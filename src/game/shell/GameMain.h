@@ -76,6 +76,7 @@ class GameMain : public runtime::MovieClip {
   std::unique_ptr<ServiceHooks> m_hooks;
   ChartboostGlue m_chartboostGlue{*this};
   bool m_setUp = false;
+  runtime::Connections m_busListeners;  // on the bus, which outlives the root
 };
 
 }  // namespace game

@@ -71,13 +71,13 @@ void LeaveUi::setUp(runtime::Stage& stage, GameMain& root, int width, int height
     face->setScaleY(_heightRatio);
   }
   auto& app = runtime::Application::instance();
-  app.addEventListener(KeyboardEvent::KEY_DOWN, Listener::method(this, &LeaveUi::onKeyDown));
-  app.addEventListener(Event::DEACTIVATE, Listener::method(this, &LeaveUi::onDeactivate));
-  app.addEventListener(Event::EXITING, Listener::method(this, &LeaveUi::onExiting));
-  app.addEventListener(Event::ACTIVATE, Listener::method(this, &LeaveUi::onActivate));
+  m_appListeners += app.addEventListener(KeyboardEvent::KEY_DOWN, Listener::method(this, &LeaveUi::onKeyDown));
+  m_appListeners += app.addEventListener(Event::DEACTIVATE, Listener::method(this, &LeaveUi::onDeactivate));
+  m_appListeners += app.addEventListener(Event::EXITING, Listener::method(this, &LeaveUi::onExiting));
+  m_appListeners += app.addEventListener(Event::ACTIVATE, Listener::method(this, &LeaveUi::onActivate));
   setVisible(false);
-  addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &LeaveUi::onAdded));
-  addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &LeaveUi::onRemoved));
+  runtime::lifelong(addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &LeaveUi::onAdded)));
+  runtime::lifelong(addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &LeaveUi::onRemoved)));
 }
 
 void LeaveUi::sendNotice(const char* type) {
@@ -136,9 +136,9 @@ void LeaveUi::openLeave() {
   if (auto leave = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(m_leave)) {
     // Adding an equal listener again keeps the first: one reaction per press.
     if (auto yes = leave->getChildByName("leaveui_yes"))
-      yes->addEventListener(MouseEvent::CLICK, Listener::method(this, &LeaveUi::onYes));
+      runtime::lifelong(yes->addEventListener(MouseEvent::CLICK, Listener::method(this, &LeaveUi::onYes)));
     if (auto no = leave->getChildByName("leaveui_no"))
-      no->addEventListener(MouseEvent::CLICK, Listener::method(this, &LeaveUi::onNo));
+      runtime::lifelong(no->addEventListener(MouseEvent::CLICK, Listener::method(this, &LeaveUi::onNo)));
   }
   if (m_leave) m_leave->setVisible(true);
   if (m_resume) m_resume->setVisible(false);
@@ -171,7 +171,7 @@ void LeaveUi::openResume() {
   if (m_leave) m_leave->setVisible(false);
   if (m_resume) {
     m_resume->setVisible(true);
-    m_resume->addEventListener(MouseEvent::CLICK, Listener::method(this, &LeaveUi::onResumeTap));
+    runtime::lifelong(m_resume->addEventListener(MouseEvent::CLICK, Listener::method(this, &LeaveUi::onResumeTap)));
   }
   resumeOn = true;
 }

@@ -58,6 +58,7 @@ class LeaveUi : public runtime::MovieClip {
   double _widthRatio = 1, _heightRatio = 1;
   double _stageWidth = 0, _stageHeight = 0;
   runtime::NodePtr m_resume, m_leave;
+  runtime::Connections m_appListeners;  // on the application, which outlives the dialog
 };
 
 // The leave face's cross: the hand cursor over it.

@@ -30,9 +30,9 @@ void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> s
   m_setPreloaderActive(true);
   timerPreloader = std::make_shared<runtime::Timer>(delaycount * 1000.0, 1);
   m_listeners += timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE,
-                                                  Listener::method(this, &LoadingBar::onTimerDone));
+                                                  Listener::rawMethod(this, &LoadingBar::onTimerDone));
   timerPreloader->start();
-  m_enterFrame = root->addEventListener(Event::ENTER_FRAME, Listener::method(this, &LoadingBar::onEnterFrame));
+  m_enterFrame = root->addEventListener(Event::ENTER_FRAME, Listener::rawMethod(this, &LoadingBar::onEnterFrame));
   m_listeners += m_enterFrame;
 }
 

@@ -58,7 +58,7 @@ void BaseGameStep::onNextClick(Event&) {
   int current = GameMain::INS ? GameMain::INS->currentStep() : -1;
   runtime::trace("current step in BaseGameStep : " + std::to_string(current));
   if (current == 6 && GameMain::INS) {
-    std::weak_ptr<BaseGameStep> weak = weak_from_this();
+    std::weak_ptr<BaseGameStep> weak = weakSelf(this);
     GameMain::INS->hooks().beforeNextAtStep6([weak] {
       if (auto self = weak.lock()) self->leave();
     });

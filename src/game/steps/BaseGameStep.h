@@ -48,7 +48,7 @@ class StepCommon {
 
 // The base of the steps the player drives by pressing and dragging anywhere: a press
 // starts onEnterFrame on every frame until the release.
-class BaseGameStep : public IGameStep, public StepCommon, public std::enable_shared_from_this<BaseGameStep> {
+class BaseGameStep : public IGameStep, public StepCommon {
  public:
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;

@@ -11,7 +11,7 @@ namespace game {
 
 // Car selection: browse six cars left and right, buy locked ones with gold, and leave
 // with Next once the car in view may be driven.
-class GameStep1 : public IGameStep, public std::enable_shared_from_this<GameStep1> {
+class GameStep1 : public IGameStep {
  public:
   static constexpr int kCars = 6;
   static constexpr std::array<int, kCars + 1> kPrice = {0, 0, 0, 1800, 5000, 10000, 50000};

@@ -10,7 +10,7 @@
 namespace game {
 
 // The final step: the dressed car with the gold total, and Replay, Print and More games.
-class GameStep10 : public IGameStep, public std::enable_shared_from_this<GameStep10> {
+class GameStep10 : public IGameStep {
  public:
   static constexpr int kPageWidth = 700;
   static constexpr int kPageHeight = 500;

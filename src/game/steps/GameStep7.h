@@ -10,7 +10,7 @@ namespace game {
 
 // Rubbing three details of the car clean by hand, one area after the other, on the detail
 // view "petHeader": its "innerMC" shows area k on frame k, run by sub-part k.
-class GameStep7 : public NormalBaseGameStep, public std::enable_shared_from_this<GameStep7> {
+class GameStep7 : public NormalBaseGameStep {
  public:
   static constexpr int HIT_NUM = GameStep7_1::kRubs;
   static constexpr int kAreas = 3;

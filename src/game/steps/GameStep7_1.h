@@ -12,9 +12,7 @@ namespace game {
 // One area of the hand-part step: the hand follows the finger, and each brisk rub over
 // the area's target makes the target one tenth more visible. Sends CHANGE for every
 // counted rub and COMPLETE from the tenth on. The variants differ only in the target.
-class GameStep7_1 : public IGameStep,
-                    public runtime::EventDispatcher,
-                    public std::enable_shared_from_this<GameStep7_1> {
+class GameStep7_1 : public IGameStep, public runtime::EventDispatcher {
  public:
   static constexpr int kRubs = 10;
   // A rub counts when the hand moves further than this in a frame (squared: 100).

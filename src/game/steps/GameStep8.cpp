@@ -58,7 +58,7 @@ void GameStep8::play(const runtime::ClipPtr& main) {
 void GameStep8::start() {
   m_runProgress->gotoAndStop(1);
   if (m_introHook) m_showMC->removeHook(*m_introHook);
-  std::weak_ptr<GameStep8> weak = weak_from_this();
+  std::weak_ptr<GameStep8> weak = weakSelf(this);
   m_introHook = m_showMC->onFrame(m_showMC->totalFrames(), [weak] {
     if (auto self = weak.lock()) self->onIntroEnd();
   });
@@ -219,7 +219,7 @@ void GameStep8::hitEnd() {
   stopRun();
   // Releasing a control still counts while the car glows; pressing one does not.
   detachBegins();
-  std::weak_ptr<GameStep8> weak = weak_from_this();
+  std::weak_ptr<GameStep8> weak = weakSelf(this);
   m_glow->glow(m_pet, kGlowPulses, [weak] {
     auto self = weak.lock();
     if (!self) return;

@@ -12,7 +12,7 @@ namespace game {
 // Steering the clean car out along the road: it drives by itself, ever faster, and the
 // up and down controls (or the arrow keys) move it across the lanes past the obstacles.
 // A bump glows the car red and starts the run over after a white fade; the finish pays.
-class GameStep8 : public NormalBaseGameStep, public std::enable_shared_from_this<GameStep8> {
+class GameStep8 : public NormalBaseGameStep {
  public:
   static constexpr double UP_POS = -131;
   static constexpr double DOWN_POS = 131;

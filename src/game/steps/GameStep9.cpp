@@ -215,8 +215,8 @@ bool GameStep9::paletteGesture(bool tap) {
     return true;
   }
   m_drag = std::make_shared<DressItemHelp>();
-  m_drag->addEventListener(ParamEvent::PARAM_EVENT, Listener::method(this, &GameStep9::onChoice));
-  m_drag->addEventListener(Event::CHANGE, Listener::method(this, &GameStep9::onDragChange));
+  runtime::lifelong(m_drag->addEventListener(ParamEvent::PARAM_EVENT, Listener::method(this, &GameStep9::onChoice)));
+  runtime::lifelong(m_drag->addEventListener(Event::CHANGE, Listener::method(this, &GameStep9::onDragChange)));
   m_drag->setData(m_main, m_pet, m_palette, k.partIndex, k.partName, k.className);
   MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
   return true;
@@ -251,7 +251,7 @@ void GameStep9::onWornPress(Event&) {
   m_palettePressed = false;
   if (m_wornDrag) m_wornDrag->dispose();
   m_wornDrag = std::make_shared<DressIngItemHelp>();
-  m_wornDrag->addEventListener(Event::CHANGE, Listener::method(this, &GameStep9::onWornChange));
+  runtime::lifelong(m_wornDrag->addEventListener(Event::CHANGE, Listener::method(this, &GameStep9::onWornChange)));
   m_wornDrag->setData(m_main, m_pet, m_parts[2]);
 }
 

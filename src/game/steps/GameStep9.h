@@ -18,7 +18,7 @@ namespace game {
 // in the palette and puts one on the car by a tap or a drag; the worn topper can be
 // dragged off again. Items 1 to 5 of every type are free, the others are bought with gold
 // once per car. "btnShow" leads on to the final picture.
-class GameStep9 : public IGameStep, public std::enable_shared_from_this<GameStep9> {
+class GameStep9 : public IGameStep {
  public:
   static constexpr int kTypes = 3;
 

@@ -14,7 +14,7 @@ using runtime::MouseEvent;
 void HomeGameStep::play(const runtime::ClipPtr& main) {
   m_stepMC = main->child<runtime::MovieClip>("stepMC");
   if (!m_stepMC) return;
-  std::weak_ptr<HomeGameStep> weak = weak_from_this();
+  std::weak_ptr<HomeGameStep> weak = weakSelf(this);
   m_hook = m_stepMC->onFrame(m_stepMC->totalFrames(), [weak] {
     if (auto self = weak.lock()) self->wirePlay();
   });
@@ -32,7 +32,7 @@ void HomeGameStep::wirePlay() {
 void HomeGameStep::onPlayClick(runtime::Event&) {
   if (m_leaving) return;
   m_leaving = true;
-  std::weak_ptr<HomeGameStep> weak = weak_from_this();
+  std::weak_ptr<HomeGameStep> weak = weakSelf(this);
   auto goOnLater = [weak] {
     if (auto self = weak.lock()) self->goOn();
   };

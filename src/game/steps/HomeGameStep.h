@@ -6,7 +6,7 @@
 namespace game {
 
 // The title step: plays the title animation and waits on its last frame for Play.
-class HomeGameStep : public IGameStep, public std::enable_shared_from_this<HomeGameStep> {
+class HomeGameStep : public IGameStep {
  public:
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;

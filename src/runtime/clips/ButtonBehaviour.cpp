@@ -33,13 +33,13 @@ void makeButton(MovieClip& clip) {
   MovieClip* self = &clip;
   auto state = std::make_shared<ButtonState>();
   auto add = [&](const char* type, int tag, std::function<void(ButtonState&)> change) {
-    clip.addEventListener(
+    lifelong(clip.addEventListener(
         type, Listener(
                   [self, state, change](Event&) {
                     change(*state);
                     showLook(*self, state->pressed && state->over ? "_down" : state->over ? "_over" : "_up");
                   },
-                  self, tag));
+                  self, tag)));
   };
   add(MouseEvent::ROLL_OVER, 1, [](ButtonState& s) { s.over = true; });
   add(MouseEvent::MOUSE_OVER, 2, [](ButtonState& s) { s.over = true; });

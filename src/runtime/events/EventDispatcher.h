@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cassert>
 #include <concepts>
 #include <cstring>
 #include <functional>
@@ -12,6 +13,12 @@
 #include "runtime/geom/Geom.h"
 
 namespace runtime {
+
+// An owner whose member listeners can hold it weakly.
+template <class T>
+concept SharedOwnable = requires(T* owner) {
+  owner->weak_from_this();
+};
 
 // A handler with an identity. Two listeners are equal when they name the same handler:
 // the same owner and member function, or the same explicit key. Equality is what lets a
@@ -27,16 +34,31 @@ class Listener {
   // plus a tag), so that it can be rebuilt and still compare equal.
   Listener(Fn fn, const void* key, int tag = 0);
 
-  // A member function of an owner. An owner that is shared-owned when the listener is made
-  // is held weakly: the listener does not keep it alive and lapses (is skipped and dropped)
-  // once it is gone. Any other owner must take its listeners off before it dies: keep their
-  // connections in a Connections member, which does so when it is destroyed.
+  // A member function of a shared-owned owner (one that derives from
+  // std::enable_shared_from_this and is held by a shared_ptr already: not in its
+  // constructor), held weakly: the listener does not keep it alive and lapses (is skipped
+  // and dropped) once it is gone. An owner of any other kind does not compile here; one
+  // that is not shared-owned yet stops a debug build at once (a release build holds it
+  // by plain pointer, as rawMethod does).
   template <class T, class E>
+  requires SharedOwnable<T>
   static Listener method(T* owner, void (T::*m)(E&)) {
-    if constexpr (requires { owner->weak_from_this(); }) {
-      std::weak_ptr<const void> life = owner->weak_from_this();
-      if (!life.expired()) return bound(owner, m, std::move(life));
-    }
+    std::weak_ptr<const void> life = owner->weak_from_this();
+    assert(!life.expired() && "Listener::method: the owner is not shared-owned yet; make the listener later");
+    if (!life.expired()) return bound(owner, m, std::move(life));
+    return rawMethod(owner, m);
+  }
+  // The same, always held weakly.
+  template <class T, class E>
+  static Listener method(const std::shared_ptr<T>& owner, void (T::*m)(E&)) {
+    return bound(owner.get(), m, std::weak_ptr<const void>(owner));
+  }
+  // A member function of an owner that is not shared-owned (a singleton, a member object
+  // of another), called through a plain pointer: the owner must take the listener off
+  // before it dies, so keep the registration in a Connections member, which does so when
+  // it is destroyed.
+  template <class T, class E>
+  static Listener rawMethod(T* owner, void (T::*m)(E&)) {
     Listener l(
         [owner, m](Event& e) {
           if (auto* ev = e.as<E>()) (owner->*m)(*ev);
@@ -44,11 +66,6 @@ class Listener {
         owner, 0);
     l.setMethodKey(&m, sizeof m);
     return l;
-  }
-  // The same, always held weakly.
-  template <class T, class E>
-  static Listener method(const std::shared_ptr<T>& owner, void (T::*m)(E&)) {
-    return bound(owner.get(), m, std::weak_ptr<const void>(owner));
   }
 
   bool operator==(const Listener& o) const { return m_owner == o.m_owner && m_key == o.m_key; }
@@ -137,6 +154,12 @@ class Connections {
   std::vector<Connection> m_list;
 };
 
+// Drops a registration's handle on purpose, for a listener that goes with the dispatcher
+// it is on and leaves nothing to take off: a node's listener on itself or on a child it
+// owns, or one that reaches nothing that can go. Every other registration keeps its
+// Connection (in a Connections member, or a step's EventMap).
+inline void lifelong(const Connection& registration) { (void)registration; }
+
 // Listeners by type, ordered by priority (higher first, then by order of adding). The
 // same listener (equal, same type and capture flag) is added once; adding it again only
 // keeps the first registration and returns its connection.
@@ -150,12 +173,13 @@ class EventDispatcher {
   EventDispatcher& operator=(const EventDispatcher&) = delete;
   virtual ~EventDispatcher();
 
-  Connection addEventListener(const std::string& type, Listener listener, bool useCapture = false, int priority = 0);
-  Connection addEventListener(const std::string& type, Listener listener, const ListenOptions& options);
+  [[nodiscard]] Connection addEventListener(const std::string& type, Listener listener, bool useCapture = false,
+                                            int priority = 0);
+  [[nodiscard]] Connection addEventListener(const std::string& type, Listener listener, const ListenOptions& options);
   void removeEventListener(const std::string& type, const Listener& listener, bool useCapture = false);
   // Convenience for lambdas.
-  Connection on(const std::string& type, Listener::Fn fn, bool useCapture = false, int priority = 0);
-  Connection on(const std::string& type, Listener::Fn fn, const ListenOptions& options);
+  [[nodiscard]] Connection on(const std::string& type, Listener::Fn fn, bool useCapture = false, int priority = 0);
+  [[nodiscard]] Connection on(const std::string& type, Listener::Fn fn, const ListenOptions& options);
   // Takes off every listener here whose owner (Listener::owner) is `owner`, of every type.
   void removeEventListenersOf(const void* owner);
   void removeAllEventListeners();

@@ -18,9 +18,9 @@ constexpr const char* kEventPrefix = "event:";
 }  // namespace
 
 TextField::TextField() : m_layout(std::make_unique<TextLayout>()) {
-  addEventListener(MouseEvent::CLICK, Listener::method(this, &TextField::onClick));
-  addEventListener(MouseEvent::MOUSE_MOVE, Listener::method(this, &TextField::onPointerMove));
-  addEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &TextField::onRollOut));
+  lifelong(addEventListener(MouseEvent::CLICK, Listener::rawMethod(this, &TextField::onClick)));
+  lifelong(addEventListener(MouseEvent::MOUSE_MOVE, Listener::rawMethod(this, &TextField::onPointerMove)));
+  lifelong(addEventListener(MouseEvent::MOUSE_OUT, Listener::rawMethod(this, &TextField::onRollOut)));
 }
 
 TextField::~TextField() = default;

@@ -115,10 +115,10 @@ unsigned g_nextId = 1;
 unsigned schedule(std::function<void()> fn, double ms, bool once) {
   const unsigned id = g_nextId++;
   auto timer = std::make_shared<Timer>(ms, once ? 1 : 0);
-  timer->on(TimerEvent::TIMER, [id, once, fn = std::move(fn)](Event&) {
+  lifelong(timer->on(TimerEvent::TIMER, [id, once, fn = std::move(fn)](Event&) {
     if (once) callbacks().erase(id);  // the dispatch keeps the timer alive meanwhile
     fn();
-  });
+  }));
   timer->start();
   callbacks().emplace(id, std::move(timer));
   return id;

@@ -96,7 +96,7 @@ TEST_F(HeadlessDriverTest, PressFindsTheDrawnPartOfANode) {
   ring->setX(300);
   ring->setY(300);
   bool pressed = false;
-  ring->on(runtime::MouseEvent::MOUSE_DOWN, [&](runtime::Event&) { pressed = true; });
+  runtime::lifelong(ring->on(runtime::MouseEvent::MOUSE_DOWN, [&](runtime::Event&) { pressed = true; }));
   stage->getChildAt(0)->as<runtime::Sprite>()->addChild(ring);
   auto point = app::driver::pressPoint(*stage, ring);
   ASSERT_TRUE(point);
@@ -137,11 +137,11 @@ TEST_F(HeadlessDriverTest, TouchCommandsHoldSeveralPointsAtOnce) {
   std::vector<std::string> log;
   for (const char* type : {runtime::TouchEvent::TOUCH_BEGIN, runtime::TouchEvent::TOUCH_MOVE,
                            runtime::TouchEvent::TOUCH_END, runtime::TouchEvent::TOUCH_CANCEL}) {
-    stage->on(type, [&log](runtime::Event& e) {
+    runtime::lifelong(stage->on(type, [&log](runtime::Event& e) {
       auto* t = e.as<runtime::TouchEvent>();
       log.push_back(e.type() + " " + std::to_string(t->touchPointID()) + " " +
                     std::to_string(static_cast<int>(t->stageX())));
-    });
+    }));
   }
   EXPECT_EQ(run("touch 1 down 100 100\ntouch 2 down btnToggle\ntouch 1 move 300 100\ntouch 1 up\n"
                 "touch 0 down 50 50\nrelease\ntouch 3 down 10 10\ntouch 2 cancel\ndeactivate\n"),

@@ -39,7 +39,8 @@ class AdControllerTest : public GameWorld {
   void make(AdOutcome preload = AdOutcome::noFill(), bool played = true) {
     ads().plan(preload);
     controller = AdMobAsV3::create(*stage, "banner", "interstitial", "", "", true);
-    for (const auto& type : kinds) controller->on(type, [this](runtime::Event& e) { events.push_back(e.type()); });
+    for (const auto& type : kinds)
+      runtime::lifelong(controller->on(type, [this](runtime::Event& e) { events.push_back(e.type()); }));
     if (played) AdMobAsV3::playStarted();
     seconds(7.1);
     events.clear();
@@ -132,7 +133,7 @@ TEST_F(AdControllerTest, AnAdStillOnItsWayGetsTheOverlaysThreeSecondsThenFailsAn
 TEST_F(AdControllerTest, AFailureWhileTheOverlayRunsEndsTheWaitAndTakesTheOverlayAway) {
   ads().plan(AdOutcome::fail("Network error"));
   controller = AdMobAsV3::create(*stage, "banner", "interstitial");
-  controller->on(AdMobAsV3::FAILED_LOAD, [this](runtime::Event& e) { events.push_back(e.type()); });
+  runtime::lifelong(controller->on(AdMobAsV3::FAILED_LOAD, [this](runtime::Event& e) { events.push_back(e.type()); }));
   AdMobAsV3::playStarted();
   controller->showInterstitialAd(true);  // the preload is still on its way
   ASSERT_TRUE(overlay());

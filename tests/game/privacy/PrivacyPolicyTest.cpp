@@ -82,7 +82,7 @@ TEST_F(Viewer, StandsOverEverythingAtTheStagesScaleAndKeepsPressesToItself) {
   int heardBelow = 0;
   auto below = box(0, 0, 1024, 680);
   root->addChild(below);
-  below->on(runtime::MouseEvent::MOUSE_DOWN, [&](runtime::Event&) { ++heardBelow; });
+  runtime::lifelong(below->on(runtime::MouseEvent::MOUSE_DOWN, [&](runtime::Event&) { ++heardBelow; }));
   viewer().show(root);
   auto& v = viewer();
   EXPECT_EQ(v.parent(), stage.get());

@@ -132,7 +132,7 @@ TEST_F(Banner, ANewShowUsesTheSetFetchedByTheLastAndReportsAgain) {
   showVertical();
   EXPECT_EQ(impressions().size(), 1u);
   int dismissed = 0;
-  Quorvel::DISPACHER().on(Quorvel::MOREAPPS_DISMISSED, [&](runtime::Event&) { ++dismissed; });
+  runtime::lifelong(Quorvel::DISPACHER().on(Quorvel::MOREAPPS_DISMISSED, [&](runtime::Event&) { ++dismissed; }));
   showVertical();  // the campaign answer of the first showing: two games
   EXPECT_EQ(impressions(), (std::vector<std::string>{"70_100", "70_100"}));
   frames(2 * (5 * kFps + 1));

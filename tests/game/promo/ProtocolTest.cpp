@@ -199,7 +199,7 @@ TEST_F(Protocol, TotalZeroDisablesTheCatalogueAndClosesIt) {
             "/index.php?r=sendData/moreappsImpression&id_campaigns=70_100,71_101,72_102&master_id=42&device_id=" +
                 Quorvel::deviceId());
   int dismissed = 0;
-  Quorvel::DISPACHER().on(Quorvel::MOREAPPS_DISMISSED, [&](runtime::Event&) { ++dismissed; });
+  runtime::lifelong(Quorvel::DISPACHER().on(Quorvel::MOREAPPS_DISMISSED, [&](runtime::Event&) { ++dismissed; }));
   json a = auth;
   a["moreapps"] = catalogue(0, 3);
   setAuth(a);
@@ -227,9 +227,9 @@ TEST_F(Protocol, ACatalogueRowTapDispatchesOpensTheStoreAndReportsInThatOrder) {
   Quorvel::init("k0k");
   settle();
   std::vector<std::string> order;
-  Quorvel::DISPACHER().on(Quorvel::MOREAPPS_CLICKED, [&](runtime::Event&) {
+  runtime::lifelong(Quorvel::DISPACHER().on(Quorvel::MOREAPPS_CLICKED, [&](runtime::Event&) {
     order.push_back("clicked:" + platform::UrlOpener::instance().lastOpened());
-  });
+  }));
   auto entry = Quorvel::catalogue()->getGameInfo(1);
   ASSERT_TRUE(entry);
   Quorvel::catalogueClicked(*entry);

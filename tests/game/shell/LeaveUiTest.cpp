@@ -23,7 +23,7 @@ class LeaveUiTest : public GameRun {
     ASSERT_TRUE(dialog);
     for (const char* type : {LeaveUi::EVENT_LEAVE_OPEN, LeaveUi::EVENT_RESUME_OPEN, LeaveUi::EVENT_RESUME_CLOSE,
                              LeaveUi::EVENT_LEAVE_CLOSE})
-      dialog->on(type, [this](runtime::Event& e) { notices.push_back(e.type()); });
+      runtime::lifelong(dialog->on(type, [this](runtime::Event& e) { notices.push_back(e.type()); }));
   }
   runtime::NodePtr face(const char* name) const { return dialog->getChildByName(name); }
   runtime::NodePtr button(const char* name) const {
@@ -76,7 +76,7 @@ TEST_F(LeaveUiTest, BackOpensTheLeaveFaceNoTakesItAwayAndTheSoundIsLeftAlone) {
   EXPECT_EQ(stage->getChildAt(stage->numChildren() - 1), dialog) << "on top of the stage";
   EXPECT_EQ(notices, (std::vector<std::string>{LeaveUi::EVENT_LEAVE_OPEN, LeaveUi::EVENT_LEAVE_OPEN}));
   int nos = 0;
-  dialog->on(runtime::Event::REMOVED_FROM_STAGE, [&](runtime::Event&) { ++nos; });
+  runtime::lifelong(dialog->on(runtime::Event::REMOVED_FROM_STAGE, [&](runtime::Event&) { ++nos; }));
   tap(button("leaveui_no"));
   EXPECT_FALSE(up());
   EXPECT_EQ(nos, 1) << "one reaction per press, whatever the openings";

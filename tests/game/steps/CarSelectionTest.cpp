@@ -44,10 +44,10 @@ class CarSelectionTest : public GameWorld {
  protected:
   void SetUp() override {
     GameWorld::SetUp();
-    API::eventListener().add(GameType::NEXT_GAME, [this](const BusEvent&) { ++nextSent; });
-    API::eventListener().add(GameType::EFFECT, [this](const BusEvent& e) {
+    runtime::lifelong(API::eventListener().add(GameType::NEXT_GAME, [this](const BusEvent&) { ++nextSent; }));
+    runtime::lifelong(API::eventListener().add(GameType::EFFECT, [this](const BusEvent& e) {
       effects.push_back(e.data.toText() + "/" + e.dataType.value_or(""));
-    });
+    }));
     main = std::make_shared<MovieClip>(std::make_shared<Timeline>());
     stage->addChild(main);
     strip = std::make_shared<MovieClip>(std::make_shared<Timeline>());
@@ -72,10 +72,10 @@ class CarSelectionTest : public GameWorld {
     gold = std::make_shared<runtime::TextField>();
     gold->setName("txtGold");
     main->addChild(gold);
-    step.play(main);
+    step->play(main);
   }
   void TearDown() override {
-    step.dispose();
+    step->dispose();
     GameWorld::TearDown();
   }
   void tap(const std::string& name) {
@@ -91,7 +91,7 @@ class CarSelectionTest : public GameWorld {
 
   runtime::ClipPtr main, strip;
   std::shared_ptr<runtime::TextField> gold;
-  GameStep1 step;
+  std::shared_ptr<GameStep1> step = std::make_shared<GameStep1>();  // shared-owned, as the sequencer makes it
   int nextSent = 0;
   std::vector<std::string> effects;
 };
@@ -177,8 +177,8 @@ TEST_F(CarSelectionTest, BoughtCarsOutsideTheCarNumbersUnlockNothing) {
   // 2^32 + 4 would wrap to car 4 as an int; 1e300 has no int at all.
   ShareObjectManager::getInstance().setShareData("LOCK",
                                                  nlohmann::json::array({4294967300ULL, 1e300, -1, 3.0, "5", nullptr}));
-  step.dispose();
-  step.play(main);
+  step->dispose();
+  step->play(main);
   EXPECT_FALSE(grey("car3"));
   EXPECT_FALSE(strip->getChildByName("lock3")->visible());
   for (const char* car : {"car4", "car5", "car6"}) EXPECT_TRUE(grey(car)) << car;
@@ -192,22 +192,22 @@ TEST_F(CarSelectionTest, BrowsingWrapsBothWaysOntoMatchingPictures) {
     return static_cast<int>(std::lround(local / GameStep1::kSpacing)) + 1;
   };
   tap("btnLeft");
-  EXPECT_EQ(step.index(), 1);
+  EXPECT_EQ(step->index(), 1);
   EXPECT_EQ(centreCar(), 1);
   tap("btnLeft");
-  EXPECT_EQ(step.index(), 6);
+  EXPECT_EQ(step->index(), 6);
   // Right after the shift, the view shows the copy of car 1: the same picture as before.
   EXPECT_DOUBLE_EQ(512 - strip->x(), 6 * GameStep1::kSpacing);
   EXPECT_EQ(centreCar(), 6);
   tap("btnRight");
-  EXPECT_EQ(step.index(), 1);
+  EXPECT_EQ(step->index(), 1);
   EXPECT_DOUBLE_EQ(512 - strip->x(), -GameStep1::kSpacing);  // the copy of car 6
   EXPECT_EQ(centreCar(), 1);
 }
 
 TEST_F(CarSelectionTest, NextOnAnUnboughtCarDoesNothing) {
   for (int i = 0; i < 3; ++i) tap("btnRight");  // car 5
-  EXPECT_EQ(step.index(), 5);
+  EXPECT_EQ(step->index(), 5);
   tap("btnNext");
   EXPECT_EQ(nextSent, 0);
   EXPECT_EQ(DataVo::petNo, 1);

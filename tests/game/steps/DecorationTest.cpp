@@ -44,9 +44,9 @@ class DecorationTest : public GameRun {
     if (HasFatalFailure()) return;
     startSteps();
     if (HasFatalFailure()) return;
-    API::eventListener().add(GameType::EFFECT, [this](const BusEvent& e) {
+    runtime::lifelong(API::eventListener().add(GameType::EFFECT, [this](const BusEvent& e) {
       effects.push_back(e.data.toText() + "/" + e.dataType.value_or(""));
-    });
+    }));
     ShareObjectManager::getInstance().setShareData("SCROE", 250);
     visit(4);
   }

@@ -60,33 +60,33 @@ class StepBaseTest : public GameWorld {
 };
 
 TEST_F(StepBaseTest, TheEndOfAStepShowsOnceAndMeasuresTheTimeOnce) {
-  OpenStep step;
-  step.play(main);
+  auto step = std::make_shared<OpenStep>();
+  step->play(main);
   EXPECT_FALSE(next->visible());
   for (int i = 0; i < 24 * 3; ++i) runtime::Runtime::instance().frame();
-  step.showNext();
+  step->showNext();
   EXPECT_TRUE(next->visible());
-  EXPECT_EQ(step.costTime(), 3);
+  EXPECT_EQ(step->costTime(), 3);
   EXPECT_TRUE(MusicController::getInstance().isActive("pop"));
   MusicController::getInstance().stopSound("pop");
   for (int i = 0; i < 24 * 2; ++i) runtime::Runtime::instance().frame();
-  step.showNext();
-  EXPECT_EQ(step.costTime(), 3);
+  step->showNext();
+  EXPECT_EQ(step->costTime(), 3);
   EXPECT_FALSE(MusicController::getInstance().isActive("pop"));  // no second pop
-  step.showProgessBar();
-  EXPECT_FALSE(step.barShown());
-  step.dispose();
-  step.dispose();
+  step->showProgessBar();
+  EXPECT_FALSE(step->barShown());
+  step->dispose();
+  step->dispose();
 }
 
 TEST_F(StepBaseTest, GoldIsAddedToTheStoreAndShown) {
-  OpenStep step;
-  step.play(main);
+  auto step = std::make_shared<OpenStep>();
+  step->play(main);
   EXPECT_EQ(gold->text(), "0");
-  step.setScroe(200);
+  step->setScroe(200);
   EXPECT_EQ(ShareObjectManager::getInstance().getShareData("SCROE"), 200);
   EXPECT_EQ(gold->text(), "200");
-  step.setScroe(80, false);
+  step->setScroe(80, false);
   EXPECT_EQ(gold->text(), "280");
   EXPECT_EQ(traces, std::vector<std::string>{});  // the gold sound exists
 }

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "game/support/GameWorld.h"
+#include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/ShareObjectManager.h"
+#include "game/webgame/type/GameType.h"
 #include "runtime/events/EventDispatcher.h"
+#include "runtime/input/Application.h"
 #include "runtime/time/Timer.h"
 #include "runtime/tween/Tween.h"
 
 namespace game {
 namespace {
-
-using StepDisposeTest = GameRun;
 
 // What is registered or running in the whole process: a disposed step leaves it as it was.
 struct Leftovers {
@@ -65,6 +66,30 @@ const StepVisit kVisits[] = {
     {10, {}, {"pet"}},
 };
 
+class StepDisposeTest : public GameRun {
+ protected:
+  // What the player does on a visit: its taps in turn, then its scrub. Once the step is
+  // gone, the nodes it made are gone too: `again` passes over them.
+  void act(const StepVisit& visit, bool again = false) {
+    for (const auto& path : visit.taps) {
+      if (path.empty()) {
+        frames(40);
+        continue;
+      }
+      if (again && !find(path)) continue;
+      tap(find(path));
+      frames(2);
+    }
+    if (visit.scrub.empty() || (again && !find(visit.scrub))) return;
+    auto r = find(visit.scrub)->getBounds(stage.get());
+    stage->pointerDown(0, {r.x + r.width / 4, r.y + r.height / 2});
+    frames(3);
+    stage->pointerMove(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
+    frames(3);
+    stage->pointerUp(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
+  }
+};
+
 TEST_F(StepDisposeTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed) {
   startSteps();
   root->sequencer().openStep()->dispose();  // the visits below stand in for the sequencer
@@ -79,22 +104,7 @@ TEST_F(StepDisposeTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed)
     ASSERT_TRUE(step);
     step->play(main);
     frames(72);  // the title's animation ends and wires Play
-    for (const auto& path : visit.taps) {
-      if (path.empty()) {
-        frames(40);
-        continue;
-      }
-      tap(find(path));
-      frames(2);
-    }
-    if (!visit.scrub.empty()) {
-      auto r = find(visit.scrub)->getBounds(stage.get());
-      stage->pointerDown(0, {r.x + r.width / 4, r.y + r.height / 2});
-      frames(3);
-      stage->pointerMove(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
-      frames(3);
-      stage->pointerUp(0, {r.x + r.width * 3 / 4, r.y + r.height / 2});
-    }
+    act(visit);
     EXPECT_NE(leftovers(), before);  // the visit did wire and start things
     frames(72);                      // what the player started runs out
     step->dispose();
@@ -104,6 +114,47 @@ TEST_F(StepDisposeTest, EveryStepLeavesNoListenerTimerOrTweenBehindOnceDisposed)
     EXPECT_EQ(leftovers(), before);
   }
 }
+
+// A step that goes without its dispose (the run ends with it open) is not kept alive by
+// its listeners, and what they listened to reaches none of them afterwards: the same
+// taps, presses, frames and keys find nothing of it to call. Each step in a run of its
+// own, since what an undisposed step leaves on its frame is the next one's surprise.
+class UndisposedStepTest : public StepDisposeTest, public ::testing::WithParamInterface<StepVisit> {};
+
+TEST_P(UndisposedStepTest, DestroyedWithItsListenersOnItHearsNothingAfterwards) {
+  const StepVisit& visit = GetParam();
+  startSteps();
+  root->sequencer().openStep()->dispose();
+  ShareObjectManager::getInstance().setShareData("SCROE", 2000);
+  auto main = root->mainClip();
+  int sent = 0;
+  runtime::Connections bus;
+  for (const char* type : {GameType::NEXT_GAME, GameType::SKIP, GameType::MORE_GAME})
+    bus += API::eventListener().add(type, [&](const BusEvent&) { ++sent; });
+  main->gotoAndStop(visit.index + 1);
+  frames(72);
+  auto step = root->sequencer().make(visit.index);
+  ASSERT_TRUE(step);
+  step->play(main);
+  frames(72);
+  act(visit);
+  const std::size_t registered = runtime::EventDispatcher::registrationCount();
+  std::weak_ptr<IGameStep> watch = step;
+  step.reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_LT(runtime::EventDispatcher::registrationCount(), registered);  // its listeners went with it
+  sent = 0;
+  act(visit, true);
+  for (const char* next : {"btnNext", "btnShow", "btnReplay"})
+    if (auto button = main->getChildByName(next); button && button->visible()) tap(button);
+  runtime::Application::instance().keyDown(runtime::Keyboard::BACK);
+  runtime::Application::instance().keyUp(runtime::Keyboard::BACK);
+  frames(72);
+  EXPECT_EQ(sent, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, UndisposedStepTest, ::testing::ValuesIn(kVisits),
+                         [](const auto& info) { return "step" + std::to_string(info.param.index); });
 
 }  // namespace
 }  // namespace game

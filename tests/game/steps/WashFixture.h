@@ -40,7 +40,8 @@ class WashFixture : public GameWorld {
     runtime::Random::instance().seed(1);
     registerGameClasses();
     ASSERT_TRUE(runtime::ClipLibrary::instance().load(artLibrary()));
-    API::eventListener().add("effect", [this](const BusEvent& e) { effects.push_back(e.data.toText()); });
+    effectListener +=
+        API::eventListener().add("effect", [this](const BusEvent& e) { effects.push_back(e.data.toText()); });
     main = std::make_shared<runtime::MovieClip>(std::make_shared<runtime::Timeline>());
     stage->addChild(main);
     pet = car("pet");
@@ -119,6 +120,7 @@ class WashFixture : public GameWorld {
   std::shared_ptr<runtime::Sprite> layer;
   std::shared_ptr<runtime::Shape> next;
   std::vector<std::string> effects;
+  runtime::Connections effectListener;  // on the bus, which outlives the fixture
 };
 
 }  // namespace game

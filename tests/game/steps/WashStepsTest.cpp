@@ -63,22 +63,22 @@ TEST_F(WashSteps, BoxesCountOnePerFrameOnOrOffTheFoamAreaAndTheBarShowsWithTheFi
   box(pet, 300, 80);
   for (int i = 0; i < 7; ++i) box(pet, 5 + 45 * i, 150);  // ten boxes: eight on the counter to go
   tool<Sponge>("Sponge", "sponge");
-  GameStep2 step;
-  step.play(main);
+  auto step = std::make_shared<GameStep2>();
+  step->play(main);
   auto bar = main->child<ProgressBar>("progressBar");
   press(at(230, 110));  // over both overlapping boxes, off the foam
   frames(1);
-  EXPECT_EQ(step.boxCounter(), 3);
+  EXPECT_EQ(step->boxCounter(), 3);
   EXPECT_EQ(bubbles(), 0u);
   EXPECT_FALSE(bar->visible());
   frames(1);
-  EXPECT_EQ(step.boxCounter(), 6);
-  EXPECT_EQ(step.boxesLeft(), 8u);
+  EXPECT_EQ(step->boxCounter(), 6);
+  EXPECT_EQ(step->boxesLeft(), 8u);
   move(at(50, 110));
   frames(1);
   EXPECT_EQ(bubbles(), 1u);
   EXPECT_TRUE(bar->visible());
-  step.dispose();
+  step->dispose();
 }
 
 // Each step is finished in its first pressed frame after exactly so many whole seconds.
@@ -177,8 +177,8 @@ TEST_F(WashSteps, FullSprayFadesABubbleInTenTicksWetsStainsStartsDripsAndEndsAtO
   auto drip = mark<Drip>(pet, "Drip", 205, 90);
   auto dry = mark<Waterstain>(pet, "Waterstain", 380, 20);  // not under the spray
   tool<Shower>("Shower", "shower");
-  GameStep3 step;
-  step.play(main);
+  auto step = std::make_shared<GameStep3>();
+  step->play(main);
   EXPECT_EQ(sprayed->alpha(), 1);
   EXPECT_EQ(stain->alpha(), 0);
   auto running = stain->child<runtime::MovieClip>("a")->child<runtime::MovieClip>("a");
@@ -206,21 +206,21 @@ TEST_F(WashSteps, FullSprayFadesABubbleInTenTicksWetsStainsStartsDripsAndEndsAtO
   frames(5);
   EXPECT_EQ(stain->alpha(), 1);  // done: stays fully visible
   EXPECT_EQ(dry->alpha(), 0);
-  EXPECT_FALSE(step.ended());  // 60 far bubbles left
+  EXPECT_FALSE(step->ended());  // 60 far bubbles left
   EXPECT_EQ(main->child<ProgressBar>("progressBar")->value(), 10);
   for (std::size_t i = 0; i + 1 < far.size(); ++i) far[i]->removeFromParent();
-  step.dispose();
+  step->dispose();
 
   // A step that starts with one bubble in its list ends at the first pressed frame.
-  GameStep3 again;
+  auto again = std::make_shared<GameStep3>();
   for (int i = 0; i < 60; ++i) layer->addChild(std::make_shared<runtime::Shape>());
-  again.play(main);
-  EXPECT_EQ(again.bubblesLeft(), 1u);
+  again->play(main);
+  EXPECT_EQ(again->bubblesLeft(), 1u);
   release();
   press(at(200, 0));
   frames(1);
-  EXPECT_TRUE(again.ended());
-  again.dispose();
+  EXPECT_TRUE(again->ended());
+  again->dispose();
 }
 
 TEST_F(WashSteps, TowelDriesStainsUnderItsPadAndWipesDripsWithAnyPart) {
@@ -241,14 +241,14 @@ TEST_F(WashSteps, TowelDriesStainsUnderItsPadAndWipesDripsWithAnyPart) {
     for (int i = 0; i < c.stains; ++i) stains.push_back(mark<Waterstain>(pet, "Waterstain", spot(i).x, spot(i).y));
     auto drip = mark<Drip>(pet, "Drip", spot(0).x + 70, spot(0).y);
     tool<Towel>("Towel", "towel");
-    GameStep4 step;
-    step.play(main);
+    auto step = std::make_shared<GameStep4>();
+    step->play(main);
     auto bar = main->child<ProgressBar>("progressBar");
     EXPECT_EQ(bar->total(), c.total);
     for (auto& s : stains) EXPECT_EQ(s->alpha(), 1);
     press(at(spot(0).x, spot(0).y));
     int n = 0;
-    while (!step.ended() && n < 200) {
+    while (!step->ended() && n < 200) {
       const runtime::Point p = spot(n / 5);  // on to the next stain once one is dry
       move(at(p.x, p.y));
       frames(1);
@@ -260,7 +260,7 @@ TEST_F(WashSteps, TowelDriesStainsUnderItsPadAndWipesDripsWithAnyPart) {
         EXPECT_EQ(stains[1]->alpha(), 1) << "under the towel, not under its pad";
       }
     }
-    EXPECT_TRUE(step.ended());
+    EXPECT_TRUE(step->ended());
     EXPECT_EQ(n, c.framesToDry);
     if (c.stains) {
       EXPECT_EQ(stains[0]->alpha(), 0);
@@ -268,15 +268,15 @@ TEST_F(WashSteps, TowelDriesStainsUnderItsPadAndWipesDripsWithAnyPart) {
     if (c.stains == 10) {
       EXPECT_GT(stains[9]->alpha(), 0);  // the last one still a little wet
     }
-    step.dispose();
+    step->dispose();
     TearDown();
   }
 }
 
 TEST_F(WashSteps, AnIdleToolWigglesAfterFourSecondsUntilTheFirstPress) {
   auto sponge = tool<Sponge>("Sponge", "sponge");
-  GameStep2 step;
-  step.play(main);
+  auto step = std::make_shared<GameStep2>();
+  step->play(main);
   auto turned = [&](int n) {
     bool any = false;
     for (int i = 0; i < n; ++i) {
@@ -293,7 +293,7 @@ TEST_F(WashSteps, AnIdleToolWigglesAfterFourSecondsUntilTheFirstPress) {
   EXPECT_EQ(sponge->rotation(), 0);
   release();
   EXPECT_FALSE(turned(24 * 12));  // the first press ends the hint for good
-  step.dispose();
+  step->dispose();
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ class AdServiceContract : public platformtest::StageRun {
   void SetUp() override {
     StageRun::SetUp();
     for (const char* type : kEvents) note(service, type);
-    service.on(AdServiceEvent::FAILED_TO_RECEIVE_AD,
-               [this](runtime::Event& e) { reason = static_cast<AdServiceEvent&>(e).reason; });
+    runtime::lifelong(service.on(AdServiceEvent::FAILED_TO_RECEIVE_AD,
+                                 [this](runtime::Event& e) { reason = static_cast<AdServiceEvent&>(e).reason; }));
     ASSERT_TRUE(service.init("banner-unit", ""));
   }
   // The next request fills, whatever the implementation does unless told.
@@ -138,7 +138,8 @@ TYPED_TEST(AdServiceContract, TheBackKeyClosesTheAdOnceItsCloseButtonIsUpAndTheG
   this->service.showPendingInterstitial();
   this->frames(1);
   int gameKeys = 0;
-  runtime::Application::instance().on(runtime::KeyboardEvent::KEY_DOWN, [&](runtime::Event&) { ++gameKeys; });
+  runtime::lifelong(
+      runtime::Application::instance().on(runtime::KeyboardEvent::KEY_DOWN, [&](runtime::Event&) { ++gameKeys; }));
   runtime::Application::instance().keyDown(runtime::Keyboard::BACK);
   ASSERT_TRUE(this->service.screen()) << "too early to close";
   this->seconds(3.1);
@@ -175,7 +176,8 @@ TYPED_TEST(AdServiceContract, ABannerStandsAtTheTopOrBottomCentreAndReportsItsPi
   platform::Device::overrides().screenHeight = 480;
   this->willFill();
   runtime::Rect got;
-  this->service.on(AdServiceEvent::RECEIVED_AD, [&](runtime::Event& e) { got = static_cast<AdServiceEvent&>(e).rect; });
+  runtime::lifelong(this->service.on(AdServiceEvent::RECEIVED_AD,
+                                     [&](runtime::Event& e) { got = static_cast<AdServiceEvent&>(e).rect; }));
   ASSERT_TRUE(this->service.showBanner(AdService::BANNER, AdService::Vertical::Bottom));
   this->seconds(1.1);
   EXPECT_EQ(got.width, 320);
@@ -213,9 +215,9 @@ class ScriptedAds : public platformtest::StageRun {};
 TEST_F(ScriptedAds, TheNetworkHasNoFillUntilToldAndThenAnswersInOrder) {
   platform::ScriptedAdService service;
   std::vector<std::string> answers;
-  service.on(AdServiceEvent::FAILED_TO_RECEIVE_AD,
-             [&](runtime::Event& e) { answers.push_back(static_cast<AdServiceEvent&>(e).reason); });
-  service.on(AdServiceEvent::RECEIVED_AD, [&](runtime::Event&) { answers.push_back("filled"); });
+  runtime::lifelong(service.on(AdServiceEvent::FAILED_TO_RECEIVE_AD,
+                               [&](runtime::Event& e) { answers.push_back(static_cast<AdServiceEvent&>(e).reason); }));
+  runtime::lifelong(service.on(AdServiceEvent::RECEIVED_AD, [&](runtime::Event&) { answers.push_back("filled"); }));
   ASSERT_TRUE(service.init("banner-unit", ""));
   auto load = [&](double wait) {
     service.loadInterstitial("interstitial-unit", false, "");

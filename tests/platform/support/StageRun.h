@@ -30,7 +30,7 @@ class StageRun : public ::testing::Test {
     runtime::Runtime::instance().init(stage, true);
     auto& app = runtime::Application::instance();
     for (const char* type : {runtime::Event::ACTIVATE, runtime::Event::DEACTIVATE})
-      app.on(type, [this](runtime::Event& e) { happened.push_back(e.type()); });
+      runtime::lifelong(app.on(type, [this](runtime::Event& e) { happened.push_back(e.type()); }));
   }
   void TearDown() override {
     platform::HouseAds::setLeaveCheck(nullptr);
@@ -56,7 +56,7 @@ class StageRun : public ::testing::Test {
   }
   // Notes an event of a dispatcher by its type, beside the lifecycle events.
   void note(runtime::EventDispatcher& d, const char* type) {
-    d.on(type, [this](runtime::Event& e) { happened.push_back(e.type()); });
+    runtime::lifelong(d.on(type, [this](runtime::Event& e) { happened.push_back(e.type()); }));
   }
 
   runtime::StagePtr stage;

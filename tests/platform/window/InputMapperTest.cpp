@@ -55,19 +55,19 @@ class InputMapperTest : public ::testing::Test {
     pad->graphics().endFill();
     stage->addChild(pad);
     for (const char* type : {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP}) {
-      pad->on(type, [this](Event& e) {
+      runtime::lifelong(pad->on(type, [this](Event& e) {
         auto* m = e.as<MouseEvent>();
         log.push_back(e.type() + " " + std::to_string(static_cast<int>(m->stageX())) + "," +
                       std::to_string(static_cast<int>(m->stageY())));
-      });
+      }));
     }
     for (const char* type : {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_END, TouchEvent::TOUCH_CANCEL}) {
-      pad->on(type, [this](Event& e) {
+      runtime::lifelong(pad->on(type, [this](Event& e) {
         log.push_back(e.type() + " #" + std::to_string(e.as<TouchEvent>()->touchPointID()));
-      });
+      }));
     }
     for (const char* type : {Event::ACTIVATE, Event::DEACTIVATE, Event::EXITING}) {
-      Application::instance().on(type, [this](Event& e) { log.push_back(e.type()); });
+      runtime::lifelong(Application::instance().on(type, [this](Event& e) { log.push_back(e.type()); }));
     }
   }
   void TearDown() override {

@@ -34,9 +34,9 @@ TEST_P(WindowLoopBackends, ShowsTheStageStretchedAndEndsWhenTheGameExits) {
   halves->graphics().endFill();
   stage->addChild(halves);
   int frames = 0;
-  halves->on(runtime::Event::ENTER_FRAME, [&](runtime::Event&) {
+  runtime::lifelong(halves->on(runtime::Event::ENTER_FRAME, [&](runtime::Event&) {
     if (++frames == 4) runtime::Application::instance().exit();
-  });
+  }));
   runtime::Runtime::instance().init(stage, false);
 
   const auto shot =

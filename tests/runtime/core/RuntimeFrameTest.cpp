@@ -38,9 +38,9 @@ TEST_F(FrameLoop, OneFrameRunsPumpsQueueTimersStageThenTweens) {
   auto& rt = Runtime::instance();
   auto node = std::make_shared<Sprite>();
   stage->addChild(node);
-  node->on(Event::ENTER_FRAME, [&](Event&) { log.push_back("enterFrame"); });
+  runtime::lifelong(node->on(Event::ENTER_FRAME, [&](Event&) { log.push_back("enterFrame"); }));
   auto timer = std::make_shared<Timer>(1, 1);
-  timer->on(TimerEvent::TIMER, [&](Event&) { log.push_back("timer"); });
+  runtime::lifelong(timer->on(TimerEvent::TIMER, [&](Event&) { log.push_back("timer"); }));
   timer->start();
   TweenOptions o;
   o.onUpdate = [&] { log.push_back("tween"); };
@@ -72,7 +72,7 @@ TEST_F(FrameLoop, RealClockIsReadOnceAtEachFrameStartAndNeverGoesBack) {
   rt.init(stage, false);
   EXPECT_FALSE(Clock::instance().isVirtual());
   std::vector<double> seen;
-  stage->on(Event::ENTER_FRAME, [&](Event&) { seen.push_back(Clock::instance().now()); });
+  runtime::lifelong(stage->on(Event::ENTER_FRAME, [&](Event&) { seen.push_back(Clock::instance().now()); }));
   auto pump = rt.addPump([&] { seen.push_back(Clock::instance().now()); });
   rt.frame();
   rt.frame();
@@ -90,9 +90,9 @@ TEST_F(FrameLoop, FailingHandlersAreTracedAndTheFrameGoesOn) {
   auto bad = rt.addPump([] { throw std::runtime_error("pump broke"); });
   EventLoop::instance().post([] { throw 42; });
   auto timer = std::make_shared<Timer>(1, 1);
-  timer->on(TimerEvent::TIMER, [](Event&) { throw std::logic_error("timer broke"); });
+  runtime::lifelong(timer->on(TimerEvent::TIMER, [](Event&) { throw std::logic_error("timer broke"); }));
   timer->start();
-  stage->on(Event::ENTER_FRAME, [&](Event&) { log.push_back("enterFrame"); });
+  runtime::lifelong(stage->on(Event::ENTER_FRAME, [&](Event&) { log.push_back("enterFrame"); }));
   rt.frame();
   rt.removePump(bad);
   EXPECT_EQ(traced, (std::vector<std::string>{"Error: pump broke", "Error: unknown error", "Error: timer broke"}));

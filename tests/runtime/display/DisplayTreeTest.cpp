@@ -36,9 +36,9 @@ TEST(DisplayTree, StageNoticesReachEveryNodeParentFirst) {
     for (const char* t : {Event::ADDED, Event::REMOVED, Event::ADDED_TO_STAGE, Event::REMOVED_FROM_STAGE}) {
       std::string type = t;
       DisplayObject* raw = n.get();
-      n->addEventListener(type, Listener([&log, raw, type](Event& e) {
-                            if (e.currentTarget() == raw) log.push_back(type + ":" + raw->name());
-                          }));
+      runtime::lifelong(n->addEventListener(type, Listener([&log, raw, type](Event& e) {
+                                              if (e.currentTarget() == raw) log.push_back(type + ":" + raw->name());
+                                            })));
     }
   }
   stage->addChild(a);
@@ -56,8 +56,8 @@ TEST(DisplayTree, NodeAddedDuringAddedToStageIsToldOnce) {
   auto a = named("a");
   auto late = named("late");
   int lateTold = 0;
-  late->addEventListener(Event::ADDED_TO_STAGE, Listener([&](Event&) { ++lateTold; }));
-  a->addEventListener(Event::ADDED_TO_STAGE, Listener([&](Event&) { a->addChild(late); }));
+  runtime::lifelong(late->addEventListener(Event::ADDED_TO_STAGE, Listener([&](Event&) { ++lateTold; })));
+  runtime::lifelong(a->addEventListener(Event::ADDED_TO_STAGE, Listener([&](Event&) { a->addChild(late); })));
   stage->addChild(a);
   EXPECT_EQ(lateTold, 1);
 }

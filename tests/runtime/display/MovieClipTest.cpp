@@ -189,8 +189,8 @@ TEST_F(ClipOnStage, TickOrderIsAdvanceThenEnterFrameThenScriptsParentsFirst) {
   auto child = std::make_shared<MovieClip>(tl);
   clip->addChild(child);
   std::vector<std::string> log;
-  clip->addEventListener(Event::ENTER_FRAME,
-                         Listener([&](Event&) { log.push_back("enter@" + std::to_string(clip->currentFrame())); }));
+  runtime::lifelong(clip->addEventListener(
+      Event::ENTER_FRAME, Listener([&](Event&) { log.push_back("enter@" + std::to_string(clip->currentFrame())); })));
   clip->addFrameScript(2, [&] { log.push_back("parent2"); });
   child->addFrameScript(2, [&] { log.push_back("child2"); });
   // Both show frame 1 with pending frame-1 actions: that tick holds them on frame 1.

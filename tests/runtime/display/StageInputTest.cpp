@@ -33,9 +33,9 @@ struct Input : ::testing::Test {
     for (const char* t : types) {
       std::string type = t;
       DisplayObject* raw = n.get();
-      n->addEventListener(type, Listener([this, raw, type](Event& e) {
-                            if (e.target() == raw) log.push_back(type + ":" + raw->name());
-                          }));
+      runtime::lifelong(n->addEventListener(type, Listener([this, raw, type](Event& e) {
+                                              if (e.target() == raw) log.push_back(type + ":" + raw->name());
+                                            })));
     }
   }
 };
@@ -47,7 +47,7 @@ TEST_F(Input, ClickOnTheSameNodeReleaseOutsideOffIt) {
   record(a, {MouseEvent::MOUSE_DOWN, MouseEvent::MOUSE_UP, MouseEvent::CLICK, MouseEvent::RELEASE_OUTSIDE});
   record(b, {MouseEvent::MOUSE_UP, MouseEvent::CLICK});
   int stageUps = 0;
-  stage->addEventListener(MouseEvent::MOUSE_UP, Listener([&](Event&) { ++stageUps; }));
+  runtime::lifelong(stage->addEventListener(MouseEvent::MOUSE_UP, Listener([&](Event&) { ++stageUps; })));
   stage->pointerDown(0, {50, 50});
   stage->pointerUp(0, {60, 60});
   EXPECT_EQ(log, (std::vector<std::string>{"mouseDown:a", "mouseUp:a", "click:a"}));
@@ -126,8 +126,8 @@ TEST_F(Input, OverAndOutBubbleRollsDoNot) {
   panel->addChild(knob);
   stage->addChild(panel);
   int panelOver = 0, panelRoll = 0;
-  panel->addEventListener(MouseEvent::MOUSE_OVER, Listener([&](Event&) { ++panelOver; }));
-  panel->addEventListener(MouseEvent::ROLL_OVER, Listener([&](Event&) { ++panelRoll; }));
+  runtime::lifelong(panel->addEventListener(MouseEvent::MOUSE_OVER, Listener([&](Event&) { ++panelOver; })));
+  runtime::lifelong(panel->addEventListener(MouseEvent::ROLL_OVER, Listener([&](Event&) { ++panelRoll; })));
   stage->pointerMove(0, {55, 55});
   EXPECT_EQ(panelOver, 1);  // the knob's over, bubbling
   EXPECT_EQ(panelRoll, 1);  // its own roll over, once
@@ -146,10 +146,10 @@ TEST_F(Input, RawTouchGivesEachControlItsOwnBeginAndEnd) {
   record(down, {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_END, TouchEvent::TOUCH_TAP, MouseEvent::MOUSE_DOWN,
                 MouseEvent::MOUSE_UP});
   std::vector<int> ids;
-  down->addEventListener(TouchEvent::TOUCH_BEGIN, Listener([&](Event& e) {
-                           ids.push_back(e.as<TouchEvent>()->touchPointID());
-                           EXPECT_FALSE(e.as<TouchEvent>()->isPrimaryTouchPoint());
-                         }));
+  runtime::lifelong(down->addEventListener(TouchEvent::TOUCH_BEGIN, Listener([&](Event& e) {
+                                             ids.push_back(e.as<TouchEvent>()->touchPointID());
+                                             EXPECT_FALSE(e.as<TouchEvent>()->isPrimaryTouchPoint());
+                                           })));
   stage->pointerDown(0, {50, 50});
   stage->pointerDown(1, {50, 250});
   stage->pointerUp(0, {50, 50});
@@ -179,10 +179,10 @@ TEST_F(Input, TouchLiftedOffItsNodeEndsThereAndReleasesOutsideAtTheStart) {
     for (const char* type : {TouchEvent::TOUCH_END, TouchEvent::TOUCH_RELEASE_OUTSIDE, TouchEvent::TOUCH_CANCEL}) {
       DisplayObject* raw = n.get();
       std::string t = type;
-      n->addEventListener(
-          type, Listener([&heard, raw, t](Event& e) {
-            heard.push_back(t + ":" + raw->name() + ":" + std::to_string(e.as<TouchEvent>()->touchPointID()));
-          }));
+      runtime::lifelong(n->addEventListener(type, Listener([&heard, raw, t](Event& e) {
+                                              heard.push_back(t + ":" + raw->name() + ":" +
+                                                              std::to_string(e.as<TouchEvent>()->touchPointID()));
+                                            })));
     }
   stage->setName("stage");
   stage->pointerDown(2, {50, 50});
@@ -209,10 +209,10 @@ TEST_F(Input, CancelledTouchesTellTheirNodesAndEndThePress) {
               MouseEvent::RELEASE_OUTSIDE});
   record(down, {TouchEvent::TOUCH_CANCEL, TouchEvent::TOUCH_END});
   std::vector<int> atStage;
-  stage->addEventListener(TouchEvent::TOUCH_CANCEL,
-                          Listener([&](Event& e) { atStage.push_back(e.as<TouchEvent>()->touchPointID()); }));
+  runtime::lifelong(stage->addEventListener(
+      TouchEvent::TOUCH_CANCEL, Listener([&](Event& e) { atStage.push_back(e.as<TouchEvent>()->touchPointID()); })));
   int stageUps = 0;
-  stage->addEventListener(MouseEvent::MOUSE_UP, Listener([&](Event&) { ++stageUps; }));
+  runtime::lifelong(stage->addEventListener(MouseEvent::MOUSE_UP, Listener([&](Event&) { ++stageUps; })));
   stage->pointerDown(0, {50, 50});
   stage->pointerDown(3, {50, 250});
   EXPECT_EQ(stage->touchesDown(), (std::vector<int>{0, 3}));
@@ -244,11 +244,12 @@ TEST_F(Input, LocalCoordinatesAreRelativeToTheCurrentTarget) {
   auto a = button("a", 100, 40, 100, 100);
   stage->addChild(a);
   double lx = 0, ly = 0, stageLx = 0;
-  a->addEventListener(MouseEvent::MOUSE_DOWN, Listener([&](Event& e) {
-                        lx = e.as<MouseEvent>()->localX();
-                        ly = e.as<MouseEvent>()->localY();
-                      }));
-  stage->addEventListener(MouseEvent::MOUSE_DOWN, Listener([&](Event& e) { stageLx = e.as<MouseEvent>()->localX(); }));
+  runtime::lifelong(a->addEventListener(MouseEvent::MOUSE_DOWN, Listener([&](Event& e) {
+                                          lx = e.as<MouseEvent>()->localX();
+                                          ly = e.as<MouseEvent>()->localY();
+                                        })));
+  runtime::lifelong(stage->addEventListener(MouseEvent::MOUSE_DOWN,
+                                            Listener([&](Event& e) { stageLx = e.as<MouseEvent>()->localX(); })));
   stage->pointerDown(0, {130, 50});
   EXPECT_DOUBLE_EQ(lx, 30);
   EXPECT_DOUBLE_EQ(ly, 10);
@@ -310,9 +311,9 @@ TEST_F(Input, EnterFrameReachesListenersOnAndOffTheStage) {
   auto elsewhere = std::make_shared<Sprite>();
   otherStage->addChild(elsewhere);
   int onCount = 0, offCount = 0, elsewhereCount = 0;
-  on->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) { ++onCount; }));
-  off->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) { ++offCount; }));
-  elsewhere->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) { ++elsewhereCount; }));
+  runtime::lifelong(on->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) { ++onCount; })));
+  runtime::lifelong(off->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) { ++offCount; })));
+  runtime::lifelong(elsewhere->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) { ++elsewhereCount; })));
   stage->advanceFrame();
   EXPECT_EQ(onCount, 1);
   EXPECT_EQ(offCount, 1);
@@ -326,7 +327,9 @@ TEST_F(Input, EnterFrameReachesListenersOnAndOffTheStage) {
 class SelfTicking : public Sprite {
  public:
   int ticks = 0;
-  SelfTicking() { addEventListener(Event::ENTER_FRAME, Listener::method(this, &SelfTicking::tick)); }
+  SelfTicking() {
+    runtime::lifelong(addEventListener(Event::ENTER_FRAME, Listener::rawMethod(this, &SelfTicking::tick)));
+  }
   void tick(Event&) { ++ticks; }
 };
 
@@ -343,8 +346,9 @@ TEST_F(Input, ListenerRemovingAnotherNodesEnterFrameStopsIt) {
   auto a = std::make_shared<Sprite>(), b = std::make_shared<Sprite>();
   int bRuns = 0;
   Listener bl([&](Event&) { ++bRuns; });
-  a->addEventListener(Event::ENTER_FRAME, Listener([&](Event&) { b->removeEventListener(Event::ENTER_FRAME, bl); }));
-  b->addEventListener(Event::ENTER_FRAME, bl);
+  runtime::lifelong(a->addEventListener(Event::ENTER_FRAME,
+                                        Listener([&](Event&) { b->removeEventListener(Event::ENTER_FRAME, bl); })));
+  runtime::lifelong(b->addEventListener(Event::ENTER_FRAME, bl));
   stage->advanceFrame();
   EXPECT_EQ(bRuns, 0);
 }
@@ -353,11 +357,11 @@ TEST(Application, KeysLifecycleAndExitOnce) {
   auto& app = Application::instance();
   app.resetForTest();
   std::vector<std::string> log;
-  app.addEventListener(KeyboardEvent::KEY_DOWN, Listener([&](Event& e) {
-                         log.push_back("down" + std::to_string(e.as<KeyboardEvent>()->keyCode()));
-                       }));
-  app.addEventListener(Event::DEACTIVATE, Listener([&](Event&) { log.push_back("deactivate"); }));
-  app.addEventListener(Event::EXITING, Listener([&](Event&) { log.push_back("exiting"); }));
+  runtime::lifelong(app.addEventListener(KeyboardEvent::KEY_DOWN, Listener([&](Event& e) {
+                                           log.push_back("down" + std::to_string(e.as<KeyboardEvent>()->keyCode()));
+                                         })));
+  runtime::lifelong(app.addEventListener(Event::DEACTIVATE, Listener([&](Event&) { log.push_back("deactivate"); })));
+  runtime::lifelong(app.addEventListener(Event::EXITING, Listener([&](Event&) { log.push_back("exiting"); })));
   app.keyDown(Keyboard::BACK);
   app.deactivate();
   EXPECT_FALSE(app.active());

@@ -34,14 +34,14 @@ struct Chain : ::testing::Test {
 };
 
 TEST_F(Chain, CaptureTargetBubbleInOrderWithPriorities) {
-  root->addEventListener("ping", logger("cap"), true);
-  mid->addEventListener("ping", logger("cap"), true);
-  leaf->addEventListener("ping", logger("low"), false, 0);
-  leaf->addEventListener("ping", logger("high"), false, 5);
-  leaf->addEventListener("ping", logger("low2"), false, 0);
-  leaf->addEventListener("ping", logger("capOnTarget"), true);  // capture listeners skip the target
-  mid->addEventListener("ping", logger("bub"));
-  root->addEventListener("ping", logger("bub"));
+  runtime::lifelong(root->addEventListener("ping", logger("cap"), true));
+  runtime::lifelong(mid->addEventListener("ping", logger("cap"), true));
+  runtime::lifelong(leaf->addEventListener("ping", logger("low"), false, 0));
+  runtime::lifelong(leaf->addEventListener("ping", logger("high"), false, 5));
+  runtime::lifelong(leaf->addEventListener("ping", logger("low2"), false, 0));
+  runtime::lifelong(leaf->addEventListener("ping", logger("capOnTarget"), true));  // capture listeners skip the target
+  runtime::lifelong(mid->addEventListener("ping", logger("bub")));
+  runtime::lifelong(root->addEventListener("ping", logger("bub")));
   Event e("ping", true);
   EXPECT_TRUE(leaf->dispatchEvent(e));
   EXPECT_EQ(log, (std::vector<std::string>{"cap@root:1", "cap@mid:1", "high@leaf:2", "low@leaf:2", "low2@leaf:2",
@@ -50,41 +50,41 @@ TEST_F(Chain, CaptureTargetBubbleInOrderWithPriorities) {
 }
 
 TEST_F(Chain, NonBubblingEventStillCapturesButDoesNotBubble) {
-  root->addEventListener("ping", logger("cap"), true);
-  root->addEventListener("ping", logger("bub"));
-  leaf->addEventListener("ping", logger("t"));
+  runtime::lifelong(root->addEventListener("ping", logger("cap"), true));
+  runtime::lifelong(root->addEventListener("ping", logger("bub")));
+  runtime::lifelong(leaf->addEventListener("ping", logger("t")));
   Event e("ping", false);
   leaf->dispatchEvent(e);
   EXPECT_EQ(log, (std::vector<std::string>{"cap@root:1", "t@leaf:2"}));
 }
 
 TEST_F(Chain, StopPropagationFinishesTheNodeStopImmediateDoesNot) {
-  mid->addEventListener("ping", Listener([&](Event& e) {
-                          log.push_back("a");
-                          e.stopPropagation();
-                        }));
-  mid->addEventListener("ping", logger("b"));
-  root->addEventListener("ping", logger("never"));
+  runtime::lifelong(mid->addEventListener("ping", Listener([&](Event& e) {
+                                            log.push_back("a");
+                                            e.stopPropagation();
+                                          })));
+  runtime::lifelong(mid->addEventListener("ping", logger("b")));
+  runtime::lifelong(root->addEventListener("ping", logger("never")));
   Event e("ping", true);
   leaf->dispatchEvent(e);
   EXPECT_EQ(log, (std::vector<std::string>{"a", "b@mid:3"}));
 
   log.clear();
-  leaf->addEventListener("pong", Listener([&](Event& ev) {
-                           log.push_back("first");
-                           ev.stopImmediatePropagation();
-                         }),
-                         false, 1);
-  leaf->addEventListener("pong", logger("never"));
-  root->addEventListener("pong", logger("never"), true, 0);
-  root->addEventListener("pong", Listener([&](Event&) { log.push_back("capture"); }), true, 1);
+  runtime::lifelong(leaf->addEventListener("pong", Listener([&](Event& ev) {
+                                             log.push_back("first");
+                                             ev.stopImmediatePropagation();
+                                           }),
+                                           false, 1));
+  runtime::lifelong(leaf->addEventListener("pong", logger("never")));
+  runtime::lifelong(root->addEventListener("pong", logger("never"), true, 0));
+  runtime::lifelong(root->addEventListener("pong", Listener([&](Event&) { log.push_back("capture"); }), true, 1));
   Event p("pong", true);
   leaf->dispatchEvent(p);
   EXPECT_EQ(log, (std::vector<std::string>{"capture", "never@root:1", "first"}));
 }
 
 TEST_F(Chain, PreventDefaultOnlyWhenCancelable) {
-  leaf->addEventListener("ping", Listener([](Event& e) { e.preventDefault(); }));
+  runtime::lifelong(leaf->addEventListener("ping", Listener([](Event& e) { e.preventDefault(); })));
   Event plain("ping", true, false);
   EXPECT_TRUE(leaf->dispatchEvent(plain));
   Event cancelable("ping", true, true);
@@ -107,8 +107,8 @@ TEST(EventDispatcher, ListenerRemovedDuringDispatchIsNotCalledAfterwards) {
         d.removeEventListener("x", second);
       },
       &log, 1);
-  d.addEventListener("x", self);
-  d.addEventListener("x", second);
+  runtime::lifelong(d.addEventListener("x", self));
+  runtime::lifelong(d.addEventListener("x", second));
   Event e("x");
   d.dispatchEvent(e);
   d.dispatchEvent(e);
@@ -120,13 +120,13 @@ TEST(EventDispatcher, ListenerAddedDuringDispatchRunsFromTheNextDispatch) {
   EventDispatcher d;
   int late = 0;
   bool added = false;
-  d.on("x", [&](Event&) {
+  runtime::lifelong(d.on("x", [&](Event&) {
     if (!added) {
       added = true;
-      d.on(
-          "x", [&](Event&) { ++late; }, false, 10);
+      runtime::lifelong(d.on(
+          "x", [&](Event&) { ++late; }, false, 10));
     }
-  });
+  }));
   Event e("x");
   d.dispatchEvent(e);
   EXPECT_EQ(late, 0);
@@ -143,18 +143,18 @@ struct Owner {
 TEST(EventDispatcher, MethodListenersHaveIdentityAndDuplicatesAreDropped) {
   EventDispatcher d;
   Owner o;
-  d.addEventListener("x", Listener::method(&o, &Owner::onPing));
-  d.addEventListener("x", Listener::method(&o, &Owner::onPing), false, 7);  // same: kept once
-  d.addEventListener("x", Listener::method(&o, &Owner::onPong));            // other method
-  d.addEventListener("x", Listener::method(&o, &Owner::onPing), true);      // capture: separate
+  runtime::lifelong(d.addEventListener("x", Listener::rawMethod(&o, &Owner::onPing)));
+  runtime::lifelong(d.addEventListener("x", Listener::rawMethod(&o, &Owner::onPing), false, 7));  // same: kept once
+  runtime::lifelong(d.addEventListener("x", Listener::rawMethod(&o, &Owner::onPong)));            // other method
+  runtime::lifelong(d.addEventListener("x", Listener::rawMethod(&o, &Owner::onPing), true));      // capture: separate
   Event e("x");
   d.dispatchEvent(e);
   EXPECT_EQ(o.heard, 2);
-  EXPECT_FALSE(Listener::method(&o, &Owner::onPing) == Listener::method(&o, &Owner::onPong));
-  d.removeEventListener("x", Listener::method(&o, &Owner::onPing));
-  d.removeEventListener("x", Listener::method(&o, &Owner::onPong));
+  EXPECT_FALSE(Listener::rawMethod(&o, &Owner::onPing) == Listener::rawMethod(&o, &Owner::onPong));
+  d.removeEventListener("x", Listener::rawMethod(&o, &Owner::onPing));
+  d.removeEventListener("x", Listener::rawMethod(&o, &Owner::onPong));
   EXPECT_TRUE(d.hasEventListener("x"));  // the capture registration is still there
-  d.removeEventListener("x", Listener::method(&o, &Owner::onPing), true);
+  d.removeEventListener("x", Listener::rawMethod(&o, &Owner::onPing), true);
   EXPECT_FALSE(d.hasEventListener("x"));
 }
 
@@ -172,7 +172,7 @@ TEST(EventDispatcher, KeyedAndFreshListenersCompare) {
 TEST(EventDispatcher, WeakListenerLapsesWhenItsOwnerDies) {
   EventDispatcher d;
   auto owner = std::make_shared<Owner>();
-  d.addEventListener("x", Listener::method(owner, &Owner::onPing));
+  runtime::lifelong(d.addEventListener("x", Listener::method(owner, &Owner::onPing)));
   Event e("x");
   d.dispatchEvent(e);
   EXPECT_EQ(owner->heard, 1);
@@ -184,7 +184,7 @@ TEST(EventDispatcher, WeakListenerLapsesWhenItsOwnerDies) {
   d.dispatchEvent(e);  // skipped and dropped, no crash
   // A new owner at the same key may register again.
   auto next = std::make_shared<Owner>();
-  d.addEventListener("x", Listener::method(next, &Owner::onPing));
+  runtime::lifelong(d.addEventListener("x", Listener::method(next, &Owner::onPing)));
   d.dispatchEvent(e);
   EXPECT_EQ(next->heard, 1);
 }
@@ -193,9 +193,9 @@ TEST(Connection, NamesOneRegistrationAndTakesItOffOnce) {
   const std::size_t before = EventDispatcher::registrationCount();
   auto d = std::make_unique<EventDispatcher>();
   Owner o;
-  Connection first = d->addEventListener("x", Listener::method(&o, &Owner::onPing));
-  Connection again = d->addEventListener("x", Listener::method(&o, &Owner::onPing), false, 7);
-  Connection capture = d->addEventListener("x", Listener::method(&o, &Owner::onPing), true);
+  Connection first = d->addEventListener("x", Listener::rawMethod(&o, &Owner::onPing));
+  Connection again = d->addEventListener("x", Listener::rawMethod(&o, &Owner::onPing), false, 7);
+  Connection capture = d->addEventListener("x", Listener::rawMethod(&o, &Owner::onPing), true);
   EXPECT_TRUE(first == again);  // the second add kept the first registration
   EXPECT_FALSE(first == capture);
   EXPECT_FALSE(first == Connection());
@@ -208,8 +208,8 @@ TEST(Connection, NamesOneRegistrationAndTakesItOffOnce) {
   d->dispatchEvent(e);
   EXPECT_EQ(o.heard, 0);  // the capture registration never hears its own target
   first.disconnect();     // gone already: nothing happens
-  d->addEventListener("x", Listener::method(&o, &Owner::onPing));
-  d->removeEventListener("x", Listener::method(&o, &Owner::onPing));
+  runtime::lifelong(d->addEventListener("x", Listener::rawMethod(&o, &Owner::onPing)));
+  d->removeEventListener("x", Listener::rawMethod(&o, &Owner::onPing));
   EXPECT_TRUE(capture.connected());
 
   d.reset();  // the dispatcher goes first
@@ -229,7 +229,7 @@ TEST(Connection, OneShotListenerRunsOnceEvenWhenItsHandlerDispatchesAgain) {
                       },
                       {.once = true});
   int later = 0;
-  d.on("x", [&](Event&) { ++later; });
+  runtime::lifelong(d.on("x", [&](Event&) { ++later; }));
   Event e("x");
   d.dispatchEvent(e);
   d.dispatchEvent(e);
@@ -241,10 +241,10 @@ TEST(Connection, OneShotListenerRunsOnceEvenWhenItsHandlerDispatchesAgain) {
 TEST(Connection, AnOwnersListenersComeOffTogether) {
   EventDispatcher d;
   Owner o, other;
-  d.addEventListener("x", Listener::method(&o, &Owner::onPing));
-  d.addEventListener("y", Listener::method(&o, &Owner::onPong), true);
-  d.addEventListener("x", Listener([](Event&) {}, &o, 3));
-  d.addEventListener("x", Listener::method(&other, &Owner::onPing));
+  runtime::lifelong(d.addEventListener("x", Listener::rawMethod(&o, &Owner::onPing)));
+  runtime::lifelong(d.addEventListener("y", Listener::rawMethod(&o, &Owner::onPong), true));
+  runtime::lifelong(d.addEventListener("x", Listener([](Event&) {}, &o, 3)));
+  runtime::lifelong(d.addEventListener("x", Listener::rawMethod(&other, &Owner::onPing)));
   d.removeEventListenersOf(&o);
   EXPECT_FALSE(d.hasEventListener("y"));
   Event x("x");
@@ -256,9 +256,9 @@ TEST(Connection, AnOwnersListenersComeOffTogether) {
   int lambda = 0;
   {
     Connections group;
-    group += d.addEventListener("x", Listener::method(&held, &Owner::onPing));
+    group += d.addEventListener("x", Listener::rawMethod(&held, &Owner::onPing));
     group += d.on("x", [&](Event&) { ++lambda; });
-    group += d.addEventListener("x", Listener::method(&held, &Owner::onPing));  // the same one
+    group += d.addEventListener("x", Listener::rawMethod(&held, &Owner::onPing));  // the same one
     EXPECT_EQ(group.size(), 2u);
     d.dispatchEvent(x);
   }  // the group goes with its holder
@@ -286,23 +286,35 @@ TEST(Connection, MemberListenerOfASharedOwnedObjectIsWeak) {
   EXPECT_FALSE(d.hasEventListener("x"));
   d.dispatchEvent(e);  // lapsed: skipped and dropped
 
-  SharedOwner onStack;  // not shared-owned: held as it is, so it must take its listener off
-  d.addEventListener("x", Listener::method(&onStack, &SharedOwner::onPing));
+  SharedOwner onStack;  // not shared-owned: only the raw form holds it, by plain pointer
+  EXPECT_DEBUG_DEATH((void)Listener::method(&onStack, &SharedOwner::onPing), "not shared-owned");
+  Connection raw = d.addEventListener("x", Listener::rawMethod(&onStack, &SharedOwner::onPing));
   d.dispatchEvent(e);
   EXPECT_EQ(onStack.heard, 1);
-  d.removeEventListenersOf(&onStack);
+  raw.disconnect();
+}
+
+// Whether Listener::method accepts an owner of this kind.
+template <class T>
+concept HeldWeakly = requires(T* owner) {
+  Listener::method(owner, &T::onPing);
+};
+
+TEST(Connection, MemberListenerOfAnOwnerThatCannotBeSharedNeedsTheRawForm) {
+  static_assert(HeldWeakly<SharedOwner>);
+  static_assert(!HeldWeakly<Owner>, "an owner without enable_shared_from_this must not compile");
 }
 
 TEST_F(Chain, TargetAndPathStayAliveWhileAListenerDropsThem) {
   std::weak_ptr<Sprite> watch = leaf;
   bool bubbled = false;
-  leaf->addEventListener("ping", Listener([&](Event&) {
-                           mid->removeChild(leaf);
-                           root->removeChild(mid);
-                           leaf.reset();
-                           mid.reset();
-                         }));
-  root->addEventListener("ping", Listener([&](Event&) { bubbled = true; }));
+  runtime::lifelong(leaf->addEventListener("ping", Listener([&](Event&) {
+                                             mid->removeChild(leaf);
+                                             root->removeChild(mid);
+                                             leaf.reset();
+                                             mid.reset();
+                                           })));
+  runtime::lifelong(root->addEventListener("ping", Listener([&](Event&) { bubbled = true; })));
   Event e("ping", true);
   watch.lock()->dispatchEvent(e);
   EXPECT_TRUE(bubbled);  // the path was taken at the start
@@ -311,7 +323,7 @@ TEST_F(Chain, TargetAndPathStayAliveWhileAListenerDropsThem) {
 
 TEST_F(Chain, WillTriggerLooksAlongThePath) {
   EXPECT_FALSE(leaf->willTrigger("ping"));
-  root->addEventListener("ping", logger("x"));
+  runtime::lifelong(root->addEventListener("ping", logger("x")));
   EXPECT_TRUE(leaf->willTrigger("ping"));
   EXPECT_FALSE(leaf->hasEventListener("ping"));
 }

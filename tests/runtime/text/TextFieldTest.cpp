@@ -21,7 +21,7 @@ class TextFieldTest : public ::testing::Test {
   // A click at the middle of a character, given in field coordinates.
   std::vector<std::string> clickOn(int index) {
     std::vector<std::string> names;
-    field->on(TextEvent::LINK, [&](Event& e) { names.push_back(e.as<TextEvent>()->text()); });
+    runtime::lifelong(field->on(TextEvent::LINK, [&](Event& e) { names.push_back(e.as<TextEvent>()->text()); }));
     const auto box = field->getCharBoundaries(index);
     EXPECT_TRUE(box.has_value());
     const Point stage = field->localToGlobal({box->x + box->width / 2, box->y + box->height / 2});

@@ -32,9 +32,10 @@ struct VirtualTimers : ::testing::Test {
   std::shared_ptr<Timer> logged(const std::string& name, double delay, int repeat) {
     auto t = std::make_shared<Timer>(delay, repeat);
     Timer* raw = t.get();
-    t->on(TimerEvent::TIMER,
-          [this, name, raw](Event&) { log.push_back(name + ":" + std::to_string(raw->currentCount())); });
-    t->on(TimerEvent::TIMER_COMPLETE, [this, name](Event&) { log.push_back(name + ":done"); });
+    runtime::lifelong(t->on(TimerEvent::TIMER, [this, name, raw](Event&) {
+      log.push_back(name + ":" + std::to_string(raw->currentCount()));
+    }));
+    runtime::lifelong(t->on(TimerEvent::TIMER_COMPLETE, [this, name](Event&) { log.push_back(name + ":done"); }));
     return t;
   }
 };
@@ -100,7 +101,7 @@ TEST_F(VirtualTimers, StopKeepsTheCountAndResetClearsIt) {
 TEST_F(VirtualTimers, TimerStartedInsideATickWaitsAFullDelayFromTheFrameTime) {
   auto inner = logged("inner", 10, 1);
   auto outer = logged("outer", 100, 1);
-  outer->on(TimerEvent::TIMER, [&](Event&) { inner->start(); });
+  runtime::lifelong(outer->on(TimerEvent::TIMER, [&](Event&) { inner->start(); }));
   outer->start();
   advanceTo(150);  // outer fell due at 100, but the frame's time is 150
   EXPECT_EQ(log, (Log{"outer:1", "outer:done"}));
@@ -113,7 +114,7 @@ TEST_F(VirtualTimers, TimerStartedInsideATickWaitsAFullDelayFromTheFrameTime) {
 TEST_F(VirtualTimers, TimerStoppedByAnEarlierTickOfTheSameFrameDoesNotFire) {
   auto victim = logged("victim", 100, 0);
   auto killer = logged("killer", 100, 0);
-  killer->on(TimerEvent::TIMER, [&](Event&) { victim->stop(); });
+  runtime::lifelong(killer->on(TimerEvent::TIMER, [&](Event&) { victim->stop(); }));
   killer->start();
   victim->start();
   advanceTo(100);
@@ -123,12 +124,12 @@ TEST_F(VirtualTimers, TimerStoppedByAnEarlierTickOfTheSameFrameDoesNotFire) {
 TEST_F(VirtualTimers, LastTickMayRestartItsTimerWithoutCompleting) {
   auto t = logged("t", 100, 1);
   bool again = true;
-  t->on(TimerEvent::TIMER, [&](Event&) {
+  runtime::lifelong(t->on(TimerEvent::TIMER, [&](Event&) {
     if (!again) return;
     again = false;
     t->reset();
     t->start();
-  });
+  }));
   t->start();
   advanceTo(100);
   EXPECT_EQ(log, Log{"t:1"});
@@ -209,7 +210,7 @@ TEST_F(VirtualTimers, IntervalMayClearItselfAndClearedTimeoutNeverFires) {
 
 TEST_F(VirtualTimers, HandlerDroppingItsOwnTimerIsSafe) {
   auto t = logged("t", 100, 1);
-  t->on(TimerEvent::TIMER, [&](Event&) { t.reset(); });
+  runtime::lifelong(t->on(TimerEvent::TIMER, [&](Event&) { t.reset(); }));
   t->start();
   advanceTo(100);
   EXPECT_EQ(t, nullptr);
@@ -220,7 +221,7 @@ TEST_F(VirtualTimers, FailingHandlerIsTracedAndOtherTimersStillFire) {
   std::vector<std::string> traced;
   setTraceSink([&](const std::string& line) { traced.push_back(line); });
   auto bad = logged("bad", 100, 1);
-  bad->on(TimerEvent::TIMER, [](Event&) { throw std::runtime_error("timer broke"); });
+  runtime::lifelong(bad->on(TimerEvent::TIMER, [](Event&) { throw std::runtime_error("timer broke"); }));
   auto good = logged("good", 100, 1);
   bad->start();
   good->start();

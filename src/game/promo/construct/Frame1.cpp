@@ -23,9 +23,9 @@ std::shared_ptr<Frame1> Frame1::make(const std::string& game_id, const std::stri
   f->addChild(f->m_thumb);
   LoadThumb::load(Path::icon(icon), f->m_thumb, false, false, size, f);
   std::weak_ptr<Frame1> weak = f;
-  f->on(runtime::MouseEvent::MOUSE_UP, [weak](runtime::Event&) {
+  runtime::lifelong(f->on(runtime::MouseEvent::MOUSE_UP, [weak](runtime::Event&) {
     if (auto self = weak.lock()) Quorvel::bannerClicked(*self);
-  });
+  }));
   return f;
 }
 

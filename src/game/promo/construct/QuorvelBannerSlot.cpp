@@ -36,12 +36,12 @@ std::shared_ptr<QuorvelBannerSlot> QuorvelBannerSlot::getInstance(const runtime:
 
 void QuorvelBannerSlot::constructed() {
   if (onStage()) joined();
-  else on(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event&) { joined(); }, {.once = true});
+  else runtime::lifelong(on(runtime::Event::ADDED_TO_STAGE, [this](runtime::Event&) { joined(); }, {.once = true}));
 }
 
 void QuorvelBannerSlot::joined() {
   std::weak_ptr<QuorvelBannerSlot> weak = std::static_pointer_cast<QuorvelBannerSlot>(shared_from_this());
-  on(runtime::Event::REMOVED_FROM_STAGE, [](runtime::Event&) { QuorvelBannerSlot::hide(); });
+  runtime::lifelong(on(runtime::Event::REMOVED_FROM_STAGE, [](runtime::Event&) { QuorvelBannerSlot::hide(); }));
   layOut();
   if (parent()) slots()[parent()->name()] = weak;
 }

@@ -17,9 +17,9 @@ class BusEventListener : public runtime::EventDispatcher {
  public:
   using Handler = std::function<void(const BusEvent&)>;
 
-  runtime::Connection add(const std::string& type, Handler handler);
+  [[nodiscard]] runtime::Connection add(const std::string& type, Handler handler);
   // A member handler, e.g. Listener::method(this, &GameMain::onNextGame).
-  runtime::Connection add(const std::string& type, runtime::Listener listener);
+  [[nodiscard]] runtime::Connection add(const std::string& type, runtime::Listener listener);
   void send(const std::string& type, BusData data = {}, std::optional<std::string> dataType = std::nullopt,
             std::optional<runtime::Point> helpData = std::nullopt);
   // Test support: forget every registration.

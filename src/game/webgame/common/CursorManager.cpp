@@ -22,10 +22,11 @@ void CursorManager::add(Set& set, const runtime::NodePtr& control) {
   set.erase(std::remove_if(set.begin(), set.end(), [](auto& w) { return w.expired(); }), set.end());
   bool known = std::any_of(set.begin(), set.end(), [&](auto& w) { return w.lock() == control; });
   if (!known) set.push_back(control);
-  m_listeners += control->addEventListener(MouseEvent::ROLL_OVER, Listener::method(this, &CursorManager::onRollOver));
-  m_listeners += control->addEventListener(MouseEvent::ROLL_OUT, Listener::method(this, &CursorManager::onRollOut));
   m_listeners +=
-      control->addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &CursorManager::onRemoved));
+      control->addEventListener(MouseEvent::ROLL_OVER, Listener::rawMethod(this, &CursorManager::onRollOver));
+  m_listeners += control->addEventListener(MouseEvent::ROLL_OUT, Listener::rawMethod(this, &CursorManager::onRollOut));
+  m_listeners +=
+      control->addEventListener(Event::REMOVED_FROM_STAGE, Listener::rawMethod(this, &CursorManager::onRemoved));
 }
 
 void CursorManager::unlisten(runtime::DisplayObject& control) { control.removeEventListenersOf(this); }

@@ -13,7 +13,7 @@ using runtime::MouseEvent;
 void MusicButton::constructed() {
   setButtonMode(true);
   setMouseChildren(false);
-  addEventListener(MouseEvent::CLICK, Listener::method(this, &MusicButton::onClick));
+  runtime::lifelong(addEventListener(MouseEvent::CLICK, Listener::method(this, &MusicButton::onClick)));
   auto& music = MusicController::getInstance();
   if (!music.hasBackgroundChannel()) music.setIsRunning(music.isRunning());
   refresh();
@@ -30,7 +30,7 @@ void MusicButton::onClick(runtime::Event&) {
 void BtnMoreGame::constructed() {
   setButtonMode(true);
   setMouseChildren(false);
-  addEventListener(MouseEvent::CLICK, Listener::method(this, &BtnMoreGame::onClick));
+  runtime::lifelong(addEventListener(MouseEvent::CLICK, Listener::method(this, &BtnMoreGame::onClick)));
 }
 
 void BtnMoreGame::onClick(runtime::Event&) { API::eventListener().send(GameType::MORE_GAME); }

@@ -11,7 +11,8 @@ using runtime::Tweens;
 
 void ProgressBar::constructed() {
   if (auto f = fill()) f->setScaleX(0);
-  addEventListener(runtime::Event::ENTER_FRAME, runtime::Listener::method(this, &ProgressBar::onEnterFrame));
+  runtime::lifelong(
+      addEventListener(runtime::Event::ENTER_FRAME, runtime::Listener::method(this, &ProgressBar::onEnterFrame)));
 }
 
 runtime::NodePtr ProgressBar::fill() const { return getChildByName("mcMask"); }

@@ -24,13 +24,13 @@ void SkipStepPanel::constructed() {
     if (!item || item->name().rfind("p", 0) != 0) continue;
     item->setButtonMode(true);
     item->setMouseChildren(false);
-    item->addEventListener(MouseEvent::CLICK, Listener::method(this, &SkipStepPanel::onItemClick));
+    runtime::lifelong(item->addEventListener(MouseEvent::CLICK, Listener::method(this, &SkipStepPanel::onItemClick)));
     auto elastic = std::make_unique<ElasticBtnHelps>();
     elastic->setData(item);
     m_list.push_back(std::move(elastic));
   }
-  addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &SkipStepPanel::onRemovedFromStage),
-                   {.once = true});
+  runtime::lifelong(addEventListener(Event::REMOVED_FROM_STAGE,
+                                     Listener::method(this, &SkipStepPanel::onRemovedFromStage), {.once = true}));
   CursorManager::getInstance().addStatic(self);
 }
 
@@ -77,7 +77,7 @@ void SkipStepPanel::onRemovedFromStage(Event&) {
 
 void SkipBtn::constructed() {
   auto self = std::static_pointer_cast<SkipBtn>(shared_from_this());
-  addEventListener(MouseEvent::CLICK, Listener::method(this, &SkipBtn::onClick));
+  runtime::lifelong(addEventListener(MouseEvent::CLICK, Listener::method(this, &SkipBtn::onClick)));
   setButtonMode(true);
   setMouseChildren(false);
   CursorManager::getInstance().addStatic(self);

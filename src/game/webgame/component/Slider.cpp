@@ -47,7 +47,7 @@ std::string SliderEvent::toString() const {
 
 void Slider::constructed() {
   if (onStage()) startListening();
-  addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &Slider::onAddedToStage));
+  runtime::lifelong(addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &Slider::onAddedToStage)));
   if (auto thumb = child<runtime::Sprite>("thumb")) thumb->setButtonMode(true);
   m_maximum = 100;
   m_minimum = 0;

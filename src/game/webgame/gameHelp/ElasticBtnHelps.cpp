@@ -13,8 +13,8 @@ void ElasticBtnHelps::setData(const runtime::NodePtr& button) {
   m_button = button;
   m_scaleX = button->scaleX();
   m_scaleY = button->scaleY();
-  m_listeners += button->addEventListener(MouseEvent::MOUSE_OVER, Listener::method(this, &ElasticBtnHelps::onOver));
-  m_listeners += button->addEventListener(MouseEvent::MOUSE_OUT, Listener::method(this, &ElasticBtnHelps::onOut));
+  m_listeners += button->addEventListener(MouseEvent::MOUSE_OVER, Listener::rawMethod(this, &ElasticBtnHelps::onOver));
+  m_listeners += button->addEventListener(MouseEvent::MOUSE_OUT, Listener::rawMethod(this, &ElasticBtnHelps::onOut));
 }
 
 void ElasticBtnHelps::dispose() {

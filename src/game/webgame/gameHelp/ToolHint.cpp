@@ -35,9 +35,9 @@ void ToolHint::start(const runtime::NodePtr& tool) {
   m_tool = tool;
   m_timer = std::make_shared<runtime::Timer>(kIdleMs);
   std::weak_ptr<runtime::DisplayObject> weak = tool;
-  m_timer->on(runtime::TimerEvent::TIMER, [weak](runtime::Event&) {
+  runtime::lifelong(m_timer->on(runtime::TimerEvent::TIMER, [weak](runtime::Event&) {
     if (auto t = weak.lock(); t && t->onStage()) wiggle(t);
-  });
+  }));
   m_timer->start();
 }
 

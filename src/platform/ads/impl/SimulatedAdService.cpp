@@ -136,7 +136,7 @@ void SimulatedAdService::bannerAnswered(const AdOutcome& outcome) {
     title->setY(r.y + r.height * 0.15);
     m_bannerView->addChild(title);
     m_bannerView->setVisible(m_banner->visible);
-    m_bannerView->on(MouseEvent::CLICK, [this](Event&) {
+    runtime::lifelong(m_bannerView->on(MouseEvent::CLICK, [this](Event&) {
       if (m_screen && m_screen->up()) return;
       runtime::trace("[ads] banner pressed");
       std::weak_ptr<int> life = m_life;
@@ -145,17 +145,18 @@ void SimulatedAdService::bannerAnswered(const AdOutcome& outcome) {
         send(AdServiceEvent::LEAVE_APPLICATION);
         m_screen = ForeignScreen::present({"ads", kNetworkColour, HouseAds::next()}, {}, true);
       });
-    });
+    }));
     stage->addChild(m_bannerView);
     // A native view: above the game's stage, below another party's full screen.
-    m_bannerView->on(Event::ENTER_FRAME, [view = std::weak_ptr<runtime::Sprite>(m_bannerView)](Event&) {
-      auto v = view.lock();
-      auto* parent = v ? v->parent() : nullptr;
-      if (!parent) return;
-      int top = parent->numChildren() - 1;
-      if (parent->getChildAt(top)->name() == ForeignScreen::kName && top > 0) --top;
-      if (parent->getChildIndex(v.get()) != top) parent->setChildIndex(v, top);
-    });
+    runtime::lifelong(
+        m_bannerView->on(Event::ENTER_FRAME, [view = std::weak_ptr<runtime::Sprite>(m_bannerView)](Event&) {
+          auto v = view.lock();
+          auto* parent = v ? v->parent() : nullptr;
+          if (!parent) return;
+          int top = parent->numChildren() - 1;
+          if (parent->getChildAt(top)->name() == ForeignScreen::kName && top > 0) --top;
+          if (parent->getChildIndex(v.get()) != top) parent->setChildIndex(v, top);
+        }));
   }
   runtime::trace("[ads] banner loaded: " + std::to_string(static_cast<int>(px.width)) + "x" +
                  std::to_string(static_cast<int>(px.height)));

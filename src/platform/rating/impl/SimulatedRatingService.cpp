@@ -151,7 +151,7 @@ void SimulatedRatingService::buildDialog(const RatingTexts& texts) {
   dim.drawRect(0, 0, w, h);
   dim.endFill();
   // The dim cover takes every press, so nothing under the dialog reacts.
-  m_dialog->on(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); });
+  runtime::lifelong(m_dialog->on(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); }));
 
   const double pw = 620, ph = 600, px = (w - pw) / 2, py = (h - ph) / 2;
   auto panel = std::make_shared<runtime::Sprite>();
@@ -190,7 +190,7 @@ void SimulatedRatingService::buildDialog(const RatingTexts& texts) {
     text->setY(y + 24);
     button->addChild(text);
     const char* event = c.event;
-    button->on(MouseEvent::CLICK, [this, event](Event&) { answer(event); });
+    runtime::lifelong(button->on(MouseEvent::CLICK, [this, event](Event&) { answer(event); }));
     panel->addChild(button);
     y += 108;
   }

@@ -21,8 +21,8 @@ TEST(BusTest, HandlersComeOffByConnectionOrWithTheirOwnerAndAThrowingOneEndsAlon
   std::vector<std::string> traces;
   runtime::setTraceSink([&](const std::string& l) { traces.push_back(l); });
   auto owner = std::make_shared<BusOwner>();
-  bus.add("next", runtime::Listener::method(owner.get(), &BusOwner::onNext));
-  bus.add("next", [](const BusEvent&) { throw std::runtime_error("no step there"); });
+  runtime::lifelong(bus.add("next", runtime::Listener::method(owner.get(), &BusOwner::onNext)));
+  runtime::lifelong(bus.add("next", [](const BusEvent&) { throw std::runtime_error("no step there"); }));
   int lambda = 0;
   auto connection = bus.add("next", [&](const BusEvent& e) { lambda += e.data.toInt(); });
   bus.send("next", 2, std::string("add"));

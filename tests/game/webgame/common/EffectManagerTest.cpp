@@ -17,7 +17,8 @@ TEST_F(StageTest, AnEffectPlaysAtTheCentreAndShieldsTapsUntilItsLastFrame) {
   int taps = 0;
   auto button = box(0, 0, 1024, 680);
   root->addChildAt(button, 0);
-  button->addEventListener(runtime::MouseEvent::CLICK, runtime::Listener([&](runtime::Event&) { ++taps; }));
+  runtime::lifelong(
+      button->addEventListener(runtime::MouseEvent::CLICK, runtime::Listener([&](runtime::Event&) { ++taps; })));
   API::eventListener().send(GameType::EFFECT, EffectType::ADD_GOLD);
   auto clip = root->getChildAt(root->numChildren() - 2);
   EXPECT_EQ(clip->x(), 512);

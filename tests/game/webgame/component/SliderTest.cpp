@@ -49,7 +49,7 @@ TEST(SliderTest, SnapsToTheIntervalWithHalvesUp) {
 TEST(SliderTest, WritingValuesSendsNoEventAndKeepsTheLimits) {
   auto slider = makeSlider();
   int changes = 0;
-  slider->addEventListener(SliderEvent::CHANGE, Listener([&](Event&) { ++changes; }));
+  runtime::lifelong(slider->addEventListener(SliderEvent::CHANGE, Listener([&](Event&) { ++changes; })));
   slider->setMaximum(1);
   slider->setMinimum(0);
   slider->setSnapInterval(0.05);

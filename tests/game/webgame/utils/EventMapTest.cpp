@@ -20,7 +20,7 @@ TEST(EventMapTest, EqualRecordsAreKeptOnceAndAllComeOff) {
   auto node = std::make_shared<runtime::Sprite>();
   Counter c;
   EventMap map;
-  auto l = Listener::method(&c, &Counter::handle);
+  auto l = Listener::rawMethod(&c, &Counter::handle);
   map.addListener(node, "tap", l);
   map.addListener(node, "tap", l);
   map.addListener(node, "tap", l, true);  // capture is another record
