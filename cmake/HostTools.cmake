@@ -6,7 +6,7 @@
 # so the custom commands that run them read alike in both:
 #   carwash_build_tool(NAME SOURCES... LIBS LIBRARIES...)
 set(carwash_host_tool_paths
-  tools/soundgen/soundgen tools/artcheck/carwash_artcheck tools/icon/carwash_icon
+  tools/soundgen/soundgen tools/artcheck/carwash_artcheck tools/gamecheck/carwash_gamecheck tools/icon/carwash_icon
   tools/manpage/carwash_manpage
   server/carwash_promo_art)
 set(CARWASH_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools)

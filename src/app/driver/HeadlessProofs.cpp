@@ -9,6 +9,7 @@
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/Monkey.h"
 #include "app/driver/NodeQuery.h"
+#include "game/webgame/type/StepIndex.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/time/Timer.h"
@@ -19,7 +20,7 @@ namespace app::driver {
 namespace {
 
 constexpr const char* kStepLine = "[currentStep:] ";
-constexpr int kLastStep = 10;
+constexpr int kLastStep = game::step::kFinal;
 constexpr int kPanelFrames = 60;  // the skip panel slides in well within this
 
 std::size_t nodesUnder(const runtime::DisplayObject& node) {

@@ -6,6 +6,7 @@
 #include "game/shell/LoadingBar.h"
 #include "game/shell/ServiceHooks.h"
 #include "game/shell/StepSequencer.h"
+#include "game/webgame/type/StepIndex.h"
 #include "runtime/display/MovieClip.h"
 
 namespace platform {
@@ -26,7 +27,7 @@ class GameMain : public runtime::MovieClip {
   static GameMain* INS;
   static constexpr const char* gameTitle = "Tobbler3";
   static constexpr const char* kStartLabel = "startFrame";
-  static constexpr int kFinalFrame = 11;  // the main clip's frame of the final step
+  static constexpr int kFinalFrame = step::frameOf(step::kFinal);  // the main clip's frame of the final step
 
   GameMain();
   ~GameMain() override;

@@ -99,7 +99,7 @@ void ServiceHooks::beforePlay(std::function<void()> goOn) {
   interstitialHook(std::move(goOn));
 }
 
-void ServiceHooks::beforeNextAtStep6(std::function<void()> goOn) { interstitialHook(std::move(goOn)); }
+void ServiceHooks::beforeNextOfFrontRinse(std::function<void()> goOn) { interstitialHook(std::move(goOn)); }
 
 void ServiceHooks::interstitialHook(std::function<void()> goOn) {
   GameMain* root = GameMain::INS;

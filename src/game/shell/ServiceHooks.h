@@ -26,11 +26,11 @@ class ServiceHooks {
   virtual void onTitleFrame(GameMain& root);
   // Each arrival of the main clip at the final frame: the network's interstitial.
   virtual void onFinalFrame(GameMain& root);
-  // Before the title's Play and the Next of step index 6 go on: an interstitial, with
+  // Before the title's Play and the Next of the front rinse go on: an interstitial, with
   // the sound muted while it is under way. `goOn` runs once it has ended. The first Play
   // of a run goes on at once, without one (the setting `--first-play-ad on` asks there too).
   virtual void beforePlay(std::function<void()> goOn);
-  virtual void beforeNextAtStep6(std::function<void()> goOn);
+  virtual void beforeNextOfFrontRinse(std::function<void()> goOn);
   // The more-games request; `event` is the pointer event when there is one.
   virtual void moreGames(GameMain& root, runtime::Event* event);
 

@@ -9,21 +9,22 @@
 #include "game/steps/GameStep9.h"
 #include "game/steps/HomeGameStep.h"
 #include "game/steps/RinseStep.h"
+#include "game/webgame/type/StepIndex.h"
 
 namespace game {
 
 void StepList::fill(StepSequencer& s) {
-  s.setStep(0, [] { return std::make_shared<HomeGameStep>(); });
-  s.setStep(1, [] { return std::make_shared<GameStep1>(); });
-  s.setStep(2, [] { return std::make_shared<GameStep2>(); });
-  s.setStep(3, [] { return std::make_shared<GameStep3>(); });
-  s.setStep(4, [] { return std::make_shared<GameStep4>(); });
-  s.setStep(5, [] { return std::make_shared<GameStep5>(); });
-  s.setStep(6, [] { return std::make_shared<GameStep6>(); });
-  s.setStep(7, [] { return std::make_shared<GameStep7>(); });
-  s.setStep(8, [] { return std::make_shared<GameStep8>(); });
-  s.setStep(9, [] { return std::make_shared<GameStep9>(); });
-  for (int i = 10; i <= 13; ++i) s.setStep(i, [] { return std::make_shared<GameStep10>(); });
+  s.setStep(step::kTitle, [] { return std::make_shared<HomeGameStep>(); });
+  s.setStep(step::kCarChoice, [] { return std::make_shared<GameStep1>(); });
+  s.setStep(step::kFoam, [] { return std::make_shared<GameStep2>(); });
+  s.setStep(step::kRinse, [] { return std::make_shared<GameStep3>(); });
+  s.setStep(step::kDry, [] { return std::make_shared<GameStep4>(); });
+  s.setStep(step::kFrontFoam, [] { return std::make_shared<GameStep5>(); });
+  s.setStep(step::kFrontRinse, [] { return std::make_shared<GameStep6>(); });
+  s.setStep(step::kHand, [] { return std::make_shared<GameStep7>(); });
+  s.setStep(step::kDrive, [] { return std::make_shared<GameStep8>(); });
+  s.setStep(step::kDecoration, [] { return std::make_shared<GameStep9>(); });
+  for (int i = step::kFinal; i <= step::kFinalLast; ++i) s.setStep(i, [] { return std::make_shared<GameStep10>(); });
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/type/GameType.h"
+#include "game/webgame/type/StepIndex.h"
 #include "runtime/display/Stage.h"
 #include "runtime/input/Application.h"
 #include "runtime/time/Clock.h"
@@ -57,9 +58,9 @@ void BaseGameStep::stopEnterFrame() {
 void BaseGameStep::onNextClick(Event&) {
   int current = GameMain::INS ? GameMain::INS->currentStep() : -1;
   runtime::trace("current step in BaseGameStep : " + std::to_string(current));
-  if (current == 6 && GameMain::INS) {
+  if (current == step::kFrontRinse && GameMain::INS) {
     std::weak_ptr<BaseGameStep> weak = weakSelf(this);
-    GameMain::INS->hooks().beforeNextAtStep6([weak] {
+    GameMain::INS->hooks().beforeNextOfFrontRinse([weak] {
       if (auto self = weak.lock()) self->leave();
     });
     return;

@@ -2,13 +2,14 @@
 
 #include <cmath>
 
+#include "game/data/GameData.h"
+
 namespace game {
 
 namespace {
 
-const std::vector<int> kItem1 = {0, 0, 0, 0, 0, 220, 400, 550, 750, 750, 750, 1000};
-const std::vector<int> kItem2 = {0, 0, 0, 0, 0, 80, 80, 120, 120, 120};
-const std::vector<int> kItem3 = {0, 0, 0, 0, 0, 100, 100, 100, 180, 180, 180, 180};
+// The record's three lists are the stickers, the skins and the toppers.
+const DecorationPrices& initial() { return GameData::get().decorations; }
 
 std::optional<std::vector<int>> wholeNumbers(const nlohmann::json& v, std::size_t size) {
   if (!v.is_array() || v.size() != size) return std::nullopt;
@@ -25,9 +26,9 @@ std::optional<std::vector<int>> wholeNumbers(const nlohmann::json& v, std::size_
 }  // namespace
 
 void CarData::init() {
-  item1 = kItem1;
-  item2 = kItem2;
-  item3 = kItem3;
+  item1 = initial().stickers;
+  item2 = initial().skins;
+  item3 = initial().toppers;
 }
 
 std::vector<int>& CarData::list(const std::string& part) {
@@ -47,9 +48,9 @@ nlohmann::json CarData::toJson() const { return {{"item1", item1}, {"item2", ite
 
 std::optional<CarData> CarData::fromJson(const nlohmann::json& v) {
   if (!v.is_object()) return std::nullopt;
-  auto a = wholeNumbers(v.value("item1", nlohmann::json()), kItem1.size());
-  auto b = wholeNumbers(v.value("item2", nlohmann::json()), kItem2.size());
-  auto c = wholeNumbers(v.value("item3", nlohmann::json()), kItem3.size());
+  auto a = wholeNumbers(v.value("item1", nlohmann::json()), initial().stickers.size());
+  auto b = wholeNumbers(v.value("item2", nlohmann::json()), initial().skins.size());
+  auto c = wholeNumbers(v.value("item3", nlohmann::json()), initial().toppers.size());
   if (!a || !b || !c) return std::nullopt;
   return CarData{*a, *b, *c};
 }

@@ -38,7 +38,7 @@ void FoamStep::play(const runtime::ClipPtr& main) {
         m_boxes.push_back(child);
       }
   }
-  m_required = static_cast<int>(0.8 * static_cast<double>(m_boxes.size()));
+  m_required = static_cast<int>(m_rules.tune.doneShare * static_cast<double>(m_boxes.size()));
   if (m_progressBar) m_progressBar->setTotal(m_required);
   handOver();
 }
@@ -57,7 +57,7 @@ void FoamStep::onEnterFrame(runtime::Event&) {
     const runtime::Point local = box->globalToLocal(p);
     if (local.x > 0 && local.x < box->width() && local.y > 0 && local.y < box->height()) {
       m_boxes.erase(it);
-      m_counter = static_cast<int>(m_counter + m_rules.increase);
+      m_counter = static_cast<int>(m_counter + m_rules.tune.boxIncrease);
       if (m_progressBar) m_progressBar->setValue(m_counter);
       checkDone();
       break;

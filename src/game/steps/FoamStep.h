@@ -2,26 +2,27 @@
 #include <string>
 #include <vector>
 
+#include "game/data/GameData.h"
 #include "game/steps/WashStep.h"
 
 namespace game {
 
 // A sponge foam step: where the finger rubs over the work clip's foam area "gr", foam
 // bubbles appear in the bubble layer; each frame at most one hidden foam box (a child
-// with the IBox marker) under the finger counts. Done at 0.8 × the boxes on the counter.
+// with the IBox marker) under the finger counts. Done at the tunables' share of the
+// boxes on the counter.
 class FoamStep : public WashStep {
  public:
   struct Rules {
-    const char* work;  // the work clip's name in the main clip
-    bool toChosenCar;  // the work clip is moved to the chosen car's frame
-    double increase;   // added to the whole-number box counter per box
-    int top, middle;   // gold limits in whole seconds
+    const char* work;          // the work clip's name in the main clip
+    bool toChosenCar;          // the work clip is moved to the chosen car's frame
+    const FoamTunables& tune;  // the box counter's step, the share that ends it, the gold
   };
   explicit FoamStep(Rules rules) : m_rules(rules) {}
 
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;
-  int getGold() const override { return goldFor(costTime(), m_rules.top, m_rules.middle); }
+  int getGold() const override { return m_rules.tune.gold.goldFor(costTime()); }
   // Development: traces each car frame's box origins in the bubble layer's coordinates.
   void tracePt();
 
@@ -46,12 +47,12 @@ class FoamStep : public WashStep {
 
 class GameStep2 : public FoamStep {
  public:
-  GameStep2() : FoamStep({"pet", false, 3, 40, 60}) {}
+  GameStep2() : FoamStep({"pet", false, GameData::get().foam}) {}
 };
 
 class GameStep5 : public FoamStep {
  public:
-  GameStep5() : FoamStep({"petHead", true, 2.5, 18, 27}) {}
+  GameStep5() : FoamStep({"petHead", true, GameData::get().frontFoam}) {}
 };
 
 }  // namespace game

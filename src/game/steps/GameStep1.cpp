@@ -28,7 +28,7 @@ int carNumber(const std::string& name, const std::string& prefix) {
   for (char c : name.substr(prefix.size())) {
     if (c < '0' || c > '9') return 0;
     n = n * 10 + (c - '0');
-    if (n > GameStep1::kCars) return 0;
+    if (n > GameStep1::cars()) return 0;
   }
   return n;
 }
@@ -47,15 +47,15 @@ std::vector<int> GameStep1::bought() const {
   if (stored.is_array())
     for (auto& v : stored)
       if (v.is_number())
-        if (auto car = ShareObjectManager::wholeNumber(v, 1, kCars)) list.push_back(*car);
+        if (auto car = ShareObjectManager::wholeNumber(v, 1, cars())) list.push_back(*car);
   return list;
 }
 
 bool GameStep1::available(int car) const { return available(car, bought()); }
 
 bool GameStep1::available(int car, const std::vector<int>& boughtCars) {
-  if (car < 1 || car > kCars) return false;
-  return kPrice[static_cast<std::size_t>(car)] == 0 || ArrayUtils::container(boughtCars, car) >= 0;
+  if (car < 1 || car > cars()) return false;
+  return price(car) == 0 || ArrayUtils::container(boughtCars, car) >= 0;
 }
 
 void GameStep1::play(const runtime::ClipPtr& main) {
@@ -107,8 +107,7 @@ void GameStep1::refreshLooks() {
   std::vector<int> boughtCars = bought();
   for (auto& child : *m_strip->children()) {
     if (int car = carNumber(child->name(), "car")) setGrey(child, !available(car, boughtCars));
-    else if (int padlock = carNumber(child->name(), "lock"))
-      setGrey(child, gold < kPrice[static_cast<std::size_t>(padlock)]);
+    else if (int padlock = carNumber(child->name(), "lock")) setGrey(child, gold < price(padlock));
   }
 }
 
@@ -123,16 +122,17 @@ void GameStep1::refreshNext() {
 void GameStep1::browse(int delta) {
   m_index += delta;
   if (m_index < 1) {
-    m_index = kCars;
-    if (m_strip) m_strip->setX(m_strip->x() - kStripWidth);
-  } else if (m_index > kCars) {
+    m_index = cars();
+    if (m_strip) m_strip->setX(m_strip->x() - stripWidth());
+  } else if (m_index > cars()) {
     m_index = 1;
-    if (m_strip) m_strip->setX(m_strip->x() + kStripWidth);
+    if (m_strip) m_strip->setX(m_strip->x() + stripWidth());
   }
   if (m_strip) {
     runtime::TweenOptions opts;
     opts.ease = runtime::easing::quintOut;
-    runtime::Tweens::to(m_strip, kBrowseSeconds, {{runtime::TweenProp::X, stripPosition(m_index)}}, opts);
+    runtime::Tweens::to(m_strip, GameData::get().carChoice.browseSeconds,
+                        {{runtime::TweenProp::X, stripPosition(m_index)}}, opts);
   }
   MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
   refreshLooks();
@@ -157,14 +157,14 @@ void GameStep1::onLockTap(Event& e) {
   auto& store = ShareObjectManager::getInstance();
   if (car == 0 || store.getShareData(SaveType::SCROE).is_null()) return;
   int gold = store.gold();
-  int price = kPrice[static_cast<std::size_t>(car)];
-  if (gold < price) return;
+  const int cost = price(car);
+  if (gold < cost) return;
   hideLockOf(car);
   auto list = store.getShareData(SaveType::LOCK);
   if (!list.is_array()) list = nlohmann::json::array();
   if (ArrayUtils::container(bought(), car) < 0) list.push_back(car);
   // One write: a crash keeps the gold and the car both or neither.
-  store.setShareDataTogether({{SaveType::SCROE, gold - price}, {SaveType::LOCK, list}});
+  store.setShareDataTogether({{SaveType::SCROE, gold - cost}, {SaveType::LOCK, list}});
   if (auto text = m_main->child<runtime::TextField>("txtGold")) text->setText(store.goldText());
   API::eventListener().send(GameType::EFFECT, EffectType::UNLOCK, std::string("hyfx"));
   refreshLooks();

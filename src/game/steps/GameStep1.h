@@ -1,29 +1,29 @@
 #pragma once
-#include <array>
 #include <memory>
 #include <vector>
 
+#include "game/data/GameData.h"
 #include "game/webgame/interfaces/IGameStep.h"
 #include "game/webgame/utils/EventMap.h"
 #include "runtime/events/Event.h"
 
 namespace game {
 
-// Car selection: browse six cars left and right, buy locked ones with gold, and leave
+// Car selection: browse the cars left and right, buy locked ones with gold, and leave
 // with Next once the car in view may be driven.
 class GameStep1 : public IGameStep {
  public:
-  static constexpr int kCars = 6;
-  static constexpr std::array<int, kCars + 1> kPrice = {0, 0, 0, 1800, 5000, 10000, 50000};
-  // The strip's art puts car N's centre at (N - 1) × kSpacing; car N is in view when the
-  // strip stands at kViewX - (N - 1) × kSpacing. Copies of car 6 before car 1 and of car 1
-  // after car 6 make the wrap-around land on a matching picture.
-  static constexpr double kSpacing = 800;
+  // The cars and their prices are the game data's (assets/game.json).
+  static int cars() { return GameData::get().carCount(); }
+  static int price(int car) { return GameData::get().carPrice(car); }
+  // The strip's art puts car N's centre at (N - 1) × spacing; car N is in view when the
+  // strip stands at kViewX - (N - 1) × spacing. Copies of the last car before car 1 and
+  // of car 1 after the last make the wrap-around land on a matching picture.
   static constexpr double kViewX = 512;
-  static constexpr double kBrowseSeconds = 0.4;
-  static double stripPosition(int car) { return kViewX - (car - 1) * kSpacing; }
-  // One set of six cars: what a wrap-around shifts the strip by.
-  static constexpr double kStripWidth = kCars * kSpacing;
+  static double spacing() { return GameData::get().carChoice.spacing; }
+  static double stripPosition(int car) { return kViewX - (car - 1) * spacing(); }
+  // One set of the cars: what a wrap-around shifts the strip by.
+  static double stripWidth() { return cars() * spacing(); }
 
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;

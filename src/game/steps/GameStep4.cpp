@@ -17,7 +17,8 @@ void GameStep4::play(const runtime::ClipPtr& main) {
         m_drips.push_back(drip);
       }
     }
-  if (m_progressBar) m_progressBar->setTotal(static_cast<int>(static_cast<double>(m_stains.size()) * kDryTicks * 0.95));
+  if (m_progressBar)
+    m_progressBar->setTotal(static_cast<int>(static_cast<double>(m_stains.size()) * tune().dryTicks * 0.95));
   handOver();
 }
 
@@ -27,11 +28,11 @@ void GameStep4::onEnterFrame(runtime::Event&) {
   auto inner = towel->getChildByName("innerCircle");
   std::erase_if(m_stains, [&](const std::shared_ptr<Waterstain>& stain) {
     if (!inner || !inner->hitTestObject(*stain)) return false;
-    stain->washTime += kTicksPerFrame;
-    stain->setAlpha(1.0 - stain->washTime / kDryTicks);
+    stain->washTime += tune().ticksPerFrame;
+    stain->setAlpha(1.0 - stain->washTime / tune().dryTicks);
     showProgessBar();
-    if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + kTicksPerFrame);
-    return stain->washTime >= kDryTicks;
+    if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + tune().ticksPerFrame);
+    return stain->washTime >= tune().dryTicks;
   });
   std::erase_if(m_drips, [&](const std::shared_ptr<Drip>& drip) {
     if (!towel->hitTestObject(*drip)) return false;

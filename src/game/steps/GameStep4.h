@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/data/GameData.h"
 #include "game/steps/WashStep.h"
 #include "game/webgame/commonLink/component/Bubble.h"
 #include "game/webgame/commonLink/props/Waterstain.h"
@@ -9,15 +10,13 @@
 namespace game {
 
 // The towel drying step: the car starts covered with wet stains; the towel's rubbing area
-// "innerCircle" dries the stains it overlaps, two ticks a frame, and any part of the
-// towel wipes a drip away. Done when 95 % of the wetness is dried.
+// "innerCircle" dries the stains it overlaps, the tunables' ticks a frame, and any part
+// of the towel wipes a drip away. Done when 95 % of the wetness is dried.
 class GameStep4 : public WashStep {
  public:
-  static constexpr int kDryTicks = 10;
-  static constexpr int kTicksPerFrame = 2;
-
   void play(const runtime::ClipPtr& main) override;
-  int getGold() const override { return goldFor(costTime(), 8, 12); }
+  int getGold() const override { return tune().gold.goldFor(costTime()); }
+  static const DryTunables& tune() { return GameData::get().dry; }
   void dispose() override;
 
  protected:

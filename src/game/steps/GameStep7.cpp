@@ -26,7 +26,7 @@ void GameStep7::play(const runtime::ClipPtr& main) {
     return;
   }
   m_innerMC->gotoAndStop(1);
-  if (m_progressBar) m_progressBar->setTotal(HIT_NUM * kAreas);
+  if (m_progressBar) m_progressBar->setTotal(GameStep7_1::tune().rubs * kAreas);
   startPart(1);
 }
 
@@ -68,11 +68,7 @@ void GameStep7::onComplete(Event&) {
   runtime::trace("[hand] all clean in " + std::to_string(costTime()) + " s: " + std::to_string(gold) + " gold");
 }
 
-int GameStep7::getGold() const {
-  if (costTime() <= 16) return 200;
-  if (costTime() <= 24) return 100;
-  return 80;
-}
+int GameStep7::getGold() const { return GameStep7_1::tune().gold.goldFor(costTime()); }
 
 void GameStep7::dispose() {
   NormalBaseGameStep::dispose();

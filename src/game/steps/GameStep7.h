@@ -12,12 +12,11 @@ namespace game {
 // view "petHeader": its "innerMC" shows area k on frame k, run by sub-part k.
 class GameStep7 : public NormalBaseGameStep {
  public:
-  static constexpr int HIT_NUM = GameStep7_1::kRubs;
   static constexpr int kAreas = 3;
 
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;
-  // 200 within 16 whole seconds, 100 within 24, else 80.
+  // By the hand tunables' gold tiers.
   int getGold() const override;
   // The running area, or null.
   std::shared_ptr<GameStep7_1> currentPart() const { return m_current; }

@@ -55,12 +55,13 @@ void GameStep7_1::onEnterFrame(Event&) {
   const runtime::Point now{m_hands->x(), m_hands->y()};
   const double dx = now.x - m_last.x, dy = now.y - m_last.y;
   const runtime::Point origin = m_hands->localToGlobal({0, 0});
-  if (dx * dx + dy * dy > kMinMoveSquared && m_target && m_target->hitTestPoint(origin.x, origin.y, true)) {
+  if (dx * dx + dy * dy > tune().minMove * tune().minMove && m_target &&
+      m_target->hitTestPoint(origin.x, origin.y, true)) {
     ++m_count;
-    m_target->setAlpha(std::min(1.0, m_count / static_cast<double>(kRubs)));
+    m_target->setAlpha(std::min(1.0, m_count / static_cast<double>(tune().rubs)));
     Event change(Event::CHANGE);
     dispatchEvent(change);
-    if (m_count >= kRubs) {
+    if (m_count >= tune().rubs) {
       Event complete(Event::COMPLETE);
       dispatchEvent(complete);
     }

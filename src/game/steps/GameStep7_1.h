@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "game/data/GameData.h"
 #include "game/webgame/interfaces/IGameStep.h"
 #include "game/webgame/utils/EventMap.h"
 #include "runtime/display/MovieClip.h"
@@ -10,13 +11,13 @@
 namespace game {
 
 // One area of the hand-part step: the hand follows the finger, and each brisk rub over
-// the area's target makes the target one tenth more visible. Sends CHANGE for every
-// counted rub and COMPLETE from the tenth on. The variants differ only in the target.
+// the area's target makes the target one rub's share more visible (the tunables' rubs
+// clean it). Sends CHANGE for every counted rub and COMPLETE from the last on. The
+// variants differ only in the target.
 class GameStep7_1 : public IGameStep, public runtime::EventDispatcher {
  public:
-  static constexpr int kRubs = 10;
-  // A rub counts when the hand moves further than this in a frame (squared: 100).
-  static constexpr double kMinMoveSquared = 100;
+  // The rubs that clean an area, and how far the hand moves in a frame for one to count.
+  static const HandTunables& tune() { return GameData::get().hand; }
 
   // Whether a finger is down; one flag for all areas, so that a rub still held when one
   // area completes goes on counting in the next.

@@ -64,9 +64,9 @@ void GameStep8::start() {
   });
   m_showMC->setVisible(true);
   m_showMC->gotoAndPlay(1);
-  m_pet->setX(kCarStartX);
-  m_pet->setY(kCarStartY);
-  m_road->setX(kRoadStart);
+  m_pet->setX(tune().carStartX);
+  m_pet->setY(tune().carStartY);
+  m_road->setX(tune().roadStart);
   m_speed = 0;
   // A run starts from the controls as the fingers and keys hold them now.
   showHold(m_up, UP_KEY, m_upCtrl);
@@ -175,17 +175,17 @@ void GameStep8::measureWidths() {
 
 void GameStep8::onEnterFrame(Event&) {
   if (!m_running) return;
-  m_speed += kSpeedUp;
-  const double advance = GAP + m_speed;
+  m_speed += tune().speedUp;
+  const double advance = tune().advance + m_speed;
   auto* space = m_pet->parent();
   auto carOnStage = [&] { return space ? space->localToGlobal({m_pet->x(), m_pet->y()}) : runtime::Point{}; };
   // The road scrolls under the car until it reaches its end; then the car drives on.
-  if (carOnStage().x > kScreenLimit && m_road->x() <= 0) {
+  if (carOnStage().x > tune().screenLimit && m_road->x() <= 0) {
     m_pet->setX(m_pet->x() - advance);
-  } else if (m_road->x() >= kRoadEnd) {
+  } else if (m_road->x() >= tune().roadEnd) {
     m_pet->setX(m_pet->x() - advance);
   } else {
-    m_road->setX(std::min(m_road->x() + advance, kRoadEnd));
+    m_road->setX(std::min(m_road->x() + advance, tune().roadEnd));
   }
 
   const double x = m_road->globalToLocal(carOnStage()).x;
@@ -197,7 +197,7 @@ void GameStep8::onEnterFrame(Event&) {
     sucessEnd();
     return;
   }
-  for (int n = 1; n <= MAX_NUM; ++n) {
+  for (int n = 1; n <= tune().obstacles; ++n) {
     auto obstacle = m_road->getChildByName("a" + std::to_string(n));
     if (obstacle && m_pet->hitTestObject(*obstacle)) {
       runtime::trace("[drive] bump a" + std::to_string(n));
@@ -206,8 +206,8 @@ void GameStep8::onEnterFrame(Event&) {
     }
   }
   // Both held cancel out, except at a limit.
-  if (KeyUtils::getType(DOWN_KEY) == KeyUtils::HELD) m_pet->setY(std::min(DOWN_POS, m_pet->y() + UP_DOWN_GAP));
-  if (KeyUtils::getType(UP_KEY) == KeyUtils::HELD) m_pet->setY(std::max(UP_POS, m_pet->y() - UP_DOWN_GAP));
+  if (KeyUtils::getType(DOWN_KEY) == KeyUtils::HELD) m_pet->setY(std::min(downPos(), m_pet->y() + tune().steer));
+  if (KeyUtils::getType(UP_KEY) == KeyUtils::HELD) m_pet->setY(std::max(upPos(), m_pet->y() - tune().steer));
 }
 
 void GameStep8::stopRun() {
@@ -241,7 +241,7 @@ void GameStep8::sucessEnd() {
   runtime::trace("[drive] finish in " + std::to_string(costTime()) + " s: " + std::to_string(gold) + " gold");
 }
 
-int GameStep8::getGold() const { return costTime() <= 60 ? 100 : 80; }
+int GameStep8::getGold() const { return tune().gold.goldFor(costTime()); }
 
 void GameStep8::dispose() {
   NormalBaseGameStep::dispose();

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 
+#include "game/data/GameData.h"
 #include "game/steps/NormalBaseGameStep.h"
 #include "game/webgame/gameHelp/GlowHelp.h"
 #include "runtime/input/Application.h"
@@ -14,17 +15,10 @@ namespace game {
 // A bump glows the car red and starts the run over after a white fade; the finish pays.
 class GameStep8 : public NormalBaseGameStep {
  public:
-  static constexpr double UP_POS = -131;
-  static constexpr double DOWN_POS = 131;
-  static constexpr double GAP = 8.5;
-  static constexpr double UP_DOWN_GAP = 10;
-  static constexpr int MAX_NUM = 15;
-  static constexpr double kRoadEnd = -512;
-  static constexpr double kScreenLimit = 640;
-  static constexpr double kCarStartX = 453.7;
-  static constexpr double kCarStartY = 8.9;
-  static constexpr double kRoadStart = -5014.05;
-  static constexpr double kSpeedUp = 0.01;
+  // The lanes, the road's start and end, the speed, the steering and the obstacles.
+  static const DriveTunables& tune() { return GameData::get().drive; }
+  static double upPos() { return -tune().lane; }
+  static double downPos() { return tune().lane; }
   static constexpr int kGlowPulses = 2;
   static constexpr double kRestAlpha = 0.8;
   static constexpr unsigned UP_KEY = runtime::Keyboard::UP;
@@ -32,7 +26,7 @@ class GameStep8 : public NormalBaseGameStep {
 
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;
-  // 100 within 60 whole seconds, 80 after.
+  // By the drive tunables' gold tiers.
   int getGold() const override;
 
   // Prepares a run: indicator, intro, car, road and speed back at their start.

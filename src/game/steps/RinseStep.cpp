@@ -11,8 +11,8 @@ std::vector<runtime::Point> sideLayout(int car) { return BubbleData::getPtList(c
 std::vector<runtime::Point> frontLayout(int car) { return BubbleData1::getPtList(car); }
 }  // namespace
 
-GameStep3::GameStep3() : RinseStep({"pet", false, sideLayout, 12, 18}) {}
-GameStep6::GameStep6() : RinseStep({"petHead", true, frontLayout, 6, 9}) {}
+GameStep3::GameStep3() : RinseStep({"pet", false, sideLayout, GameData::get().rinse}) {}
+GameStep6::GameStep6() : RinseStep({"petHead", true, frontLayout, GameData::get().frontRinse}) {}
 
 void RinseStep::play(const runtime::ClipPtr& main) {
   BaseGameStep::play(main);
@@ -68,9 +68,9 @@ void RinseStep::rinse() {
   std::erase_if(m_stains, [&](const std::shared_ptr<Waterstain>& stain) {
     if (!shower->wash(at(stain))) return false;
     stain->washTime += 1;
-    stain->setAlpha(stain->washTime / kStainTicks);
+    stain->setAlpha(stain->washTime / m_rules.tune.stainTicks);
     if (stain->washTime == 1) stain->show();
-    return stain->washTime >= kStainTicks;
+    return stain->washTime >= m_rules.tune.stainTicks;
   });
   std::erase_if(m_drips, [&](const std::shared_ptr<Drip>& drip) {
     if (!shower->wash(at(drip))) return false;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/data/GameData.h"
 #include "game/steps/WashStep.h"
 #include "game/webgame/commonLink/component/Bubble.h"
 #include "game/webgame/commonLink/props/Waterstain.h"
@@ -17,14 +18,13 @@ class RinseStep : public WashStep {
     const char* work;
     bool toChosenCar;
     std::vector<runtime::Point> (*layout)(int car);
-    int top, middle;
+    const RinseTunables& tune;  // the spray ticks of a bubble and a stain, the gold
   };
-  static constexpr int kStainTicks = 10;
   explicit RinseStep(Rules rules) : m_rules(rules) {}
 
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;
-  int getGold() const override { return goldFor(costTime(), m_rules.top, m_rules.middle); }
+  int getGold() const override { return m_rules.tune.gold.goldFor(costTime()); }
 
   std::size_t bubblesLeft() const { return m_bubbles.size(); }
 

@@ -13,8 +13,6 @@ namespace game {
 class WashStep : public BaseGameStep {
  public:
   void dispose() override;
-  // 200 gold within `top` whole seconds, 100 within `middle`, 80 after.
-  static int goldFor(int seconds, int top, int middle) { return seconds <= top ? 200 : seconds <= middle ? 100 : 80; }
   bool ended() const { return m_ended; }
 
  protected:

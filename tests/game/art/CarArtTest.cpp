@@ -51,9 +51,9 @@ TEST_F(CarArt, EveryCarViewHasOneStoppedFramePerCar) {
   for (const char* name : {"CarSide", "CarHead", "CarDetail"}) {
     auto clip = make(name);
     ASSERT_TRUE(clip);
-    EXPECT_EQ(clip->totalFrames(), game::GameStep1::kCars) << name;
+    EXPECT_EQ(clip->totalFrames(), game::GameStep1::cars()) << name;
     EXPECT_FALSE(clip->isPlaying()) << name;
-    for (int car = 1; car <= game::GameStep1::kCars; ++car) {
+    for (int car = 1; car <= game::GameStep1::cars(); ++car) {
       clip->gotoAndStop(car);
       clip->advanceTimeline();
       EXPECT_EQ(clip->currentFrame(), car) << name;
@@ -199,14 +199,14 @@ TEST_F(CarArt, StripShowsCarNInViewAtItsBrowsePosition) {
   };
   for (int n = 1; n <= 6; ++n) {
     SCOPED_TRACE("car " + std::to_string(n));
-    const double x = (n - 1) * GameStep1::kSpacing;
+    const double x = (n - 1) * GameStep1::spacing();
     auto car = std::dynamic_pointer_cast<MovieClip>(atX("car" + std::to_string(n), x));
     ASSERT_TRUE(car);
     EXPECT_EQ(car->y(), 0);
     // In view, the picture's middle stands at the middle of the stage.
     const auto b = car->getBounds(strip.get());
     EXPECT_NEAR(b.left() + b.width / 2 + GameStep1::stripPosition(n), GameStep1::kViewX, 30);
-    if (GameStep1::kPrice[static_cast<std::size_t>(n)] == 0) {
+    if (GameStep1::price(n) == 0) {
       EXPECT_FALSE(strip->getChildByName("lock" + std::to_string(n)));
       continue;
     }
@@ -220,14 +220,14 @@ TEST_F(CarArt, StripShowsCarNInViewAtItsBrowsePosition) {
     bool priced = false;
     for (auto& c : *show->children())
       if (auto text = std::dynamic_pointer_cast<runtime::TextField>(c))
-        priced = text->text() == std::to_string(GameStep1::kPrice[static_cast<std::size_t>(n)]);
+        priced = text->text() == std::to_string(GameStep1::price(n));
     EXPECT_TRUE(priced);
   }
   // A wrap-around shift by the strip's width lands on the same car, padlock and price.
-  EXPECT_TRUE(atX("car6", -GameStep1::kSpacing));
-  EXPECT_TRUE(atX("lock6", -GameStep1::kSpacing));
-  EXPECT_TRUE(atX("show6", -GameStep1::kSpacing));
-  EXPECT_TRUE(atX("car1", GameStep1::kStripWidth));
+  EXPECT_TRUE(atX("car6", -GameStep1::spacing()));
+  EXPECT_TRUE(atX("lock6", -GameStep1::spacing()));
+  EXPECT_TRUE(atX("show6", -GameStep1::spacing()));
+  EXPECT_TRUE(atX("car1", GameStep1::stripWidth()));
 }
 
 // The hand-part step rubs "mc", "mc1" and "mc2" on frames 1 to 3 of the detail view's

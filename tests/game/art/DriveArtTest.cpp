@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/GameEntry.h"
+#include "game/data/GameData.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/render/Renderer.h"
@@ -117,11 +118,13 @@ TEST_F(DriveArt, DriveFrameHasTheRoadAndItsPieces) {
   ASSERT_TRUE(main);
   auto road = main->child<MovieClip>("road");
   ASSERT_TRUE(road);
-  EXPECT_DOUBLE_EQ(road->x(), -5014.05);
+  const auto& drive = game::GameData::get().drive;
+  EXPECT_DOUBLE_EQ(road->x(), drive.roadStart);
   ASSERT_TRUE(road->getChildByName("endMC"));
-  for (int n = 1; n <= 15; ++n) EXPECT_TRUE(road->getChildByName("a" + std::to_string(n))) << n;
+  for (int n = 1; n <= drive.obstacles; ++n) EXPECT_TRUE(road->getChildByName("a" + std::to_string(n))) << n;
+  EXPECT_FALSE(road->getChildByName("a" + std::to_string(drive.obstacles + 1))) << "the data's obstacles, no more";
   // The road fills the stage's width where the run starts and where it stops scrolling.
-  for (double x : {-5014.05, -512.0}) {
+  for (double x : {drive.roadStart, drive.roadEnd}) {
     road->setX(x);
     const Rect b = road->getBounds(main.get());
     EXPECT_LE(b.left(), 0) << x;
@@ -162,17 +165,18 @@ TEST_F(DriveArt, CarStaysOnTheRoadAcrossItsSteeringRange) {
   ASSERT_TRUE(main);
   auto car = main->child<MovieClip>("pet");
   ASSERT_TRUE(car);
-  EXPECT_EQ(car->totalFrames(), 6);
-  for (int n = 1; n <= 6; ++n) {
+  const auto& data = game::GameData::get();
+  EXPECT_EQ(car->totalFrames(), data.carCount());
+  for (int n = 1; n <= data.carCount(); ++n) {
     car->gotoAndStop(n);
-    for (double y : {-131.0, 131.0}) {
+    for (double y : {-data.drive.lane, data.drive.lane}) {
       car->setY(y);
       const Rect b = car->getBounds(main.get());
       SCOPED_TRACE("car " + std::to_string(n) + " at " + std::to_string(y));
       EXPECT_GT(b.bottom(), 390) << "wheels below the curb";
       EXPECT_LE(b.bottom(), 680) << "on the stage";
       EXPECT_NEAR(b.x + b.width / 2, car->x(), 15) << "centred on its origin";
-      EXPECT_LT(b.height, 131) << "narrower than a lane, so a car beside an obstacle passes it";
+      EXPECT_LT(b.height, data.drive.lane) << "narrower than a lane, so a car beside an obstacle passes it";
     }
   }
 }

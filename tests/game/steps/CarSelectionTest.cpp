@@ -55,16 +55,16 @@ class CarSelectionTest : public GameWorld {
     strip->setX(GameStep1::stripPosition(2));
     strip->setY(330);
     for (int n = 1; n <= 6; ++n) {
-      double cx = (n - 1) * GameStep1::kSpacing;
+      double cx = (n - 1) * GameStep1::spacing();
       strip->addChild(square("car" + std::to_string(n), cx, 0, 300));
       if (n >= 3) {
         strip->addChild(square("lock" + std::to_string(n), cx, 0));
         strip->addChild(square("show" + std::to_string(n), cx, 120, 80));
       }
     }
-    strip->addChild(square("car6", -GameStep1::kSpacing, 0, 300));
-    strip->addChild(square("lock6", -GameStep1::kSpacing, 0));
-    strip->addChild(square("car1", 6 * GameStep1::kSpacing, 0, 300));
+    strip->addChild(square("car6", -GameStep1::spacing(), 0, 300));
+    strip->addChild(square("lock6", -GameStep1::spacing(), 0));
+    strip->addChild(square("car1", 6 * GameStep1::spacing(), 0, 300));
     main->addChild(strip);
     main->addChild(square("btnLeft", 60, 340));
     main->addChild(square("btnRight", 964, 340));
@@ -189,7 +189,7 @@ TEST_F(CarSelectionTest, BrowsingWrapsBothWaysOntoMatchingPictures) {
     // The car whose centre stands at the middle of the stage once the tween has ended.
     frames(24);
     double local = 512 - strip->x();
-    return static_cast<int>(std::lround(local / GameStep1::kSpacing)) + 1;
+    return static_cast<int>(std::lround(local / GameStep1::spacing())) + 1;
   };
   tap("btnLeft");
   EXPECT_EQ(step->index(), 1);
@@ -197,11 +197,11 @@ TEST_F(CarSelectionTest, BrowsingWrapsBothWaysOntoMatchingPictures) {
   tap("btnLeft");
   EXPECT_EQ(step->index(), 6);
   // Right after the shift, the view shows the copy of car 1: the same picture as before.
-  EXPECT_DOUBLE_EQ(512 - strip->x(), 6 * GameStep1::kSpacing);
+  EXPECT_DOUBLE_EQ(512 - strip->x(), 6 * GameStep1::spacing());
   EXPECT_EQ(centreCar(), 6);
   tap("btnRight");
   EXPECT_EQ(step->index(), 1);
-  EXPECT_DOUBLE_EQ(512 - strip->x(), -GameStep1::kSpacing);  // the copy of car 6
+  EXPECT_DOUBLE_EQ(512 - strip->x(), -GameStep1::spacing());  // the copy of car 6
   EXPECT_EQ(centreCar(), 1);
 }
 

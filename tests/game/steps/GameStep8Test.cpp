@@ -46,27 +46,27 @@ class GameStep8Test : public OpenStep<GameStep8> {
   }
 };
 
-// Frame n of a run advances 8.5 + 0.01 × n while the road scrolls; the up control held
+// Frame n of a run advances the advance + the speed-up × n while the road scrolls; the up control held
 // from the start takes the car from 8.9 to -131 in 14 frames, where it stays.
 TEST_F(GameStep8Test, TheRoadSpeedsUpAndHoldingUpReachesTheTopIn14Frames) {
   startRun();
-  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::kCarStartY);
+  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::tune().carStartY);
   touchDown(1, "up_ctrl");
   EXPECT_EQ(KeyUtils::getType(UP), KeyUtils::HELD);
   EXPECT_DOUBLE_EQ(control("up_ctrl")->alpha(), 1);
-  double expectedRoad = GameStep8::kRoadStart;
+  double expectedRoad = GameStep8::tune().roadStart;
   for (int n = 1; n <= 20; ++n) {
     frames(1);
-    expectedRoad += GameStep8::GAP + 0.01 * n;
+    expectedRoad += GameStep8::tune().advance + GameStep8::tune().speedUp * n;
     ASSERT_NEAR(road()->x(), expectedRoad, 1e-6) << "frame " << n;
     if (n == 13) {
-      EXPECT_GT(car()->y(), GameStep8::UP_POS);
+      EXPECT_GT(car()->y(), GameStep8::upPos());
     }
     if (n >= 14) {
-      EXPECT_DOUBLE_EQ(car()->y(), GameStep8::UP_POS) << "frame " << n;
+      EXPECT_DOUBLE_EQ(car()->y(), GameStep8::upPos()) << "frame " << n;
     }
   }
-  EXPECT_DOUBLE_EQ(car()->x(), GameStep8::kCarStartX) << "the road moves, not the car";
+  EXPECT_DOUBLE_EQ(car()->x(), GameStep8::tune().carStartX) << "the road moves, not the car";
 }
 
 // How a finger leaves a control: each way ends that control's hold, and only that one.
@@ -116,20 +116,20 @@ TEST_F(GameStep8Test, BothControlsCancelOutAndTheArrowKeysSteerToo) {
   touchDown(1, "up_ctrl");
   touchDown(2, "down_ctrl");
   frames(8);
-  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::kCarStartY);
+  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::tune().carStartY);
   stage->pointerUp(1, middleOf(control("up_ctrl")));
   stage->pointerUp(2, middleOf(control("down_ctrl")));
   auto& app = runtime::Application::instance();
   app.keyDown(DOWN);
   EXPECT_DOUBLE_EQ(control("down_ctrl")->alpha(), 1);
   frames(3);
-  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::kCarStartY + 3 * GameStep8::UP_DOWN_GAP);
+  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::tune().carStartY + 3 * GameStep8::tune().steer);
   app.keyUp(DOWN);
   app.keyDown(UP);
   frames(1);
   app.keyUp(UP);
   frames(2);
-  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::kCarStartY + 2 * GameStep8::UP_DOWN_GAP);
+  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::tune().carStartY + 2 * GameStep8::tune().steer);
   EXPECT_EQ(KeyUtils::getType(UP), KeyUtils::RELEASED);
 }
 
@@ -158,14 +158,15 @@ TEST_F(GameStep8Test, ABumpGlowsFadesAndStartsTheRunOver) {
   EXPECT_TRUE(fadeCover()) << "the white fade";
   EXPECT_TRUE(intro->visible());
   EXPECT_LE(intro->currentFrame(), 3);
-  EXPECT_DOUBLE_EQ(car()->x(), GameStep8::kCarStartX);
-  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::kCarStartY);
-  EXPECT_DOUBLE_EQ(road()->x(), GameStep8::kRoadStart);
+  EXPECT_DOUBLE_EQ(car()->x(), GameStep8::tune().carStartX);
+  EXPECT_DOUBLE_EQ(car()->y(), GameStep8::tune().carStartY);
+  EXPECT_DOUBLE_EQ(road()->x(), GameStep8::tune().roadStart);
   EXPECT_EQ(std::dynamic_pointer_cast<runtime::MovieClip>(find({"runProgress"}))->currentFrame(), 1);
   EXPECT_DOUBLE_EQ(step->speed(), 0);
   waitForRun();
   frames(1);
-  EXPECT_NEAR(road()->x(), GameStep8::kRoadStart + GameStep8::GAP + 0.01, 1e-9) << "the speed starts again";
+  EXPECT_NEAR(road()->x(), GameStep8::tune().roadStart + GameStep8::tune().advance + GameStep8::tune().speedUp, 1e-9)
+      << "the speed starts again";
   EXPECT_TRUE(effects.empty());
 }
 
@@ -184,12 +185,12 @@ void think(LateChild& child, int frame, runtime::Stage& stage, const runtime::Cl
   auto road = main->child<runtime::MovieClip>("road");
   auto car = main->getChildByName("pet");
   const runtime::Rect c = car->getBounds(&stage);
-  if ((child.hold < 0 && car->y() <= GameStep8::UP_POS) || (child.hold > 0 && car->y() >= GameStep8::DOWN_POS)) {
+  if ((child.hold < 0 && car->y() <= GameStep8::upPos()) || (child.hold > 0 && car->y() >= GameStep8::downPos())) {
     stage.pointerUp(child.hold < 0 ? 1 : 2, {500, 620});
     child.hold = 0;
   }
   if (child.hold != 0) return;
-  for (int n = 1; n <= GameStep8::MAX_NUM; ++n) {
+  for (int n = 1; n <= GameStep8::tune().obstacles; ++n) {
     auto obstacle = road->getChildByName("a" + std::to_string(n));
     const runtime::Rect o = obstacle->getBounds(&stage);
     if (o.right() > 0 && !child.seenAt.count(n)) child.seenAt[n] = frame;
@@ -199,8 +200,8 @@ void think(LateChild& child, int frame, runtime::Stage& stage, const runtime::Cl
     if (child.seenAt.count(n) && frame - child.seenAt[n] >= child.reactionFrames && inTheWay) {
       // Away from it: off a limit, or to the side it is not on (by where each stands on the road).
       const double behind = o.bottom() - c.bottom();
-      if (car->y() <= GameStep8::UP_POS) child.hold = 1;
-      else if (car->y() >= GameStep8::DOWN_POS) child.hold = -1;
+      if (car->y() <= GameStep8::upPos()) child.hold = 1;
+      else if (car->y() >= GameStep8::downPos()) child.hold = -1;
       else child.hold = std::abs(behind) < 30 ? child.middleChoice : (behind < 0 ? 1 : -1);
       const char* name = child.hold < 0 ? "up_ctrl" : "down_ctrl";
       const runtime::Rect b = main->getChildByName(name)->getBounds(&stage);

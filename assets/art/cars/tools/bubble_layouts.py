@@ -17,6 +17,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+sys.path.insert(0, os.path.join(HERE, "..", "..", ".."))
+import gamedata  # noqa: E402  (assets/game.json: each car's entries, distinct points and last entry)
 from wash_marks import HEAD_AREAS, HEAD_AT, LAYER_AT, SIDE_AREAS, SIDE_AT  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "src", "game", "steps", "BubbleLayouts.cpp"))
@@ -24,8 +26,8 @@ OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "src", "game",
 SHARED = 221
 FIRST = [(53.6, 223), (75.6, 223), (101.6, 223)]
 # car: (entries, distinct, last entry); car 2 is the shared points alone.
-CARS = {1: (302, 256, (590.85, 218.65)), 2: (221, 221, (95.6, 358.7)), 3: (285, 262, (647.85, 244.65)),
-        4: (248, 229, (283.75, 316.65)), 5: (332, 303, (673.85, 265)), 6: (286, 257, (202.65, 423.7))}
+CARS = {n: (gamedata.car(n)["rinse"]["bubbles"], gamedata.car(n)["rinse"]["distinct"],
+            tuple(gamedata.car(n)["rinse"]["last"])) for n in gamedata.CARS}
 X_MIN, X_MAX, Y_MIN, Y_MAX = -18.4, 673.85, 15.75, 447.7
 # The left end, the roof and the bottom are reached by a point of these cars (car 5's last
 # point is the right end); the other coordinate is the first that fits, scanned from the middle.
@@ -90,7 +92,7 @@ def thin(points, count, rnd, fixed=()):
 
 def side_layouts():
     rnd = random.Random(7)
-    everywhere = lambda p: all(on_side(c, p) for c in range(1, 7))  # noqa: E731
+    everywhere = lambda p: all(on_side(c, p) for c in CARS)  # noqa: E731
     for p in FIRST + [CARS[2][2]]:
         assert everywhere(p), p
     shared_pool = grid(rnd, X_MIN + 4, X_MAX - 4, Y_MIN + 4, Y_MAX - 4, 22, 19, everywhere)
@@ -122,7 +124,7 @@ def side_layouts():
 
 def front_layout():
     rnd = random.Random(11)
-    everywhere = lambda p: all(on_front(c, p) for c in range(1, 7))  # noqa: E731
+    everywhere = lambda p: all(on_front(c, p) for c in CARS)  # noqa: E731
     for p in FRONT_FIRST + [FRONT_LAST]:
         assert everywhere(p), p
     extremes = [reach(axis, v, everywhere, *((FY_MIN, FY_MAX) if axis == "x" else (FX_MIN, FX_MAX)))
@@ -142,13 +144,13 @@ def main():
     front = front_layout()
     lines = ["// Written by assets/art/cars/tools/bubble_layouts.py from the cars' foam areas; do not edit.",
              '#include "game/steps/BubbleData.h"', "", "// clang-format off", "namespace game {", "",
-             "const std::array<const char*, 6>& BubbleData::texts() {",
-             "  static const std::array<const char*, 6> t = {"]
-    lines += [f'      "{text(side[c])}",' for c in range(1, 7)]
+             "const std::vector<const char*>& BubbleData::texts() {",
+             "  static const std::vector<const char*> t = {"]
+    lines += [f'      "{text(side[c])}",' for c in CARS]
     lines += ["  };", "  return t;", "}", "",
-              "const std::array<const char*, 6>& BubbleData1::texts() {",
+              "const std::vector<const char*>& BubbleData1::texts() {",
               f'  static const char* const front = "{text(front)}";',
-              "  static const std::array<const char*, 6> t = {front, front, front, front, front, front};",
+              f"  static const std::vector<const char*> t({len(CARS)}, front);",
               "  return t;", "}", "", "}  // namespace game", "// clang-format on", ""]
     with open(OUT, "w") as f:
         f.write("\n".join(lines))

@@ -1,15 +1,19 @@
 """cars/dress.json: the decoration classes (Item1, CarSkinN, Item3), the palette with its
 item strips, padlocks and price boards, and the decoration panel; cars/review.json: every
 decoration on every car, for the contact sheet."""
-from skins import skin_centre
-from side_cars import TOPPER_X, TOPPER_Y
-from stickers import STICKERS
-from toppers import TOPPERS
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+import gamedata  # noqa: E402  (assets/game.json)
+
+from skins import skin_centre  # noqa: E402
+from side_cars import TOPPER_X, TOPPER_Y  # noqa: E402
+from stickers import STICKERS  # noqa: E402
+from toppers import TOPPERS  # noqa: E402
 
 # The initial price of each palette item, as the decoration step's record starts.
-PRICES = {1: [0, 0, 0, 0, 0, 220, 400, 550, 750, 750, 750, 1000],
-          2: [0, 0, 0, 0, 0, 80, 80, 120, 120, 120],
-          3: [0, 0, 0, 0, 0, 100, 100, 100, 180, 180, 180, 180]}
+PRICES = {1: gamedata.DECORATIONS["stickers"], 2: gamedata.DECORATIONS["skins"], 3: gamedata.DECORATIONS["toppers"]}
 UI = "dress_ui.svg"
 ITEM_Y = {1: -16, 3: 50}      # sticker centre / topper foot inside the tile
 ITEM_SCALE = {1: 1.2, 3: 0.72}

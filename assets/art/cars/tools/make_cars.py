@@ -34,6 +34,8 @@ def write(name, text):
 
 
 def main():
+    if len(CARS) != len(head.HEADS) or len(CARS) != len(manifest.CARS):
+        raise SystemExit(f"{len(manifest.CARS)} cars in assets/game.json, {len(CARS)} side views, {len(head.HEADS)} fronts")
     for n, car in enumerate(CARS, 1):
         write(f"side{n}.svg", side.side_svg(car, n))
         write(f"skin{n}.svg", skins.skin_svg(car, n))

@@ -1,19 +1,24 @@
 """Writes the car manifests: cars.json (CarSide, CarHead: the frames the wash marks are
 added to) and cars/parts.json, cars/strip.json, cars/detail.json."""
 import json
+import os
+import sys
 
-import wash_marks
-from side_cars import TOPPER_X, TOPPER_Y
-from skins import skin_centre
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+import gamedata  # noqa: E402  (assets/game.json)
 
-CARS = range(1, 7)
-PRICES = {3: 1800, 4: 5000, 5: 10000, 6: 50000}
-SPACING = 800
+import wash_marks  # noqa: E402
+from side_cars import TOPPER_X, TOPPER_Y  # noqa: E402
+from skins import skin_centre  # noqa: E402
+
+CARS = gamedata.CARS
+PRICES = {n: gamedata.car(n)["price"] for n in CARS if gamedata.car(n)["price"]}
+SPACING = gamedata.STEPS["carChoice"]["spacing"]
 PICTURE_SCALE = 1.15
 PICTURE_GROUND = 130     # the ground line inside CarPicture N, so the car's middle is near (0, 0)
 STAND_Y = 150            # the turntable's top in the strip: PICTURE_GROUND x PICTURE_SCALE
 # The padlock stands behind the car's face, over the door and bed: the eyes stay in view.
-LOCK_Y = {3: -10, 4: -10, 5: -60, 6: -10}
+LOCK_Y = {5: -60}  # by car; -10 for the others
 LOCK_SHIFT = 80
 LOCK_SCALE = 0.9
 PRICE_Y = 196
@@ -40,9 +45,9 @@ def head_children():
 
 
 def top_manifest(with_head):
-    symbols = {"CarSide": {"frames": 6, "stop": True, "children": side_children()}}
+    symbols = {"CarSide": {"frames": len(CARS), "stop": True, "children": side_children()}}
     if with_head:
-        symbols["CarHead"] = {"frames": 6, "stop": True, "children": head_children()}
+        symbols["CarHead"] = {"frames": len(CARS), "stop": True, "children": head_children()}
     symbols.update(wash_marks.area_symbols())
     return {"include": ["cars/parts.json", "cars/strip.json", "cars/detail.json"], "symbols": symbols}
 
@@ -79,14 +84,14 @@ def strip_manifest():
     s["CarPadlock"] = {"children": [{"name": "padlock", "svg": "padlock.svg", "x": LOCK_SHIFT,
                                      "scaleX": LOCK_SCALE, "scaleY": LOCK_SCALE}]}
     s["CarTurntable"] = {"kind": "graphic", "svg": "pedestal.svg"}
-    slots = [(6, -SPACING)] + [(n, (n - 1) * SPACING) for n in CARS] + [(1, 6 * SPACING)]
+    slots = [(len(CARS), -SPACING)] + [(n, (n - 1) * SPACING) for n in CARS] + [(1, len(CARS) * SPACING)]
     stands, cars, locks, prices = [], [], [], []
     for i, (n, x) in enumerate(slots):
         stands.append({"name": f"stand{i}", "symbol": "CarTurntable", "x": x, "y": STAND_Y})
         cars.append({"name": f"car{n}", "symbol": f"CarPicture{n}", "x": x, "y": 0,
                      "scaleX": PICTURE_SCALE, "scaleY": PICTURE_SCALE})
         if n in PRICES:
-            locks.append({"name": f"lock{n}", "symbol": "CarPadlock", "x": x, "y": LOCK_Y[n]})
+            locks.append({"name": f"lock{n}", "symbol": "CarPadlock", "x": x, "y": LOCK_Y.get(n, -10)})
             prices.append({"name": f"show{n}", "symbol": f"CarPrice{n}", "x": x, "y": PRICE_Y})
     s["CarStrip"] = {"children": stands + cars + locks + prices}
     return {"symbols": s}
@@ -106,7 +111,7 @@ def detail_manifest():
             children.append({"name": target, "symbol": f"CarDetailClean{n}_{k}", "span": k})
         children.append({"name": "hands", "symbol": "CarDetailHand", "x": 150, "y": 120})
         s[f"CarDetailInner{n}"] = {"frames": 3, "stop": True, "children": children}
-    s["CarDetail"] = {"frames": 6, "stop": True, "children": [
+    s["CarDetail"] = {"frames": len(CARS), "stop": True, "children": [
         {"name": "innerMC", "symbol": f"CarDetailInner{n}", "span": n} for n in CARS]}
     return {"symbols": s}
 

@@ -63,7 +63,7 @@ def area_of(ds):
 
 
 SIDE_AREAS = [area_of(side_shapes(c)) for c in CARS]
-HEAD_AREAS = [area_of(head_shapes(n)) for n in range(1, 7)]
+HEAD_AREAS = [area_of(head_shapes(n)) for n in range(1, len(CARS) + 1)]
 
 
 def gr_svg(ds, view, comment):
@@ -164,14 +164,14 @@ def head_children(n):
 
 def area_symbols():
     s = {}
-    for n in range(1, 7):
+    for n in range(1, len(CARS) + 1):
         s[f"FoamArea{n}"] = {"class": "HiddenClip", "children": [{"svg": f"cars/foam{n}.svg", "id": "gr"}]}
         s[f"FoamAreaHead{n}"] = {"class": "HiddenClip", "children": [{"svg": f"cars/foamhead{n}.svg", "id": "gr"}]}
     return s
 
 
 def write_svgs(write):
-    for n in range(1, 7):
+    for n in range(1, len(CARS) + 1):
         write(f"foam{n}.svg", gr_svg(side_shapes(CARS[n - 1]), (-280, -320, 560, 340),
                                      f"Foam area of car {n}, side view: paint, windows, wheels."))
         write(f"foamhead{n}.svg", gr_svg(head_shapes(n), (-310, -220, 620, 440),

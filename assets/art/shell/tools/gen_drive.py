@@ -7,10 +7,17 @@ clip's (the road is placed at y 0). Cars and obstacles stand on three lane groun
 where the car's wheels touch the road when the car stands at y -131, 0 and 131: the car
 symbol draws the car CAR_GROUND below its registration point."""
 import math
+import os
 import random
+import sys
 
 from kit import *
 from mf import svg, sym
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+import gamedata  # noqa: E402  (assets/game.json: the lanes, the obstacles, the cars)
+
+DRIVE = gamedata.STEPS["drive"]
 
 S = "shell/"
 ROAD = S + "drive_road.svg"
@@ -23,7 +30,7 @@ VERGE_TOP = 326
 CURB_TOP, CURB_BOTTOM = 362, 378
 CAR_GROUND = 535
 CAR_SCALE = 0.38
-LANES = {"U": CAR_GROUND - 131, "M": CAR_GROUND, "D": CAR_GROUND + 131}
+LANES = {"U": CAR_GROUND - DRIVE["lane"], "M": CAR_GROUND, "D": CAR_GROUND + DRIVE["lane"]}
 # Obstacles of the far lane stand a little further back than a car's wheels there: a car is
 # taller than the gap between lanes, so this evens the way out of the far lane with the way
 # out of the near one.
@@ -35,14 +42,7 @@ FINISH_X = 540
 # each far enough after the last that a child who only watches what is right in front of
 # the car, and answers half a second late, has time to move over; the middle lane is
 # closed twice, so a car left where it starts does not get through.
-OBSTACLES = [
-    (4900, "M", "ball"), (4810, "M", "ball"),
-    (4200, "U", "cone"), (4110, "U", "cone"), (4020, "U", "cone"),
-    (3380, "D", "crate"), (3290, "D", "crate"), (3200, "D", "crate"),
-    (2520, "U", "barrier"), (2430, "U", "barrier"), (2340, "U", "barrier"),
-    (1560, "M", "ball"), (1470, "M", "ball"),
-    (700, "U", "cone"), (610, "U", "cone"),
-]
+OBSTACLES = [tuple(o) for o in DRIVE["obstacles"]]
 
 
 # ----------------------------------------------------------------------------- road tile
@@ -385,11 +385,11 @@ def car_drive_symbol():
     """The car on the road: one frame per car, drawn CAR_GROUND below its registration
     point (so that y -131..131 keeps it on the road) at CAR_SCALE."""
     kids = []
-    for n in range(1, 7):
+    for n in gamedata.CARS:
         for part in ("shadow", "paint", "details"):
             kids.append(svg(f"cars/side{n}.svg", part, name=part, span=n, y=CAR_GROUND,
                             scaleX=CAR_SCALE, scaleY=CAR_SCALE))
-    return {"frames": 6, "stop": True, "children": kids}
+    return {"frames": len(gamedata.CARS), "stop": True, "children": kids}
 
 
 if __name__ == "__main__":

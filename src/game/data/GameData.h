@@ -1,0 +1,91 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace game {
+
+// Gold by the whole seconds a step took: the first tier whose limit the time is within,
+// else `otherwise`.
+struct GoldTiers {
+  std::vector<std::pair<int, int>> within;  // (seconds at most, gold), limits rising
+  int otherwise = 0;
+  int goldFor(int seconds) const;
+};
+
+struct CarEntry {
+  int price = 0;  // 0: free from the start
+};
+
+// The initial decoration prices, one per palette item (entry k - 1 for item k), the same
+// for every car; 0 is free.
+struct DecorationPrices {
+  std::vector<int> stickers, skins, toppers;
+};
+
+struct FoamTunables {
+  double boxIncrease = 0;  // added to the box counter per foam box rubbed
+  double doneShare = 0;    // the share of the boxes on the counter that ends the step
+  GoldTiers gold;
+};
+
+struct RinseTunables {
+  int stainTicks = 0;  // spray ticks that fade a bubble and wet a stain
+  GoldTiers gold;
+};
+
+struct DryTunables {
+  int dryTicks = 0;       // towel ticks that dry a stain
+  int ticksPerFrame = 0;  // towel ticks a frame of rubbing gives
+  GoldTiers gold;
+};
+
+struct HandTunables {
+  int rubs = 0;        // brisk rubs that clean one area
+  double minMove = 0;  // how far the hand moves in a frame for a rub to count
+  GoldTiers gold;
+};
+
+struct DriveTunables {
+  double lane = 0;  // the car's y on the far (-lane) and near (+lane) lanes
+  double carStartX = 0, carStartY = 0;
+  double roadStart = 0, roadEnd = 0;  // the road clip's x at the start and where it stops
+  double screenLimit = 0;             // the car's stage x at which the run has finished
+  double advance = 0;                 // road units a frame at the start, before the speed-up
+  double speedUp = 0;                 // added to the speed every frame
+  double steer = 0;                   // units a frame a held control moves the car
+  int obstacles = 0;                  // a1 .. aN on the road
+  GoldTiers gold;
+};
+
+struct CarChoiceTunables {
+  double spacing = 0;        // between two cars of the strip
+  double browseSeconds = 0;  // one arrow's slide
+};
+
+// The game's numbers, from assets/game.json: the cars, the decoration prices, the gold
+// tiers and the steps' tunables. The art generators read the same file.
+struct GameData {
+  std::vector<CarEntry> cars;
+  DecorationPrices decorations;
+  CarChoiceTunables carChoice;
+  FoamTunables foam, frontFoam;
+  RinseTunables rinse, frontRinse;
+  DryTunables dry;
+  HandTunables hand;
+  DriveTunables drive;
+
+  int carCount() const { return static_cast<int>(cars.size()); }
+  // The price of car n (1-based); 0 outside the cars.
+  int carPrice(int n) const;
+
+  // The data built into the program (checked by the build); stops the program with the
+  // faults when they were not checked.
+  static const GameData& get();
+  // Reads and checks a data file's text; none with every fault listed in `errors`.
+  static std::optional<GameData> parse(std::string_view json, std::vector<std::string>& errors);
+};
+
+}  // namespace game
