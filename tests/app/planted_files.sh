@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Files another app could plant where the game keeps its own (the shared documents and home
-# folders, the app's folder): a FIFO, a link to /dev/zero, a 3 GiB sparse file. The game must
+# Files another app could plant where the game keeps its own (the studio's shared folder, the
+# cache, the app's folder, and the documents and home folders an earlier version wrote to,
+# read once): a FIFO, a link to /dev/zero, a 3 GiB sparse file. The game must
 # reach its title as quickly as a normal start, report each one, read none of them whole, and
 # leave each where it is.
 #   planted_files.sh CARWASH FIXTURE  (FIXTURE: the folder of a running promotion server fixture)
@@ -33,20 +34,27 @@ utf() {  # utf FILE TEXT
   mkdir -p "$(dirname "$1")"
   python3 -c 'import sys; t = sys.argv[2].encode(); open(sys.argv[1], "wb").write(len(t).to_bytes(2, "big") + t)' "$1" "$2"
 }
-# The catalogue's cache as a run leaves it: a list of two entries, the second with its icon.
-catalogue() {  # catalogue DATA
-  local c=$1/Documents/quorvelmoreApps
+# The catalogue's cache as a run leaves it: a list of two entries, the second with its icon,
+# in the cache place, or where an earlier version kept it.
+catalogue() {  # catalogue DATA PLACE
+  local c=$1/$2/quorvelmoreApps
   utf "$c/list_$key.jsn" "1_2,3_4"
   utf "$c/1/2/info.jsn" '{"campaign_id":1,"id_game":2,"icon_loaded":false}'
   utf "$c/3/4/info.jsn" '{"campaign_id":3,"id_game":4,"icon_loaded":true}'
 }
-# Every file the game reads before its title, below the data folder.
+# Every file the game reads before its title, below the data folder, on a first run after
+# an earlier version: the old places' installed-games lists are read then.
 files=(
   app/stores/Tobbler3.json app/stores/Quorvel_data.json app/stores/quorvelinstalledList.json
   app/stores/localization.json app/stores/ratingPrompt.json
-  app/privacyPolicyMarovin/privacypolicy.ptx app/privacyPolicyMarovin/agree.ptx
-  app/quorvelinstalledList/installedGames.str Documents/quorvelinstalledList/installedGames.str
-  home/quorvelinstalledList/installedGames.str
+  cache/privacyPolicyMarovin/privacypolicy.ptx app/privacyPolicyMarovin/agree.ptx
+  app/quorvelinstalledList/installedGames.str shared/quorvelinstalledList/installedGames.str
+  Documents/quorvelinstalledList/installedGames.str home/quorvelinstalledList/installedGames.str
+  cache/quorvelmoreApps/1/2/info.jsn cache/quorvelmoreApps/3/4/ico.ibm
+)
+# What an earlier version left, read when the new places have none yet.
+old_files=(
+  app/privacyPolicyMarovin/privacypolicy.ptx
   Documents/quorvelmoreApps/1/2/info.jsn Documents/quorvelmoreApps/3/4/ico.ibm
 )
 
@@ -59,13 +67,14 @@ run() {  # run NAME: plays to the title on $dir/NAME; sets rss (kB) from its sta
   fi
   rss=$(sed -n 's/^\[stats\].* rss_kb \([0-9]*\).*/\1/p' "$dir/$1.out")
 }
-# plant NAME HOW FILE...: each FILE of a data folder of its own replaced as HOW says.
+# plant NAME HOW PLACE FILE...: each FILE of a data folder of its own, whose catalogue is
+# in PLACE, replaced as HOW says.
 plant() {
-  local name=$1 how=$2
-  shift 2
+  local name=$1 how=$2 place=$3
+  shift 3
   local data=$dir/$name
   mkdir -p "$data"
-  catalogue "$data"
+  catalogue "$data" "$place"
   for f in "$@"; do
     mkdir -p "$(dirname "$data/$f")"
     rm -f "$data/$f"
@@ -76,28 +85,41 @@ plant() {
     esac
   done
 }
-# check NAME FILE...: each planted FILE was reported and is still what was planted.
+# check NAME FILE...: each planted FILE was reported and is still what was planted. In the
+# cache, the cache's bound may have removed it before it was read (the cache keeps no FIFO,
+# link or file over the bound), and a fresh copy may stand there since: then the removal
+# is what was reported.
 check() {
   local name=$1
   shift
   for f in "$@"; do
+    if [ "${f#cache/}" != "$f" ] && ! grep -qF "[files] refused $dir/$name/$f: " "$dir/$name.out"; then
+      grep -qF "[cache] $dir/$name/cache: removed " "$dir/$name.out" || fail "$name: $f neither refused nor removed"
+      continue
+    fi
     grep -qF "[files] refused $dir/$name/$f: " "$dir/$name.out" || fail "$name: no report of $f"
     # A store too large to be one is damaged: kept aside whole, as any damaged store is.
-    [ -e "$dir/$name/$f" ] || [ -L "$dir/$name/$f" ] || [ -e "$dir/$name/$f.damaged-1" ] || fail "$name: $f is gone"
+    [ "${f#cache/}" != "$f" ] || [ -e "$dir/$name/$f" ] || [ -L "$dir/$name/$f" ] || [ -e "$dir/$name/$f.damaged-1" ] ||
+      fail "$name: $f is gone"
   done
 }
 
 run normal
 normal_kb=$rss
 for how in fifo zero huge; do
-  plant "$how" "$how" "${files[@]}"
+  plant "$how" "$how" cache "${files[@]}"
   run "$how"
   kb=$rss
   check "$how" "${files[@]}"
-  # The catalogue's list itself, on a run of its own (the entries are read through it).
-  plant "$how-list" "$how" "Documents/quorvelmoreApps/list_$key.jsn"
-  run "$how-list"
-  check "$how-list" "Documents/quorvelmoreApps/list_$key.jsn"
+  plant "$how-old" "$how" Documents "${old_files[@]}"
+  run "$how-old"
+  check "$how-old" "${old_files[@]}"
+  # The catalogue's list itself, on runs of its own (the entries are read through it).
+  for place in cache Documents; do
+    plant "$how-$place-list" "$how" "$place" "$place/quorvelmoreApps/list_$key.jsn"
+    run "$how-$place-list"
+    check "$how-$place-list" "$place/quorvelmoreApps/list_$key.jsn"
+  done
   # Nothing was read whole: the run's memory is a normal start's.
   if [ -z "$kb" ] || [ -z "$normal_kb" ] || [ "$kb" -gt $((normal_kb + 32768)) ]; then
     fail "$how: resident ${kb:-?} kB against ${normal_kb:-?} kB at a normal start"

@@ -3,15 +3,37 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/files/CacheFolder.h"
 #include "platform/files/LocalFiles.h"
+#include "platform/files/OldPlaces.h"
 #include "platform/files/UtfStringFile.h"
+#include "runtime/trace/Trace.h"
 
 namespace game::privacy {
 
 namespace {
 
-platform::LocalFile fileOf(const char* name) {
-  return platform::LocalFile::in(platform::Place::App, std::string(DIRECTORY) + "/" + name);
+// The policy page can be fetched again: it is kept in the cache place. The agreement is the
+// user's word and stays in the app's storage.
+platform::Place placeOf(const char* name) {
+  return std::string(name) == kPolicyFile ? platform::Place::Cache : platform::Place::App;
+}
+
+platform::LocalFile fileOf(const char* name, platform::Place place) {
+  return platform::LocalFile::in(place, std::string(DIRECTORY) + "/" + name);
+}
+platform::LocalFile fileOf(const char* name) { return fileOf(name, placeOf(name)); }
+
+// An earlier version kept the policy page in the app's storage: taken into the cache once.
+void takeOldPolicy() {
+  constexpr const char* kMark = "policyPage";
+  if (platform::oldPlacesRead(kMark)) return;
+  const auto now = fileOf(kPolicyFile);
+  if (platform::readLocalFile(now, platform::FileKind::PolicyPage).outcome == platform::LocalRead::Outcome::Absent) {
+    const auto old = platform::readLocalFile(fileOf(kPolicyFile, platform::Place::App), platform::FileKind::PolicyPage);
+    if (old) (void)platform::writeLocalFile(now, platform::FileKind::PolicyPage, old.bytes);
+  }
+  (void)platform::markOldPlacesRead(kMark);
 }
 
 bool write(const char* name, platform::FileKind kind, const std::string& text, std::string& why) {
@@ -49,9 +71,16 @@ bool agreementFromBytes(const std::string& bytes) {
   return errno == ERANGE || value != 0;
 }
 
-std::string readCachedPolicy() { return policyFromBytes(readBytesOf(kPolicyFile, platform::FileKind::PolicyPage)); }
+std::string readCachedPolicy() {
+  takeOldPolicy();
+  return policyFromBytes(readBytesOf(kPolicyFile, platform::FileKind::PolicyPage));
+}
 bool writeCachedPolicy(const std::string& html, std::string& why) {
-  return write(kPolicyFile, platform::FileKind::PolicyPage, html, why);
+  if (!write(kPolicyFile, platform::FileKind::PolicyPage, html, why)) return false;
+  const std::string root = platform::placeRoot(platform::Place::Cache);
+  if (const std::string line = platform::describe(platform::trimCacheFolder(root), root); !line.empty())
+    runtime::trace(line);
+  return true;
 }
 bool readAgreement() { return agreementFromBytes(readBytesOf(kAgreeFile, platform::FileKind::UtfString)); }
 bool writeAgreement(std::string& why) { return write(kAgreeFile, platform::FileKind::UtfString, "1", why); }

@@ -3,9 +3,10 @@
 
 namespace game::privacy {
 
-// The viewer's files in the app's private storage, folder "privacyPolicyMarovin": the
-// last policy laid out ("privacypolicy.ptx") and the agreement to the consent bar
-// ("agree.ptx"). Each is a UTF string file, replaced whole on each write.
+// The viewer's files, in a folder "privacyPolicyMarovin": the last policy laid out
+// ("privacypolicy.ptx", in the cache place, which is trimmed to its bound after each write)
+// and the agreement to the consent bar ("agree.ptx", in the app's private storage). Each
+// is a UTF string file, replaced whole on each write.
 inline constexpr const char* DIRECTORY = "privacyPolicyMarovin";
 inline constexpr const char* kPolicyFile = "privacypolicy.ptx";
 inline constexpr const char* kAgreeFile = "agree.ptx";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "game/promo/OldCatalogue.h"
 #include "game/promo/Quorvel.h"
 #include "game/promo/View.h"
 #include "game/promo/utils/CacheWriter.h"
@@ -18,9 +19,9 @@ MoreGamesApp::MoreGamesApp(std::string gameKey, ClickCallback onClick)
     if (m_onClick) m_onClick(g);
   });
   m_view->build();
-  m_inDocuments = static_cast<bool>(platform::touchLocalFile(
-      platform::LocalFile::in(platform::Place::Documents, std::string(DIRECTORY) + "/support.tss")));
+  takeOldCatalogue(DIRECTORY, m_gameKey);
   loadCache();
+  CacheWriter::instance().trim(platform::placeRoot(platform::Place::Cache));
   // The downloader ticks on every display frame, whether the screen is open or not.
   m_ticker = std::make_shared<runtime::Sprite>();
   m_connections += m_ticker->on(runtime::Event::ENTER_FRAME, [this](runtime::Event&) { iconTick(); });
@@ -33,8 +34,7 @@ MoreGamesApp::~MoreGamesApp() {
 }
 
 platform::LocalFile MoreGamesApp::cacheFile(const std::string& relative) const {
-  return platform::LocalFile::in(m_inDocuments ? platform::Place::Documents : platform::Place::App,
-                                 std::string(DIRECTORY) + "/" + relative);
+  return platform::LocalFile::in(platform::Place::Cache, std::string(DIRECTORY) + "/" + relative);
 }
 
 platform::LocalFile MoreGamesApp::entryFile(int campaignId, int gameId, const char* name) const {

@@ -16,8 +16,9 @@ namespace game {
 class View;
 
 // The more-games catalogue: the list of the studio's other games with their icons, kept
-// in a disk cache ("quorvelmoreApps") so that it can show before the server answers,
-// merged with each server list, and the icon downloads, spread over frames.
+// in a disk cache ("quorvelmoreApps" in the cache place, within its bound) so that it can
+// show before the server answers, merged with each server list, and the icon downloads,
+// spread over frames.
 class MoreGamesApp {
  public:
   using ClickCallback = std::function<void(const GameInfo&)>;
@@ -36,7 +37,6 @@ class MoreGamesApp {
 
   const std::vector<std::string>& viewList() const { return m_viewList; }
   std::size_t queueLength() const { return m_queue.size(); }
-  bool cacheInDocuments() const { return m_inDocuments; }
   View& view() { return *m_view; }
   // One display frame of the icon downloader (it listens to the frames itself).
   void iconTick();
@@ -55,7 +55,6 @@ class MoreGamesApp {
 
   std::string m_gameKey;
   ClickCallback m_onClick;
-  bool m_inDocuments = false;
   std::map<std::string, std::shared_ptr<GameInfo>> m_entries;
   std::vector<std::string> m_viewList;
   std::vector<std::shared_ptr<GameInfo>> m_queue;

@@ -1,8 +1,10 @@
 #include "game/promo/StorageInstalledGames.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/files/LocalFiles.h"
+#include "platform/files/OldPlaces.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/trace/Trace.h"
 
@@ -10,36 +12,48 @@ namespace game {
 
 namespace {
 
-platform::Place placeOf(int place) {
-  if (place == StorageInstalledGames::DIR_DOC) return platform::Place::Documents;
-  if (place == StorageInstalledGames::DIR_USER) return platform::Place::Home;
-  return platform::Place::App;
+constexpr const char* kOldPlacesMark = "installedGames";
+
+// On a desktop the studio's games share one folder of their own (Place::Shared) where a
+// phone has two, the documents and the home folder: DIR_DOC is that folder, and DIR_USER
+// has none.
+std::optional<platform::Place> placeOf(int place) {
+  if (place == StorageInstalledGames::DIR_APP) return platform::Place::App;
+  if (place == StorageInstalledGames::DIR_DOC) return platform::Place::Shared;
+  return std::nullopt;
 }
 
-platform::LocalFile fileIn(int place, const char* name = StorageInstalledGames::FILE_NAME) {
-  return platform::LocalFile::in(placeOf(place), std::string(StorageInstalledGames::DIRECTORY) + "/" + name);
+platform::LocalFile fileIn(platform::Place place, const char* name = StorageInstalledGames::FILE_NAME) {
+  return platform::LocalFile::in(place, std::string(StorageInstalledGames::DIRECTORY) + "/" + name);
 }
 
-// Whether the shared documents folder takes files: "support.tss", empty, in the list's
-// folder there.
-bool documentsWritable() {
-  return static_cast<bool>(platform::touchLocalFile(fileIn(StorageInstalledGames::DIR_DOC, "support.tss")));
+// Whether the shared folder takes files: "support.tss", empty, in the list's folder there.
+bool sharedWritable() {
+  return static_cast<bool>(platform::touchLocalFile(fileIn(platform::Place::Shared, "support.tss")));
 }
 
 }  // namespace
 
 StorageInstalledGames::StorageInstalledGames(const std::string& gameKey) {
-  m_external = documentsWritable();
+  m_external = sharedWritable();
   for (int place : {DIR_APP, DIR_DOC, DIR_USER}) {
     std::string text;
     if (readPlace(place, text)) merge(text);
   }
+  // The lists an earlier version kept in the documents and home folders, taken once.
+  const bool fromOldPlaces = !platform::oldPlacesRead(kOldPlacesMark);
+  if (fromOldPlaces) {
+    for (auto old : {platform::Place::OldDocuments, platform::Place::OldHome}) {
+      const auto read = platform::readLocalUtfString(fileIn(old));
+      if (read) merge(read.bytes);
+    }
+  }
   const nlohmann::json stored = platform::LocalStore::open(DIRECTORY)->get("list");
   if (stored.is_string()) merge(stored.get<std::string>());
-  if (std::find(m_keys.begin(), m_keys.end(), gameKey) == m_keys.end()) {
-    m_keys.push_back(gameKey);
-    save();
-  }
+  const bool ownKeyNew = std::find(m_keys.begin(), m_keys.end(), gameKey) == m_keys.end();
+  if (ownKeyNew) m_keys.push_back(gameKey);
+  if (ownKeyNew || fromOldPlaces) save();
+  if (fromOldPlaces) (void)platform::markOldPlacesRead(kOldPlacesMark);
 }
 
 std::string StorageInstalledGames::istalledGames() const {
@@ -66,8 +80,9 @@ void StorageInstalledGames::merge(const std::string& text) {
 
 bool StorageInstalledGames::readPlace(int place, std::string& text) const {
   text.clear();
-  if (place != DIR_APP && !m_external) return false;
-  const auto read = platform::readLocalUtfString(fileIn(place));
+  const auto where = placeOf(place);
+  if (!where || (place != DIR_APP && !m_external)) return false;
+  const auto read = platform::readLocalUtfString(fileIn(*where));
   if (read.outcome == platform::LocalRead::Outcome::Absent) return true;
   text = read.bytes;
   return static_cast<bool>(read);
@@ -76,8 +91,9 @@ bool StorageInstalledGames::readPlace(int place, std::string& text) const {
 void StorageInstalledGames::save() {
   const std::string text = istalledGames();
   for (int place : {DIR_APP, DIR_DOC, DIR_USER}) {
-    if (place != DIR_APP && !m_external) continue;
-    if (!platform::writeLocalUtfString(fileIn(place), text))
+    const auto where = placeOf(place);
+    if (!where || (place != DIR_APP && !m_external)) continue;
+    if (!platform::writeLocalUtfString(fileIn(*where), text))
       runtime::trace("[Quorvel] ERROR in StorageInstalledGames function saveStringFile");
   }
   auto store = platform::LocalStore::open(DIRECTORY);

@@ -4,10 +4,12 @@
 
 namespace game {
 
-// The keys of the studio's games that have run on this device, kept in three folders
-// the studio's apps share (the app's own store, the documents folder, the home folder)
-// and a local store. Built once at start; it reads every place, adds this app's key and
-// writes the list back to every place when the key was new.
+// The keys of the studio's games that have run on this device, kept in the app's own
+// storage, in the folder the studio's apps share (on a phone two: the documents and the
+// home folder) and in a local store. Built once at start; it reads every place, adds this
+// app's key and writes the list back to every place when the key was new. The first run
+// also takes the lists an earlier version kept in the documents and home folders, and
+// writes the list it made.
 class StorageInstalledGames {
  public:
   static constexpr const char* DIRECTORY = "quorvelinstalledList";

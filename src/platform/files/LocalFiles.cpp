@@ -171,7 +171,7 @@ void report(const LocalFile& file, const LocalRead& r) {
   runtime::trace(std::string("[files] ") + what + file.path() + ": " + r.reason);
 }
 
-LocalRead readBelowRoot(const LocalFile& file, FileKind kind) {
+LocalRead readBelowRoot(const LocalFile& file, FileKind kind, bool markUsed) {
   Folder folder = openFolderOf(file, false);
   if (folder.outcome != Outcome::Read) return notRead(folder.outcome, folder.reason);
   const int dir = folder.fd.get();
@@ -202,6 +202,7 @@ LocalRead readBelowRoot(const LocalFile& file, FileKind kind) {
   if (Status s = readOpenFile(fd.get(), file.path(), max, r.bytes, tooLarge); !s)
     return notRead(tooLarge ? Outcome::Oversized : Outcome::Unreadable, s.error);
   r.outcome = Outcome::Read;
+  if (markUsed) ::futimens(fd.get(), nullptr);
   return r;
 }
 
@@ -256,7 +257,7 @@ LocalFile LocalFile::sibling(const std::string& name) const {
 }
 
 LocalRead readLocalFile(const LocalFile& file, FileKind kind) {
-  LocalRead r = readBelowRoot(file, kind);
+  LocalRead r = readBelowRoot(file, kind, file.root == placeRoot(Place::Cache));
   report(file, r);
   return r;
 }

@@ -8,16 +8,18 @@
 
 namespace platform {
 
-// The file service: every file the game keeps in its app, documents and home folders is
-// read and written here, and nowhere else. Other apps share the documents and home folders
-// and may plant anything where a file of ours should be (a FIFO, a link to /dev/zero, a
-// folder, a huge file), so a read:
+// The file service: every file the game keeps in its places (Paths.h) is read and written
+// here, and nowhere else. Other apps share the studio's folder and the old documents and
+// home folders, and may plant anything where a file of ours should be (a FIFO, a link to
+// /dev/zero, a folder, a huge file), so a read:
 //  - never blocks (no open waits for a FIFO's writer) and never follows a symbolic link,
 //    neither in the file's name nor in a folder on its way below the place's root;
 //  - takes regular files only, and checks the size against the file's kind before a byte
 //    is read;
 //  - reports anything else once a run on trace output ("[files] ...") and gives it to the
-//    caller as not read, with what it was.
+//    caller as not read, with what it was;
+//  - of a file in the cache place, marks it used (its time is set to now), so the cache's
+//    bound drops the least recently used files first (CacheFolder.h).
 // A write goes to a temporary file "NAME.XXXXXX" made in the same folder (never through a
 // link, folders made as needed, none through a link either), reaches the disk and is
 // renamed over the old file; a failed write (a full disk, a file-size limit) removes its

@@ -39,13 +39,19 @@ std::string placeRoot(Place place) {
     case Place::App:
       if (!data.empty()) return join(data, "app");
       return join(g_get_user_data_dir(), "carwash");
-    case Place::Documents: {
+    case Place::Cache:
+      if (!data.empty()) return join(data, "cache");
+      return join(g_get_user_cache_dir(), "carwash");
+    case Place::Shared:
+      if (!data.empty()) return join(data, "shared");
+      return join(g_get_user_data_dir(), "com.studio");
+    case Place::OldDocuments: {
       if (!data.empty()) return join(data, "Documents");
       const char* docs = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
       if (docs && *docs) return docs;
       return join(homeDir(), "Documents");
     }
-    case Place::Home:
+    case Place::OldHome:
       if (!data.empty()) return join(data, "home");
       return homeDir();
   }

@@ -5,14 +5,19 @@
 namespace platform {
 
 // Where the app keeps its files. With a data folder set (--data-dir), every place lives
-// under it, so a run never touches the user's real folders; otherwise the XDG folders.
+// under it (DIR/app, DIR/cache, DIR/shared, DIR/Documents, DIR/home), so a run never
+// touches the user's real folders; otherwise the XDG folders.
 void setDataDir(const std::string& dir);  // empty: back to the user's folders
 const std::string& dataDir();
 
 enum class Place {
-  App,        // the app's private storage (also holds the local stores)
-  Documents,  // the user's documents folder
-  Home,       // the user's home folder
+  App,     // the app's private storage, kept: the local stores ($XDG_DATA_HOME/carwash)
+  Cache,   // what can be fetched again, bounded ($XDG_CACHE_HOME/carwash; CacheFolder.h)
+  Shared,  // the folder the studio's games share ($XDG_DATA_HOME/com.studio)
+  // Where earlier versions wrote what now goes to Cache and Shared: the user's documents
+  // folder and home folder. Read once, never written (OldPlaces.h).
+  OldDocuments,
+  OldHome,
 };
 
 // The root folder of a place (not created here).

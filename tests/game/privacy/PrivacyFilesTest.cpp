@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/files/FileIo.h"
@@ -46,7 +47,7 @@ TEST(PrivacyFiles, AgreementIsANonZeroWholeNumber) {
   for (const Case& c : cases) EXPECT_EQ(agreementFromBytes(c.bytes), c.agreed) << c.bytes;
 }
 
-TEST(PrivacyFiles, PolicyAndAgreementAreKeptInTheAppFolder) {
+TEST(PrivacyFiles, ThePolicyIsKeptInTheCacheAndTheAgreementInTheAppFolder) {
   platformtest::TempFolder data;
   platform::setDataDir(data.path());
   EXPECT_EQ(readCachedPolicy(), "");
@@ -55,6 +56,8 @@ TEST(PrivacyFiles, PolicyAndAgreementAreKeptInTheAppFolder) {
   std::string why;
   ASSERT_TRUE(writeCachedPolicy("<body>\xC3\xA9t\xC3\xA9</body>", why)) << why;
   EXPECT_EQ(readCachedPolicy(), "<body>\xC3\xA9t\xC3\xA9</body>");
+  EXPECT_EQ(platformtest::fileBytes(data.path() + "/cache/privacyPolicyMarovin/privacypolicy.ptx"),
+            record("<body>\xC3\xA9t\xC3\xA9</body>"));
   ASSERT_TRUE(writeAgreement(why)) << why;
   EXPECT_TRUE(readAgreement());
   EXPECT_EQ(platformtest::fileBytes(data.path() + "/app/privacyPolicyMarovin/agree.ptx"), std::string("\0\1", 2) + "1");
@@ -63,7 +66,23 @@ TEST(PrivacyFiles, PolicyAndAgreementAreKeptInTheAppFolder) {
   EXPECT_FALSE(writeCachedPolicy(std::string(65536, 'p'), why));
   EXPECT_EQ(readCachedPolicy(), "<body>\xC3\xA9t\xC3\xA9</body>");
   // A damaged cache reads as none.
-  ASSERT_TRUE(platform::writeBytesAtomic(data.path() + "/app/privacyPolicyMarovin/privacypolicy.ptx", "\xFF"));
+  ASSERT_TRUE(platform::writeBytesAtomic(data.path() + "/cache/privacyPolicyMarovin/privacypolicy.ptx", "\xFF"));
+  EXPECT_EQ(readCachedPolicy(), "");
+  platform::setDataDir("");
+}
+
+TEST(PrivacyFiles, ThePolicyAnEarlierVersionKeptInTheAppFolderIsTakenOnce) {
+  platformtest::TempFolder data;
+  platform::setDataDir(data.path());
+  const std::string old = data.path() + "/app/privacyPolicyMarovin/privacypolicy.ptx";
+  ASSERT_TRUE(platform::makeFolders(data.path() + "/app/privacyPolicyMarovin"));
+  ASSERT_TRUE(platform::writeBytesAtomic(old, record("<p>kept</p>")));
+  EXPECT_EQ(readCachedPolicy(), "<p>kept</p>");
+  EXPECT_EQ(platformtest::fileBytes(data.path() + "/cache/privacyPolicyMarovin/privacypolicy.ptx"),
+            record("<p>kept</p>"));
+  // Taken once: with the cache emptied, the old file is not read again.
+  ASSERT_TRUE(platform::writeBytesAtomic(old, record("<p>newer</p>")));
+  std::filesystem::remove_all(data.path() + "/cache");
   EXPECT_EQ(readCachedPolicy(), "");
   platform::setDataDir("");
 }

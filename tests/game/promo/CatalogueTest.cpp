@@ -161,13 +161,13 @@ TEST_F(Catalogue, TheCacheShowsTheListAgainAndNewIconStampsAreFetchedAgain) {
   std::string list;
   CacheWriter::instance().flush();
   ASSERT_TRUE(platform::decodeUtfString(
-      platformtest::fileBytes(file("Documents/quorvelmoreApps/list_key.jsn")).value_or(""), list));
+      platformtest::fileBytes(file("cache/quorvelmoreApps/list_key.jsn")).value_or(""), list));
   EXPECT_EQ(list, "10_500,11_501,12_502");
   // As a download would leave them: the entry and its icon on disk.
   auto save = [&](int i, const std::string& stamp) {
     GameInfo g(games(3, stamp).games[static_cast<std::size_t>(i)]);
     const std::string folder =
-        file("Documents/quorvelmoreApps/" + std::to_string(g.campaign_id) + "/" + std::to_string(g.id_game));
+        file("cache/quorvelmoreApps/" + std::to_string(g.campaign_id) + "/" + std::to_string(g.id_game));
     std::filesystem::create_directories(folder);
     ASSERT_TRUE(platform::writeUtfStringFile(folder + "/info.jsn", g.toJson().dump()));
   };
@@ -187,6 +187,39 @@ TEST_F(Catalogue, TheCacheShowsTheListAgainAndNewIconStampsAreFetchedAgain) {
   EXPECT_EQ(app->getGameInfo(1)->title, "Game 1");  // a changed title alone is not taken
 }
 
+TEST_F(Catalogue, TheCacheAnEarlierVersionKeptInTheDocumentsFolderIsTakenOnce) {
+  // As an earlier version left it: the list, both entries, one icon.
+  const std::string old = file("Documents/quorvelmoreApps/");
+  auto put = [&](const std::string& relative, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(old + relative).parent_path());
+    ASSERT_TRUE(platform::writeUtfStringFile(old + relative, text));
+  };
+  put("list_key.jsn", "10_500,11_501");
+  for (int i = 0; i < 2; ++i) {
+    GameInfo g(games(2).games[static_cast<std::size_t>(i)]);
+    g.icon_loaded = true;
+    put(std::to_string(g.campaign_id) + "/" + std::to_string(g.id_game) + "/info.jsn", g.toJson().dump());
+  }
+  std::filesystem::create_directories(old + "10/500");
+  ASSERT_TRUE(platform::writeBytesAtomic(old + "10/500/ico.ibm", "not really a picture"));
+  const auto listBefore = platformtest::fileBytes(old + "list_key.jsn");
+  {
+    auto app = make();
+    EXPECT_EQ(app->viewList(), (std::vector<std::string>{"10_500", "11_501"}));
+  }
+  CacheWriter::instance().flush();
+  EXPECT_EQ(platformtest::fileBytes(file("cache/quorvelmoreApps/list_key.jsn")), listBefore);
+  EXPECT_EQ(platformtest::fileBytes(file("cache/quorvelmoreApps/10/500/ico.ibm")), "not really a picture");
+  EXPECT_TRUE(std::filesystem::exists(file("cache/quorvelmoreApps/11/501/info.jsn")));
+  EXPECT_EQ(platformtest::fileBytes(old + "list_key.jsn"), listBefore);  // the old place is left as it was
+
+  // Later runs leave the old place alone, whatever it holds.
+  std::filesystem::remove_all(file("cache"));
+  restart();
+  auto again = make();
+  EXPECT_TRUE(again->viewList().empty());
+}
+
 TEST_F(Catalogue, AGameTheServerDropsStaysUntilTheEndOfTheRun) {
   auto app = make();
   app->newGamesListFromServer(games(3));
@@ -198,7 +231,7 @@ TEST_F(Catalogue, AGameTheServerDropsStaysUntilTheEndOfTheRun) {
   std::string list;
   CacheWriter::instance().flush();
   ASSERT_TRUE(platform::decodeUtfString(
-      platformtest::fileBytes(file("Documents/quorvelmoreApps/list_key.jsn")).value_or(""), list));
+      platformtest::fileBytes(file("cache/quorvelmoreApps/list_key.jsn")).value_or(""), list));
   EXPECT_EQ(list, "11_501,12_502");
 }
 

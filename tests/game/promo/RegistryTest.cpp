@@ -28,39 +28,55 @@ class Registry : public PromoTest {
   std::string stored() { return platform::LocalStore::open("quorvelinstalledList")->get("list").get<std::string>(); }
 };
 
-TEST_F(Registry, TheFirstAppOnADeviceWritesItsKeyToEveryPlace) {
+// The places: the app's own ("app"), the studio's shared folder ("shared"), and where an
+// earlier version kept the shared list, the documents and home folders ("Documents",
+// "home"), which are read once and never written.
+TEST_F(Registry, TheFirstAppOnADeviceWritesItsKeyToItsOwnAndTheSharedFolder) {
   StorageInstalledGames registry("own");
   EXPECT_EQ(registry.istalledGames(), "own");
-  for (const char* place : {"app", "Documents", "home"}) EXPECT_EQ(read(place), "own");
+  for (const char* place : {"app", "shared"}) EXPECT_EQ(read(place), "own");
   EXPECT_EQ(stored(), "own");
-  EXPECT_TRUE(platform::fileExists(file("Documents/quorvelinstalledList/support.tss")));
+  EXPECT_TRUE(platform::fileExists(file("shared/quorvelinstalledList/support.tss")));
+  for (const char* old : {"Documents", "home"}) EXPECT_FALSE(std::filesystem::exists(file(old))) << old;
 }
 
-TEST_F(Registry, ThreePlacesAndTheStoreAreMergedEachInReverse) {
+TEST_F(Registry, ThePlacesAndTheStoreAreMergedEachInReverseAndTheOldPlacesOnlyOnce) {
   put("app", "aaa,bbb");
   put("Documents", "ccc,,x,aaa");
   put("home", "ddd");
+  const auto oldBytes = platformtest::fileBytes(listFile("Documents"));
   (void)platform::LocalStore::open("quorvelinstalledList")->set("list", "eee,ccc");
   StorageInstalledGames registry("own");
   // Each source's keys join from its last to its first; short pieces and repeats drop.
   EXPECT_EQ(registry.istalledGames(), "bbb,aaa,ccc,ddd,eee,own");
-  EXPECT_EQ(read("home"), "bbb,aaa,ccc,ddd,eee,own");
+  EXPECT_EQ(read("shared"), "bbb,aaa,ccc,ddd,eee,own");
+  EXPECT_EQ(platformtest::fileBytes(listFile("Documents")), oldBytes);  // read, not written
 
   restart();
+  put("Documents", "fff");  // another app of an earlier version wrote there since
   StorageInstalledGames again("own");
-  EXPECT_EQ(again.istalledGames(), "own,eee,ddd,ccc,aaa,bbb");
-  EXPECT_EQ(read("app"), "bbb,aaa,ccc,ddd,eee,own");  // the key was known: nothing written
+  EXPECT_EQ(again.istalledGames(), "own,eee,ddd,ccc,aaa,bbb");  // "fff" is not read again
+  EXPECT_EQ(read("app"), "bbb,aaa,ccc,ddd,eee,own");            // the key was known: nothing written
+  EXPECT_EQ(read("home"), "ddd");                               // the old places are never written
 }
 
-TEST_F(Registry, WithoutTheDocumentsFolderOnlyTheAppsOwnPlacesAreUsed) {
-  // A file where the documents folder should be: nothing can be made in it.
-  ASSERT_TRUE(platform::writeBytesAtomic(file("Documents"), "not a folder"));
+TEST_F(Registry, TheOldPlacesAreTakenEvenWhenTheKeyIsKnown) {
+  put("app", "own");
   put("home", "hhh");
+  StorageInstalledGames registry("own");
+  EXPECT_EQ(registry.istalledGames(), "own,hhh");
+  EXPECT_EQ(read("shared"), "own,hhh");
+  EXPECT_EQ(read("home"), "hhh");
+}
+
+TEST_F(Registry, WithoutTheSharedFolderOnlyTheAppsOwnPlacesAreUsed) {
+  // A file where the shared folder should be: nothing can be made in it.
+  ASSERT_TRUE(platform::writeBytesAtomic(file("shared"), "not a folder"));
   put("app", "aaa");
   StorageInstalledGames registry("own");
   EXPECT_FALSE(registry.externalAllowed());
   EXPECT_EQ(registry.istalledGames(), "aaa,own");
-  EXPECT_EQ(read("home"), "hhh");
+  EXPECT_EQ(read("app"), "aaa,own");
   EXPECT_EQ(trace.count("ERROR in StorageInstalledGames"), 0);
 }
 

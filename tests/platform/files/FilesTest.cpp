@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "platform/files/FileIo.h"
 #include "platform/files/LocalFiles.h"
@@ -36,12 +37,14 @@ TEST(SafeJoin, NamesThatCouldLeaveTheFolderAreRefused) {
 }
 
 TEST_F(FilesWithDataDir, EveryPlaceLivesUnderTheDataFolder) {
-  std::string app = placeRoot(Place::App), docs = placeRoot(Place::Documents), home = placeRoot(Place::Home);
-  for (const auto& p : {app, docs, home}) EXPECT_EQ(p.rfind(tmp.path() + "/", 0), 0u) << p;
-  EXPECT_NE(app, docs);
-  EXPECT_NE(docs, home);
-  EXPECT_EQ(placePath(Place::Documents, "quorvelinstalledList/installedGames.str"),
-            docs + "/quorvelinstalledList/installedGames.str");
+  std::set<std::string> roots;
+  for (Place p : {Place::App, Place::Cache, Place::Shared, Place::OldDocuments, Place::OldHome}) {
+    EXPECT_EQ(placeRoot(p).rfind(tmp.path() + "/", 0), 0u) << placeRoot(p);
+    roots.insert(placeRoot(p));
+  }
+  EXPECT_EQ(roots.size(), 5u);  // each its own folder
+  EXPECT_EQ(placePath(Place::Shared, "quorvelinstalledList/installedGames.str"),
+            placeRoot(Place::Shared) + "/quorvelinstalledList/installedGames.str");
   EXPECT_FALSE(placePath(Place::App, "a/../../etc"));
   EXPECT_FALSE(placePath(Place::App, "/abs"));
   EXPECT_FALSE(placePath(Place::App, "dir/"));

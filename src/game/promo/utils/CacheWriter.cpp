@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/files/CacheFolder.h"
 #include "platform/image/ImageCodec.h"
+#include "runtime/core/EventLoop.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 
@@ -22,6 +25,12 @@ std::shared_ptr<runtime::BitmapData> copyOf(const runtime::BitmapData& bitmap) {
   cairo_destroy(cr);
   copy->markChanged();
   return copy;
+}
+
+// On the writer's thread: the trace line goes to the event thread.
+void trimAndReport(const std::string& root) {
+  const std::string line = platform::describe(platform::trimCacheFolder(root), root);
+  if (!line.empty()) runtime::EventLoop::instance().post([line] { runtime::trace(line); });
 }
 
 }  // namespace
@@ -48,7 +57,10 @@ void CacheWriter::post(std::function<void()> job) {
 }
 
 void CacheWriter::writeUtfString(platform::LocalFile file, std::string text) {
-  post([file = std::move(file), text = std::move(text)] { (void)platform::writeLocalUtfString(file, text); });
+  post([file = std::move(file), text = std::move(text)] {
+    (void)platform::writeLocalUtfString(file, text);
+    trimAndReport(file.root);
+  });
 }
 
 void CacheWriter::writePng(platform::LocalFile file, const runtime::BitmapData& bitmap) {
@@ -58,7 +70,12 @@ void CacheWriter::writePng(platform::LocalFile file, const runtime::BitmapData& 
     std::string png;
     if (!platform::encodePng(*copy, png)) return;
     (void)platform::writeLocalFile(file, platform::FileKind::CachedPicture, png);
+    trimAndReport(file.root);
   });
+}
+
+void CacheWriter::trim(std::string root) {
+  post([root = std::move(root)] { trimAndReport(root); });
 }
 
 void CacheWriter::flush() {
