@@ -8,27 +8,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/files/Fd.h"
+
 namespace platform {
 namespace {
 
 constexpr int kMaxDepth = 8;
-
-// A descriptor closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : m_fd(fd) {}
-  Descriptor(Descriptor&& o) noexcept : m_fd(o.m_fd) { o.m_fd = -1; }
-  Descriptor& operator=(Descriptor&&) = delete;
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() {
-    if (m_fd >= 0) ::close(m_fd);
-  }
-  int get() const { return m_fd; }
-
- private:
-  int m_fd;
-};
 
 struct Entry {
   std::vector<std::string> path;  // the folders below the root, then the entry's name
@@ -64,8 +49,8 @@ void walk(int dir, std::vector<std::string>& at, std::vector<Entry>& out) {
     e.used = st.st_mtim;
     out.push_back(e);
     if (!e.folder || static_cast<int>(at.size()) + 1 >= kMaxDepth) continue;
-    const Descriptor below(openBelow(dir, name));
-    if (below.get() < 0) continue;
+    const Fd below(openBelow(dir, name));
+    if (!below) continue;
     at.push_back(name);
     walk(below.get(), at, out);
     at.pop_back();
@@ -76,10 +61,10 @@ void walk(int dir, std::vector<std::string>& at, std::vector<Entry>& out) {
 // on the way that was replaced since the walk stops it.
 bool remove(int root, const Entry& e) {
   int dir = root;
-  std::vector<Descriptor> way;
+  std::vector<Fd> way;
   for (std::size_t i = 0; i + 1 < e.path.size(); ++i) {
     way.emplace_back(openBelow(dir, e.path[i]));
-    if (way.back().get() < 0) return false;
+    if (!way.back()) return false;
     dir = way.back().get();
   }
   return ::unlinkat(dir, e.path.back().c_str(), e.folder ? AT_REMOVEDIR : 0) == 0;
@@ -93,8 +78,8 @@ bool earlier(const struct timespec& a, const struct timespec& b) {
 
 CacheTrim trimCacheFolder(const std::string& root, std::uintmax_t maxBytes) {
   CacheTrim trim;
-  const Descriptor top(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (top.get() < 0) return trim;
+  const Fd top(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!top) return trim;
   std::vector<Entry> all;
   std::vector<std::string> at;
   walk(top.get(), at, all);
