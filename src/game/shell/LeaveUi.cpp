@@ -5,6 +5,7 @@
 #include "game/promo/Quorvel.h"
 #include "game/shell/GameMain.h"
 #include "runtime/clips/ClipLibrary.h"
+#include "runtime/display/Graphics.h"
 #include "runtime/input/Application.h"
 #include "runtime/trace/Trace.h"
 
@@ -75,6 +76,12 @@ void LeaveUi::setUp(runtime::Stage& stage, GameMain& root, int width, int height
   m_appListeners += app.addEventListener(Event::DEACTIVATE, Listener::method(this, &LeaveUi::onDeactivate));
   m_appListeners += app.addEventListener(Event::EXITING, Listener::method(this, &LeaveUi::onExiting));
   m_appListeners += app.addEventListener(Event::ACTIVATE, Listener::method(this, &LeaveUi::onActivate));
+  // Under the faces, the whole stage: while the dialog is up, nothing of the game beside it
+  // takes a touch.
+  m_shield = std::make_shared<runtime::Sprite>();
+  m_shield->setName(kShieldName);
+  runtime::lifelong(m_shield->on(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); }));
+  addChildAt(m_shield, 0);
   setVisible(false);
   runtime::lifelong(addEventListener(Event::ADDED_TO_STAGE, Listener::method(this, &LeaveUi::onAdded)));
   runtime::lifelong(addEventListener(Event::REMOVED_FROM_STAGE, Listener::method(this, &LeaveUi::onRemoved)));
@@ -98,6 +105,11 @@ void LeaveUi::onAdded(Event& e) {
   setVisible(true);
   setX((_stageWidth - _uiWidth) / 2);
   setY((_stageHeight - _uiHeight) / 2);
+  auto& g = m_shield->graphics();
+  g.clear();
+  g.beginFill(kShieldColour, kShieldAlpha);
+  g.drawRect(-x(), -y(), _stageWidth, _stageHeight);
+  g.endFill();
   runtime::trace(std::to_string(_uiWidth) + "x" + std::to_string(_uiHeight));
   runtime::trace("new coordinates : " + numberText(98 * _widthRatio) + "x" + numberText(204 * _heightRatio));
   // The promotion banner in the dialog's lower middle, in design units scaled by the

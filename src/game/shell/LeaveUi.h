@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -16,14 +17,16 @@ class GameMain;
 // back and menu keys; the resume face (`resume_ui`: a big play button) opens when the
 // game goes to the background with no other party's screen expected, with the sound
 // muted, and a tap on it goes on. While it is on the stage it carries a promotion banner
-// and hides the ad banner. The root clip makes one on its first frame.
+// and hides the ad banner, and a dim under its faces covers the stage, so that nothing of
+// the game around it takes a touch. The root clip makes one on its first frame.
 class LeaveUi : public runtime::MovieClip {
  public:
   static constexpr const char* EVENT_RESUME_OPEN = "LEAVEUI_RESUME_OPEN";
   static constexpr const char* EVENT_LEAVE_OPEN = "LEAVEUI_LEAVE_OPEN";
   static constexpr const char* EVENT_RESUME_CLOSE = "LEAVEUI_RESUME_CLOSE";
   static constexpr const char* EVENT_LEAVE_CLOSE = "LEAVEUI_LEAVE_CLOSE";
-  static constexpr const char* kName = "leaveui";  // on the stage
+  static constexpr const char* kName = "leaveui";       // on the stage
+  static constexpr const char* kShieldName = "shield";  // the dim over the game around the faces
   static constexpr int kDesignWidth = 800;
   static constexpr int kDesignHeight = 480;
 
@@ -59,6 +62,9 @@ class LeaveUi : public runtime::MovieClip {
   double _stageWidth = 0, _stageHeight = 0;
   runtime::NodePtr m_resume, m_leave;
   runtime::Connections m_appListeners;  // on the application, which outlives the dialog
+  std::shared_ptr<runtime::Sprite> m_shield;
+  static constexpr std::uint32_t kShieldColour = 0x2B3A67;
+  static constexpr double kShieldAlpha = 0.35;
 };
 
 // The leave face's cross: the hand cursor over it.

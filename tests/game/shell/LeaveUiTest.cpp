@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "game/support/GameWorld.h"
+#include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/MusicController.h"
+#include "game/webgame/commonLink/SkipStepPanel.h"
+#include "game/webgame/type/GameType.h"
 #include "runtime/input/Application.h"
 
 namespace game {
@@ -103,6 +106,40 @@ TEST_F(LeaveUiTest, TheBackgroundBringsTheResumeFaceWithTheSoundMutedAndATapGoes
   EXPECT_FALSE(dialog->resumeOn);
   EXPECT_FALSE(muted());
   EXPECT_EQ(notices, (std::vector<std::string>{LeaveUi::EVENT_RESUME_OPEN, LeaveUi::EVENT_RESUME_CLOSE}));
+}
+
+TEST_F(LeaveUiTest, WhileTheDialogIsUpTheGameAroundItTakesNoTouch) {
+  API::eventListener().send(GameType::SKIP, 1);
+  frames(40);
+  auto panel = std::dynamic_pointer_cast<SkipStepPanel>(find({"skipPanel"}));
+  ASSERT_TRUE(panel);
+  const bool musicOn = MusicController::getInstance().isRunning();
+  auto press = [this](runtime::Point p) {
+    stage->pointerDown(0, p);
+    frames(1);
+    stage->pointerUp(0, p);
+    frames(20);
+  };
+  // Over the steps button, in the side margins, the top and the bottom one (over the
+  // music button and the steps panel's edge too).
+  const runtime::Point around[] = {{74, 30}, {12, 340}, {1012, 340}, {512, 20}, {980, 30}, {512, 668}};
+  for (bool leaveFace : {false, true}) {
+    SCOPED_TRACE(leaveFace ? "leave face" : "resume face");
+    if (leaveFace) key(runtime::Keyboard::BACK);
+    else Application::instance().deactivate();
+    ASSERT_TRUE(up());
+    for (runtime::Point p : around) {
+      press(p);
+      EXPECT_FALSE(panel->isShow) << p.x << "," << p.y;
+      EXPECT_EQ(root->currentStep(), 1) << p.x << "," << p.y;
+      EXPECT_EQ(MusicController::getInstance().isRunning(), musicOn) << p.x << "," << p.y;
+      EXPECT_TRUE(up()) << "a press beside the faces leaves the dialog up";
+    }
+    tap(leaveFace ? button("leaveui_no") : face("resume_ui"));
+    ASSERT_FALSE(up());
+  }
+  press({74, 30});
+  EXPECT_TRUE(panel->isShow) << "with the dialog gone, the same press opens the steps panel";
 }
 
 TEST_F(LeaveUiTest, BackOnTheResumeFaceSwitchesToTheLeaveFaceAndNoLeavesTheSoundMuted) {
