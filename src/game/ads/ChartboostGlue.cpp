@@ -44,6 +44,8 @@ void ChartboostGlue::listenPromotionClicks() {
       Quorvel::MOREAPPS_DISMISSED, [this](Event& e) { quorvelMoreAppsDismissed(e); }, false, kPriority);
   m_listeners += promo.on(
       Quorvel::BANNER_CLICKED, [this](Event& e) { quorvelBannerClicked(e); }, false, kPriority);
+  m_listeners += promo.on(
+      Quorvel::STORE_NOT_OPENED, [this](Event& e) { quorvelStoreNotOpened(e); }, false, kPriority);
   m_root.QuorvelOutClick = false;
 }
 
@@ -172,11 +174,21 @@ void ChartboostGlue::promotionClick(Event& e) {
 void ChartboostGlue::quorvelMoreAppsClicked(Event& e) { promotionClick(e); }
 void ChartboostGlue::quorvelBannerClicked(Event& e) { promotionClick(e); }
 
-void ChartboostGlue::quorvelOnActivate(Event&) {
+void ChartboostGlue::quorvelOnActivate(Event&) { restoreAfterPromotion(); }
+
+void ChartboostGlue::restoreAfterPromotion() {
   m_quorvelActivate.disconnect();
   if (!m_root.QuorvelOutClick) return;
   if (!(m_root.leaveui && m_root.leaveui->resumeOn)) m_root.activateSound(true);
   m_root.QuorvelOutClick = false;
+}
+
+void ChartboostGlue::quorvelStoreNotOpened(Event& e) {
+  // The click muted for a store that never came: nobody is away, so the sound is back at
+  // once and no screen of another party is expected.
+  runtime::trace(" +[EVENT]:" + e.type());
+  m_root.chartBoostInterstitial = false;
+  restoreAfterPromotion();
 }
 
 void ChartboostGlue::quorvelMoreAppsDismissed(Event& e) {

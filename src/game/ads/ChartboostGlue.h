@@ -20,8 +20,8 @@ class ChartboostGlue {
   ChartboostGlue(const ChartboostGlue&) = delete;
   ChartboostGlue& operator=(const ChartboostGlue&) = delete;
 
-  // Start-up: listen for the promotion client's three click events (priority 10) and
-  // clear QuorvelOutClick.
+  // Start-up: listen for the promotion client's three click events and its word that a
+  // store page could not open (priority 10), and clear QuorvelOutClick.
   void listenPromotionClicks();
   // Start-up: clear the network's flags and start it (Android with the build's id and
   // signature, iOS with placeholders); elsewhere it is not started. Its interstitials
@@ -47,6 +47,8 @@ class ChartboostGlue {
   void quorvelMoreAppsClicked(runtime::Event& e);
   void quorvelBannerClicked(runtime::Event& e);
   void quorvelMoreAppsDismissed(runtime::Event& e);
+  // The store page of a click could not open: the click's mute is undone at once.
+  void quorvelStoreNotOpened(runtime::Event& e);
 
  private:
   void restoreIfMuted();
@@ -54,6 +56,8 @@ class ChartboostGlue {
   void promotionClick(runtime::Event& e);
   void chartboostOnActivate(runtime::Event& e);
   void quorvelOnActivate(runtime::Event& e);
+  // Stops waiting for the return and restores what a promotion click muted.
+  void restoreAfterPromotion();
   using Handler = void (ChartboostGlue::*)(const std::string&, const std::string&);
   // A network callback that lapses with this glue.
   std::function<void(const std::string&, const std::string&)> bind(Handler handler);

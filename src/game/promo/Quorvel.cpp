@@ -266,12 +266,19 @@ void Quorvel::catalogueClicked(const GameInfo& entry) {
   const GameInfo copy = entry;
   AdultGate::ask([copy] {
     dispatch(MOREAPPS_CLICKED);
-    platform::UrlOpener::instance().open(copy.market_url);
+    openStore(copy.market_url);
     get(Path::request("sendData/moreappsClick", {{"id_campaign", std::to_string(copy.campaign_id)},
                                                  {"game_id", std::to_string(copy.id_game)},
                                                  {"master_id", std::to_string(s().master_id)},
                                                  {"device_id", deviceId()}}),
         nullptr);
+  });
+}
+
+void Quorvel::openStore(const std::string& address) {
+  // The host hears when the page could not open after all and the player never left.
+  platform::UrlOpener::instance().open(address, [](const platform::Status& opened) {
+    if (!opened) dispatch(STORE_NOT_OPENED);
   });
 }
 

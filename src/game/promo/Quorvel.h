@@ -27,12 +27,14 @@ class GameInfo;
 // The promotion client: one process-wide facade that registers the device with the
 // promotion server, fetches the banner campaigns and the more-games catalogue, reports
 // impressions and clicks, and tells the host through DISPACHER when the player leaves
-// for a store page or closes the catalogue.
+// for a store page (or the page could not open after all) or closes the catalogue.
 class Quorvel {
  public:
   static constexpr const char* MOREAPPS_CLICKED = "moreAppsClicked";
   static constexpr const char* MOREAPPS_DISMISSED = "moreAppsDismissed";
   static constexpr const char* BANNER_CLICKED = "bannerClicked";
+  // After a click: the store page could not be opened, and the player never left.
+  static constexpr const char* STORE_NOT_OPENED = "storeNotOpened";
   static constexpr const char* EXTERNAL_LOG = "externalLog";
   static constexpr const char* kVersion = "1.03";
   // The client's back and menu key listener runs before the exit dialog's.
@@ -106,6 +108,8 @@ class Quorvel {
   static void sendCampaign();
   static void sendCatalogue();
   static void get(const std::string& url, std::function<void(const std::string&)> onAnswer);
+  // Opens a store page after a click; STORE_NOT_OPENED when it could not.
+  static void openStore(const std::string& address);
   static void loadThumbnails(const CampaignSet& set);
   static void buildBanner();
   static void buildVersion1();

@@ -315,7 +315,7 @@ void Quorvel::bannerClicked(const Frame1& thumb) {
                                         [](const platform::HttpResult& r) {
                                           if (!r.ok) log(r.error);
                                         });
-    platform::UrlOpener::instance().open(url);
+    openStore(url);
   });
 }
 

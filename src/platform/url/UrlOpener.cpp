@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "runtime/core/EventLoop.h"
 #include "runtime/trace/Trace.h"
 
 namespace platform {
@@ -46,13 +47,49 @@ bool UrlOpener::allowedScheme(const std::string& address) {
   return s == "http" || s == "https" || s == "market" || s == "itms-apps";
 }
 
-Status UrlOpener::open(const std::string& address) {
+std::string UrlOpener::webPageOf(const std::string& storeAddress) {
+  const std::string scheme = lowerScheme(storeAddress);
+  if (scheme != "market" && scheme != "itms-apps") return {};
+  // After "scheme://": market keeps its path and query under Google Play's apps; the
+  // App Store keeps its path and query on its web host.
+  std::string rest = storeAddress.substr(scheme.size() + 1);
+  if (rest.rfind("//", 0) == 0) rest.erase(0, 2);
+  if (scheme == "market") return "https://play.google.com/store/apps/" + rest;
+  const auto slash = rest.find('/');
+  return "https://apps.apple.com" + (slash == std::string::npos ? std::string("/") : rest.substr(slash));
+}
+
+void UrlOpener::later(Done done, Status status) {
+  if (!done) return;
+  runtime::EventLoop::instance().post([done = std::move(done), status = std::move(status)] { done(status); });
+}
+
+Status UrlOpener::open(const std::string& address, Done done) {
   if (!allowedScheme(address) || hasControlBytes(address)) {
     runtime::trace("[url] refused address: " + printable(address));
-    return Status::failure("refused address: " + address);
+    Status refused = Status::failure("refused address: " + printable(address));
+    later(std::move(done), refused);
+    return refused;
   }
-  m_last = address;
-  return launch(address);
+  std::string target = address;
+  std::string scheme = lowerScheme(address);
+  if (!canOpen(scheme)) {
+    if (std::string web = webPageOf(address); !web.empty()) {
+      runtime::trace("[url] nothing opens " + scheme + ": addresses here: the store's web page instead, " + web);
+      target = web;
+      scheme = "https";
+    }
+  }
+  if (!canOpen(scheme)) {
+    runtime::trace("[url] nothing opens " + target);
+    Status none = Status::failure("nothing here opens " + target);
+    later(std::move(done), none);
+    return none;
+  }
+  m_last = target;
+  launch(
+      target, done ? std::move(done) : [](const Status&) {});
+  return Status::success();
 }
 
 }  // namespace platform

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "game/promo/GameInfo.h"
 #include "game/promo/Quorvel.h"
 #include "game/shell/LeaveUi.h"
+#include "game/support/AdultCheckAnswer.h"
 #include "game/support/GameWorld.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/type/GameType.h"
+#include "platform/url/impl/TracingUrlOpener.h"
 #include "runtime/input/Application.h"
 
 namespace game {
@@ -57,6 +60,22 @@ TEST_F(ChartboostGlueTest, WithTheResumeFaceUpOnTheReturnTheSoundWaitsForItsTap)
   EXPECT_FALSE(root->QuorvelOutClick);
   tap(root->leaveui->getChildByName("resume_ui"));
   EXPECT_FALSE(muted());
+}
+
+TEST_F(ChartboostGlueTest, AStorePageThatCannotOpenGivesTheSoundBackAtOnce) {
+  platform::Use<platform::UrlOpener> nothing{std::make_unique<platform::TracingUrlOpener>(std::set<std::string>{})};
+  GameInfo entry;
+  entry.market_url = "market://details?id=com.studio.other";
+  Quorvel::catalogueClicked(entry);
+  answerAdultCheck(*stage, true, [this] { frames(1); });
+  EXPECT_TRUE(traced(" +[EVENT]:moreAppsClicked"));
+  EXPECT_TRUE(traced("[url] nothing opens https://play.google.com/store/apps/details?id=com.studio.other"));
+  EXPECT_TRUE(traced(" +[EVENT]:storeNotOpened"));
+  EXPECT_FALSE(muted()) << "nobody left: the sound is back without a trip to the background";
+  EXPECT_FALSE(root->QuorvelOutClick);
+  EXPECT_FALSE(root->chartBoostInterstitial) << "no other party's screen is coming";
+  Application::instance().deactivate();
+  EXPECT_TRUE(root->leaveui->resumeOn) << "the next trip to the background has its resume face";
 }
 
 TEST_F(ChartboostGlueTest, TheCatalogueClosedShowsTheBannerAgainAndRestoresOnlyAfterAClick) {

@@ -171,10 +171,11 @@ TEST_F(Banner, ATappedThumbnailIsAnnouncedReportedAndOpenedOnlyAfterTheGrownUpsC
   // Opens nothing; notes what was under way when the store address went out.
   struct RecordingOpener : platform::UrlOpener {
     std::vector<std::string>* order = nullptr;
-    platform::Status launch(const std::string& address) override {
+    bool canOpen(const std::string&) const override { return true; }
+    void launch(const std::string& address, Done done) override {
       order->push_back("open " + address +
                        ", requests under way: " + std::to_string(platform::Http::instance().activeCount()));
-      return platform::Status::success();
+      later(std::move(done), platform::Status::success());
     }
   };
   std::vector<std::string> order;

@@ -4,9 +4,9 @@
 
 namespace platform {
 
-Status TracingUrlOpener::launch(const std::string& address) {
+void TracingUrlOpener::launch(const std::string& address, Done done) {
   runtime::trace("[url] open " + address);
-  return Status::success();
+  later(std::move(done), Status::success());
 }
 
 }  // namespace platform
