@@ -26,8 +26,8 @@ struct RatingThresholds {
   int numberDayBeforeRatingAskAgain = 1;
 };
 
-// The player's answers, sent on the service: rate, later, never; the dialog shown, or
-// not shown for want of a network.
+// The player's answers, sent on the service: rate (once the store page has opened past
+// the host's check), later, never; the dialog shown, or not shown for want of a network.
 class RatingEvent : public runtime::Event {
  public:
   static constexpr const char* RATE = "ratingRate";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ads/Market.h"
+#include "game/support/AdultCheckAnswer.h"
 #include "game/support/GameWorld.h"
 #include "game/webgame/commonLink/AdultGate.h"
 #include "platform/device/Device.h"
@@ -83,6 +84,43 @@ TEST_F(RatingPromptTest, RateLeavesForTheStoreOnlyPastTheGrownUpsCheck) {
   prompt->goToRatingPage();
   platform::Settings::instance().adultCheck = saved;
   EXPECT_TRUE(rating().storePage()) << "with the check off (a grown-up's own setting) it opens";
+}
+
+TEST_F(RatingPromptTest, RateNowWithTheCheckFailedOrClosedIsNoRatingAndThePromptComesAgain) {
+  auto store = platform::LocalStore::open("ratingPrompt");
+  store->set("version", platform::Device::appVersion());
+  store->set("launches", 3);
+  store->set("events", 3);
+  rating().setOnline(true);
+  auto prompt = RatingPrompt::create();
+  prompt->enableInlineStoreView();
+  auto pressRate = [this] {
+    auto dialog = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(stage->getChildByName("ratingDialog"));
+    ASSERT_TRUE(dialog);
+    tap(std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(dialog->getChildByName("panel"))
+            ->getChildByName("btnRate"));
+    frames(1);
+  };
+  for (bool fail : {true, false}) {
+    SCOPED_TRACE(fail ? "failed" : "closed");
+    prompt->titleArrival();
+    ASSERT_TRUE(rating().dialogUp()) << "the prompt comes (again)";
+    pressRate();
+    ASSERT_TRUE(AdultGate::current());
+    if (fail) answerAdultCheck(*stage, false, [this] { frames(1); });
+    AdultGate::dismiss();
+    frames(2);
+    EXPECT_FALSE(rating().storePage());
+    EXPECT_FALSE(prompt->didRateCurrentVersion());
+    EXPECT_FALSE(traced("[rating] User did rate!"));
+  }
+  prompt->titleArrival();
+  pressRate();
+  answerAdultCheck(*stage, true, [this] { frames(1); });
+  frames(2);
+  EXPECT_TRUE(rating().storePage());
+  EXPECT_TRUE(prompt->didRateCurrentVersion()) << "a passed check and an opened page count";
+  EXPECT_TRUE(traced("[rating] User did rate!"));
 }
 
 TEST_F(RatingPromptTest, TheStoreIsDecidedFromThePlatformAndTheContentFileOnce) {

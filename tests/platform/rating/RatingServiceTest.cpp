@@ -3,6 +3,9 @@
 // runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
 #include "platform/rating/impl/ScriptedRatingService.h"
@@ -164,21 +167,39 @@ TEST_F(RatingPromptService, TheDialogShowsTheFiveTextsAndEachAnswerIsKept) {
                                                 RatingEvent::DIALOG_SHOWN, RatingEvent::NEVER}));
 }
 
-TEST_F(RatingPromptService, RateOpensTheStoreOnlyThroughTheHostsCheck) {
-  platform::Use<platform::UrlOpener> opener(std::make_unique<platform::TracingUrlOpener>());
+TEST_F(RatingPromptService, RateCountsOnlyOnceTheHostsCheckIsPassedAndTheStorePageHasOpened) {
   auto prompt = made();
-  prompt->showRatingDialog(texts);
-  press("btnRate");
-  EXPECT_TRUE(prompt->didRateCurrentVersion());
-  EXPECT_EQ(opener->lastOpened(), "") << "no check set: nothing leaves";
-
+  auto notRated = [&](const char* why) {
+    EXPECT_FALSE(prompt->didRateCurrentVersion()) << why;
+    EXPECT_FALSE(prompt->record().declined) << why;
+    EXPECT_FALSE(prompt->record().postponedDay) << why << ": the prompt may come again";
+    EXPECT_EQ(std::count(happened.begin(), happened.end(), RatingEvent::RATE), 0) << why;
+  };
+  {
+    platform::Use<platform::UrlOpener> nothing(std::make_unique<platform::TracingUrlOpener>(std::set<std::string>{}));
+    prompt->showRatingDialog(texts);
+    press("btnRate");
+    EXPECT_EQ(nothing->lastOpened(), "") << "no check set: nothing leaves";
+    notRated("no check");
+    prompt->setLeaveCheck([](std::function<void()> proceed) { proceed(); });
+    prompt->showRatingDialog(texts);
+    press("btnRate");
+    frames(2);
+    notRated("a store page that cannot open");
+  }
+  platform::Use<platform::UrlOpener> opener(std::make_unique<platform::TracingUrlOpener>());
   std::function<void()> waiting;
   prompt->setLeaveCheck([&](std::function<void()> proceed) { waiting = std::move(proceed); });
-  prompt->goToRatingPage();
-  EXPECT_EQ(opener->lastOpened(), "") << "the check is still open";
+  prompt->showRatingDialog(texts);
+  press("btnRate");
   ASSERT_TRUE(waiting);
+  EXPECT_EQ(opener->lastOpened(), "") << "the check is still open";
+  notRated("the check open, or failed, or closed");
   waiting();
+  frames(2);  // the opener's end, then the answer
   EXPECT_EQ(opener->lastOpened(), "market://details?id=com.studio.carwash");
+  EXPECT_TRUE(prompt->didRateCurrentVersion());
+  EXPECT_EQ(happened.back(), RatingEvent::RATE);
 
   prompt->useInlineStoreView(true);
   prompt->setLeaveCheck([](std::function<void()> proceed) { proceed(); });

@@ -206,11 +206,15 @@ void SimulatedRatingService::answer(const char* event) {
   const std::string e = event;
   closeDialog();
   if (e == RatingEvent::RATE) {
+    // Rated once the store page has opened, past the host's check; a check failed or
+    // closed, or a page that could not open, leaves the prompt to come again.
     runtime::trace("[rating-service] rate chosen");
-    m_record.rated = true;
-    save();
-    send(event);
-    goToRatingPage();
+    openRatingPage([this] {
+      runtime::trace("[rating-service] rated");
+      m_record.rated = true;
+      save();
+      send(RatingEvent::RATE);
+    });
   } else if (e == RatingEvent::LATER) {
     runtime::trace("[rating-service] later chosen");
     m_record.postponedDay = m_today();
@@ -231,17 +235,22 @@ std::string SimulatedRatingService::ratingPageAddress() const {
   return "market://details?id=" + package;
 }
 
-void SimulatedRatingService::goToRatingPage() {
+void SimulatedRatingService::goToRatingPage() { openRatingPage(nullptr); }
+
+void SimulatedRatingService::openRatingPage(std::function<void()> opened) {
   const std::string address = ratingPageAddress();
   std::weak_ptr<int> life = m_life;
-  throughLeaveCheck([this, life, address] {
+  throughLeaveCheck([this, life, address, opened = std::move(opened)] {
     if (life.expired()) return;
     if (m_inline) {
       runtime::trace("[rating-service] store page inside the app: " + address);
       m_store = ForeignScreen::present({"rating", kit::kGreen, {"Rate this game", nullptr}}, {}, true);
-    } else {
-      UrlOpener::instance().open(address);
+      if (opened) opened();
+      return;
     }
+    UrlOpener::instance().open(address, [life, opened](const Status& s) {
+      if (s && opened && !life.expired()) opened();
+    });
   });
 }
 

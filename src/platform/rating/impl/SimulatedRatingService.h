@@ -13,9 +13,10 @@ namespace platform {
 // A rating prompt of our own, standing in for the device's extension. Its record lives
 // in the local store "ratingPrompt" and starts over with each new app version; the
 // dialog ("ratingDialog": the title, the message and the buttons "btnRate", "btnLater",
-// "btnNever") is laid over the stage. Rate marks this version rated and opens the
-// store's rating page, after the host's check: inside the app (a store page over the
-// game) with the inline view, otherwise through the system's opener. Trace lines:
+// "btnNever") is laid over the stage. Rate opens the store's rating page, after the
+// host's check: inside the app (a store page over the game) with the inline view,
+// otherwise through the system's opener; only once it has opened is this version rated
+// (and "rate" sent). Trace lines:
 // "[rating-service] ...".
 class SimulatedRatingService : public RatingService {
  public:
@@ -56,6 +57,8 @@ class SimulatedRatingService : public RatingService {
   void buildDialog(const RatingTexts& texts);
   void closeDialog();
   void answer(const char* event);
+  // The store's rating page, past the host's check; `opened` once it has opened.
+  void openRatingPage(std::function<void()> opened);
   void send(const char* type);
 
   DaySource m_today;
