@@ -20,10 +20,11 @@ class PrivacyBottomBar : public runtime::MovieClip {
   static constexpr std::uint32_t LINK_COLOR = 16750357;  // #FF9715
   static constexpr int WIDTH_MARGIN = 0;
   static constexpr double kDesignHeight = 768;  // the stage height at which the bar has scale 1
+  // What the privacy policy says is kept and sent, in its words.
   static constexpr const char* kMessage =
-      "By continuing to browse our website, you consent to use cookies. We use both internal and third party "
-      "cookies to improve, analyze and share your informations in order to show ads and social medias tools. "
-      "Click on Learn More to know your options.";
+      "We keep your child's progress on this device. To show our other games, we send our server a lasting "
+      "device code made on this device, the list of our games on it, and which of them were shown or tapped. "
+      "Ads are asked for as ads for children, without the advertising identifier.";
   static constexpr const char* kLinkWords = "Learn More";
   static constexpr const char* kOkay = "Okay";
 

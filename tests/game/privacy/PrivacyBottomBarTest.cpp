@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "PrivacyTestSupport.h"
@@ -76,6 +79,29 @@ TEST_F(BottomBar, ALateAnswerPutsTheBarUnderWhatIsLaidOverTheGame) {
     EXPECT_EQ(stageHere->getChildIndex(dialog.get()), stageHere->numChildren() - 1) << "the dialog stays on top";
     EXPECT_EQ(stageHere->numChildren(), 3);
   }
+}
+
+// A file of the source tree, whole.
+std::string sourceFile(const std::string& relative) {
+  std::ifstream in(std::string(CARWASH_TEST_DATA) + "/../../" + relative, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST(PrivacyWords, TheBarsOwnMessageThePolicyAndThePackagesRatingSayWhatIsSent) {
+  std::string message = PrivacyBottomBar::kMessage, policy = sourceFile("server/data/privacy.mobile.html");
+  ASSERT_GT(policy.size(), 3000u);
+  for (std::string* text : {&message, &policy})
+    for (char& c : *text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* sent : {"progress", "lasting device code", "list of our games", "shown or tapped",
+                           "ads for children", "advertising identifier"}) {
+    EXPECT_NE(message.find(sent), std::string::npos) << "the bar does not say: " << sent;
+    EXPECT_NE(policy.find(sent), std::string::npos) << "the policy does not say: " << sent;
+  }
+  EXPECT_EQ(message.find("cookie"), std::string::npos) << "the game keeps no cookies";
+  // A lasting code lets the studio recognise the device: the rating for it.
+  EXPECT_NE(sourceFile("packaging/com.studio.carwash.metainfo.xml")
+                .find("<content_attribute id=\"social-info\">intense</content_attribute>"),
+            std::string::npos);
 }
 
 TEST_F(BottomBar, ShowsTheBuiltInMessageWithItsLinkWordsAsALink) {
