@@ -4,6 +4,7 @@
 
 #include "game/promo/Quorvel.h"
 #include "game/shell/GameMain.h"
+#include "platform/overlay/OverlayKit.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/input/Application.h"
@@ -107,7 +108,7 @@ void LeaveUi::onAdded(Event& e) {
   setY((_stageHeight - _uiHeight) / 2);
   auto& g = m_shield->graphics();
   g.clear();
-  g.beginFill(kShieldColour, kShieldAlpha);
+  g.beginFill(platform::overlay::kNavy, kShieldAlpha);
   g.drawRect(-x(), -y(), _stageWidth, _stageHeight);
   g.endFill();
   runtime::trace(std::to_string(_uiWidth) + "x" + std::to_string(_uiHeight));

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -63,7 +62,6 @@ class LeaveUi : public runtime::MovieClip {
   runtime::NodePtr m_resume, m_leave;
   runtime::Connections m_appListeners;  // on the application, which outlives the dialog
   std::shared_ptr<runtime::Sprite> m_shield;
-  static constexpr std::uint32_t kShieldColour = 0x2B3A67;
   static constexpr double kShieldAlpha = 0.35;
 };
 

@@ -96,6 +96,14 @@ void drawTick(runtime::Sprite& button, double size) {
   g.lineTo(s * 0.85, -s * 0.6);
 }
 
+runtime::Connection cover(runtime::Sprite& s, const runtime::Rect& r, double alpha) {
+  auto& g = s.graphics();
+  g.beginFill(kNavy, alpha);
+  g.drawRect(r.x, r.y, r.width, r.height);
+  g.endFill();
+  return s.on(runtime::MouseEvent::MOUSE_DOWN, [](runtime::Event& e) { e.stopPropagation(); });
+}
+
 void roundRect(runtime::Sprite& s, const runtime::Rect& r, double corner, std::uint32_t fill, double outline) {
   auto& g = s.graphics();
   if (outline > 0) g.lineStyle(outline, kNavy);

@@ -32,6 +32,9 @@ void drawCross(runtime::Sprite& button, double size);
 void drawBackArrow(runtime::Sprite& button, double size);
 void drawDownArrow(runtime::Sprite& button, double size);
 void drawTick(runtime::Sprite& button, double size);
+// A navy cover over `r` of the given opacity that takes every press, so nothing under it
+// reacts; the returned handle is the press listener's.
+runtime::Connection cover(runtime::Sprite& s, const runtime::Rect& r, double alpha);
 // A filled rounded rectangle with the outline.
 void roundRect(runtime::Sprite& s, const runtime::Rect& r, double corner, std::uint32_t fill, double outline = 5);
 // A picture scaled to fit inside `r` and centred there; with none, a bright drawing of

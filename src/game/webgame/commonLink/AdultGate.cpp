@@ -119,12 +119,7 @@ void AdultGate::build(runtime::DisplayObjectContainer& host) {
   const double h = stage ? stage->stageHeight() : runtime::Stage::kDesignHeight;
   m_panel = std::make_shared<runtime::Sprite>();
   m_panel->setName(kName);
-  auto& dim = m_panel->graphics();
-  dim.beginFill(kit::kNavy, 0.6);
-  dim.drawRect(0, 0, w, h);
-  dim.endFill();
-  // The dim cover takes every press, so nothing under the panel reacts.
-  m_listeners += m_panel->on(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); });
+  m_listeners += kit::cover(*m_panel, {0, 0, w, h}, 0.6);
 
   m_card = std::make_shared<runtime::Sprite>();
   m_card->setName("card");

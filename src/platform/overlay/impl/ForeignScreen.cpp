@@ -42,12 +42,7 @@ void ForeignScreen::build(bool storeOnly) {
   const runtime::Rect all = stageRect();
   m_node = std::make_shared<runtime::Sprite>();
   m_node->setName(kName);
-  auto& back = m_node->graphics();
-  back.beginFill(kit::kNavy);
-  back.drawRect(all.x, all.y, all.width, all.height);
-  back.endFill();
-  // The screen takes every press: nothing of the game under it reacts.
-  m_listeners += m_node->on(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); });
+  m_listeners += kit::cover(*m_node, all, 1);
 
   // The ad: a card for one game, with the network's badge. Only its install button leads
   // on; the picture and the rest of the card take a press without an answer.

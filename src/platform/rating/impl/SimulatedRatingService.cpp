@@ -146,12 +146,7 @@ void SimulatedRatingService::buildDialog(const RatingTexts& texts) {
   const double w = stage->stageWidth(), h = stage->stageHeight();
   m_dialog = std::make_shared<runtime::Sprite>();
   m_dialog->setName(kDialogName);
-  auto& dim = m_dialog->graphics();
-  dim.beginFill(kit::kNavy, 0.6);
-  dim.drawRect(0, 0, w, h);
-  dim.endFill();
-  // The dim cover takes every press, so nothing under the dialog reacts.
-  runtime::lifelong(m_dialog->on(MouseEvent::MOUSE_DOWN, [](Event& e) { e.stopPropagation(); }));
+  runtime::lifelong(kit::cover(*m_dialog, {0, 0, w, h}, 0.6));
 
   const double pw = 620, ph = 600, px = (w - pw) / 2, py = (h - ph) / 2;
   auto panel = std::make_shared<runtime::Sprite>();
