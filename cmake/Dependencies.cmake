@@ -8,6 +8,11 @@ pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0 gio-2.0)
 pkg_check_modules(XML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(nlohmann_json 3 REQUIRED)
+# Loudness metering (EBU R 128) for the sound build and its test, on the build machine: a
+# cross build takes its sounds from the build machine's tools.
+if(NOT CMAKE_CROSSCOMPILING)
+  pkg_check_modules(EBUR128 REQUIRED IMPORTED_TARGET libebur128)
+endif()
 if(CARWASH_TOOLS_ONLY)
   return()
 endif()

@@ -17,7 +17,7 @@ PACKAGES=(
   ca-certificates xdg-utils python3
   fonts-dejavu-core fonts-comfortaa fonts-noto-core fonts-noto-cjk
   fonts-thai-tlwg fonts-arabeyes
-  sox xvfb xauth
+  libebur128-dev sox xvfb xauth
   clang-format clang-tidy
   libcpp-httplib-dev libspng-dev libjpeg62-turbo-dev libgif-dev openssl
   clang libclang-rt-14-dev

@@ -42,7 +42,6 @@ Buffer makeShower() {
     }
     mixInto(b, d, static_cast<std::size_t>(noise.range(0, static_cast<double>(n))), 0.35, true);
   }
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -60,7 +59,6 @@ Buffer makeSponge() {
   }
   filter(b, Biquad::Kind::LowPass, 3000, 0.7);
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -77,7 +75,6 @@ Buffer makeTowel() {
   }
   filter(b, Biquad::Kind::LowPass, 2500, 0.7);
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -95,7 +92,6 @@ Buffer makeBroom() {
   filter(b, Biquad::Kind::LowPass, 4500, 0.7);
   filter(b, Biquad::Kind::LowPass, 6000, 0.7);
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -116,7 +112,6 @@ Buffer makeHorseShoe() {
   }
   filter(b, Biquad::Kind::LowPass, 4500, 0.7);
   softEdges(b, 0.002);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -139,7 +134,6 @@ Buffer makeFlyer() {
   filter(b, Biquad::Kind::LowPass, 4500, 0.7);
   filter(b, Biquad::Kind::LowPass, 6000, 0.7);
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 

@@ -94,14 +94,6 @@ void mixInto(Buffer& dst, const Buffer& src, std::size_t offset, double gain, bo
   }
 }
 
-void normalize(Buffer& b, double peakDb) {
-  float peak = 0;
-  for (float s : b) peak = std::max(peak, std::fabs(s));
-  if (peak <= 0) return;
-  const double k = std::pow(10.0, peakDb / 20.0) / peak;
-  for (float& s : b) s = static_cast<float>(s * k);
-}
-
 void softEdges(Buffer& b, double seconds) {
   const std::size_t n = std::min(samples(seconds), b.size() / 2);
   for (std::size_t i = 0; i < n; ++i) {

@@ -55,8 +55,6 @@ double hump(double t, double length, double peakAt);
 // Adds `src` into `dst` at `offset`; with `wrap` the part past the end continues at the
 // start, so a note ringing across a loop's end is heard at its beginning.
 void mixInto(Buffer& dst, const Buffer& src, std::size_t offset, double gain = 1.0, bool wrap = false);
-// Scales so the largest magnitude is `peakDb` dBFS.
-void normalize(Buffer& b, double peakDb);
 // Short raised-cosine fades at both ends, so a one-shot starts and ends on silence.
 void softEdges(Buffer& b, double seconds = 0.004);
 

@@ -21,7 +21,6 @@ Buffer makePop() {
     b[i] = static_cast<float>(pluck(t, 0.004, 0.04) * (std::sin(p) + 0.2 * std::sin(2 * p)));
   }
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -43,7 +42,6 @@ Buffer makeCamera() {
   }
   filter(b, Biquad::Kind::LowPass, 5000, 0.7);
   softEdges(b, 0.002);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -56,7 +54,6 @@ Buffer makeAddGold() {
   mixInto(b, bell(3136.0, 0.3, 1.0, 0.4, 0.03, 0.06), samples(0.41), 0.14);
   filter(b, Biquad::Kind::LowPass, 7000, 0.7);
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -80,7 +77,6 @@ Buffer makeHyfx() {
   }
   filter(b, Biquad::Kind::LowPass, 7000, 0.7);
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -107,7 +103,6 @@ Buffer makeLove() {
     mixInto(b, c, 0, 0.12);
   }
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -128,7 +123,6 @@ Buffer makeGlass() {
   }
   filter(b, Biquad::Kind::LowPass, 7500, 0.7);
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 
@@ -150,7 +144,6 @@ Buffer makePet() {
   }
   filter(b, Biquad::Kind::LowPass, 4000, 0.7);
   softEdges(b);
-  normalize(b, kPeakDb);
   return b;
 }
 

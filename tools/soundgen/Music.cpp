@@ -137,7 +137,6 @@ Buffer makeBgAudio() {
       mixInto(b, shaker(noise), beatOffset(bar, beat + 0.5), 0.25, true);
     }
   }
-  normalize(b, kPeakDb);
   return b;
 }
 

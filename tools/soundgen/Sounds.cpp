@@ -1,27 +1,45 @@
 #include "Sounds.h"
 
 #include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "Loudness.h"
 
 namespace soundgen {
 
 const std::vector<SoundDef>& allSounds() {
   static const std::vector<SoundDef> sounds = {
-      {"pop", "button shown, pressed or clicked; browsing cars; decoration drags", false, makePop},
-      {"camera", "shutter click of the final picture's print button", false, makeCamera},
-      {"addGoldSound", "coins and sparkle of a gold award", false, makeAddGold},
-      {"shower", "running water of the shower, looped; its volume follows the spray", true, makeShower},
-      {"sponge", "soft squish of the sponge scrubbing", false, makeSponge},
-      {"towel", "soft rub of the towel drying", false, makeTowel},
-      {"hyfx", "magical unlock of a car or a decoration", false, makeHyfx},
-      {"bgAudio", "background music, looped", true, makeBgAudio},
-      {"petSound", "a little creature's chirp", false, makePet},
-      {"broom", "a broom's swish", false, makeBroom},
-      {"horseShoe", "clip-clop of hooves", false, makeHorseShoe},
-      {"glass", "clink of glass", false, makeGlass},
-      {"loveSound", "a warm rising chime for a heart", false, makeLove},
-      {"flyerSound", "a whoosh and slide whistle of something flying by", false, makeFlyer},
+      {"pop", "button shown, pressed or clicked; browsing cars; decoration drags", false, Mix::Effect, makePop},
+      {"camera", "shutter click of the final picture's print button", false, Mix::Effect, makeCamera},
+      {"addGoldSound", "coins and sparkle of a gold award", false, Mix::Effect, makeAddGold},
+      {"shower", "running water of the shower, looped; its volume follows the spray", true, Mix::Effect, makeShower},
+      {"sponge", "soft squish of the sponge scrubbing", false, Mix::Effect, makeSponge},
+      {"towel", "soft rub of the towel drying", false, Mix::Effect, makeTowel},
+      {"hyfx", "magical unlock of a car or a decoration", false, Mix::Effect, makeHyfx},
+      {"bgAudio", "background music, looped", true, Mix::Music, makeBgAudio},
+      {"petSound", "a little creature's chirp", false, Mix::Effect, makePet},
+      {"broom", "a broom's swish", false, Mix::Effect, makeBroom},
+      {"horseShoe", "clip-clop of hooves", false, Mix::Effect, makeHorseShoe},
+      {"glass", "clink of glass", false, Mix::Effect, makeGlass},
+      {"loveSound", "a warm rising chime for a heart", false, Mix::Effect, makeLove},
+      {"flyerSound", "a whoosh and slide whistle of something flying by", false, Mix::Effect, makeFlyer},
   };
   return sounds;
+}
+
+Levelled makeLevelled(const SoundDef& s) {
+  Buffer b = s.make();
+  auto measure = [&s](const Buffer& x) { return s.loop ? integrated(x) : momentaryMax(x); };
+  const double target = s.mix == Mix::Music ? kMusicLufs : kEffectLufs;
+  const double before = measure(b);
+  if (!std::isfinite(before)) throw std::runtime_error(std::string(s.name) + " is silent");
+  gain(b, target - before);
+  const double peak = peakDb(b);
+  if (peak > kCeilingDb)
+    throw std::runtime_error(std::string(s.name) + " peaks at " + std::to_string(peak) + " dBFS at its loudness");
+  const double lufs = measure(b);
+  return {std::move(b), lufs, peak};
 }
 
 Buffer bell(double hz, double seconds, double ratio, double index, double indexTau, double tau) {

@@ -7,12 +7,32 @@
 
 namespace soundgen {
 
+// What a sound is in the mix: the effects share one loudness, the music is a bed under them.
+enum class Mix { Effect, Music };
+
 struct SoundDef {
   const char* name;  // the file is NAME.wav; the game plays it by this name
   const char* purpose;
   bool loop;  // loops sample-exactly: its end runs on into its start
+  Mix mix;
   Buffer (*make)();
 };
+
+// The mix, in LUFS: every effect is levelled to kEffectLufs (a one-shot by its loudest
+// moment, a loop over its length), the music to kMusicLufs, 10 LU under, so it never
+// masks a scrub or a rub. No sound may peak above kCeilingDb to get there.
+inline constexpr double kEffectLufs = -18.0;
+inline constexpr double kMusicLufs = -28.0;
+inline constexpr double kCeilingDb = -1.0;
+
+// A sound made and levelled to its place in the mix, with what the meter reads of it.
+struct Levelled {
+  Buffer samples;
+  double lufs;
+  double peakDb;
+};
+// Throws std::runtime_error when the sound cannot reach its loudness under the ceiling.
+Levelled makeLevelled(const SoundDef& s);
 
 const std::vector<SoundDef>& allSounds();
 
@@ -34,9 +54,6 @@ Buffer makeBgAudio();
 
 // Writes 16-bit mono PCM at kRate; false when the file cannot be written.
 bool writeWav(const std::string& path, const Buffer& b);
-
-// Every sound's peak level.
-inline constexpr double kPeakDb = -6.0;
 
 // Phase accumulator for tones whose pitch moves.
 class Phase {

@@ -1,13 +1,18 @@
-// The sounds the build synthesises: every name the game plays is there, decodes, is
-// gentle in level, and the loops run on from their end into their start without a click.
+// The sounds the build synthesises: every name the game plays is there, decodes, never
+// clips, sits at its place in the mix as the sound table says, and the loops run on from
+// their end into their start without a click.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
 #include <vector>
+
+#include <ebur128.h>
 
 #include "AudioTestSupport.h"
 
@@ -65,11 +70,12 @@ double peakDb(const Wav& w) {
 struct Expected {
   const char* name;
   bool loop;
+  bool music = false;  // the bed under the effects
 };
 // Every sound the game names, the ones without a caller too.
 const Expected kSounds[] = {
     {"pop", false},       {"camera", false}, {"addGoldSound", false}, {"shower", true},      {"sponge", false},
-    {"towel", false},     {"hyfx", false},   {"bgAudio", true},       {"petSound", false},   {"broom", false},
+    {"towel", false},     {"hyfx", false},   {"bgAudio", true, true}, {"petSound", false},   {"broom", false},
     {"horseShoe", false}, {"glass", false},  {"loveSound", false},    {"flyerSound", false},
 };
 
@@ -82,9 +88,7 @@ TEST(GeneratedSounds, EveryNameIsThereAsGentleMonoPcm) {
     EXPECT_EQ(w.channels, 1);
     EXPECT_EQ(w.bits, 16);
     EXPECT_EQ(w.rate, 44100);
-    const double peak = peakDb(w);
-    EXPECT_GT(peak, -7.0);
-    EXPECT_LT(peak, -5.0);
+    EXPECT_LE(peakDb(w), -1.0) << "no sound clips, nor comes near it";
     const double seconds = static_cast<double>(w.samples.size()) / w.rate;
     if (e.loop) continue;
     EXPECT_LE(seconds, 2.0) << "effects stay short";
@@ -94,19 +98,101 @@ TEST(GeneratedSounds, EveryNameIsThereAsGentleMonoPcm) {
   }
 }
 
-TEST(GeneratedSounds, TheListNamesEachSoundWithItsLength) {
+// Loudness as EBU R 128 meters it, the sound played on both speakers: a one-shot by its
+// loudest 400 ms window (read every 10 ms as the sound and then silence pass), a loop
+// integrated over its length.
+double loudness(const Wav& w, bool loop) {
+  ebur128_state* st = ebur128_init(1, 44100, EBUR128_MODE_M | EBUR128_MODE_I);
+  ebur128_set_channel(st, 0, EBUR128_DUAL_MONO);
+  std::vector<std::int16_t> s = w.samples;
+  if (!loop) s.resize(s.size() + 44100 * 4 / 10, 0);
+  double loudest = -HUGE_VAL;
+  for (std::size_t at = 0; at < s.size(); at += 441) {
+    ebur128_add_frames_short(st, s.data() + at, std::min<std::size_t>(441, s.size() - at));
+    double now = -HUGE_VAL;
+    ebur128_loudness_momentary(st, &now);
+    loudest = std::max(loudest, now);
+  }
+  double whole = -HUGE_VAL;
+  ebur128_loudness_global(st, &whole);
+  ebur128_destroy(&st);
+  return loop ? whole : loudest;
+}
+
+// One line of sounds.txt: name, frames, seconds, loop or once, LUFS, purpose.
+struct Listed {
+  std::size_t frames = 0;
+  std::string kind;
+  double lufs = 0;
+};
+std::map<std::string, Listed> readList() {
   std::ifstream list(std::filesystem::path(AudioService::defaultSoundDir()) / "sounds.txt");
-  std::map<std::string, std::size_t> listed;
+  std::map<std::string, Listed> listed;
   std::string line;
   while (std::getline(list, line)) {
     std::istringstream fields(line);
     std::string name;
-    std::size_t frames = 0;
-    fields >> name >> frames;
-    listed[name] = frames;
+    double seconds = 0;
+    Listed l;
+    fields >> name >> l.frames >> seconds >> l.kind >> l.lufs;
+    listed[name] = l;
   }
+  return listed;
+}
+
+// The effects speak at one loudness, within 1.5 LU either way, and the music lies about
+// 10 LU under them, so the scrubbing and rubbing are heard over it.
+TEST(GeneratedSounds, EffectsShareOneLoudnessAndTheMusicLiesTenUnder) {
+  std::map<std::string, double> effects;
+  double music = 0;
+  for (const Expected& e : kSounds) {
+    const double lufs = loudness(readWav(soundFile(e.name)), e.loop);
+    if (e.music) music = lufs;
+    else effects[e.name] = lufs;
+  }
+  double mean = 0;
+  for (const auto& [name, lufs] : effects) mean += lufs / static_cast<double>(effects.size());
+  for (const auto& [name, lufs] : effects) EXPECT_NEAR(lufs, mean, 1.5) << name;
+  EXPECT_NEAR(mean - music, 10.0, 1.0);
+}
+
+// docs/SOUNDS.md lists every sound with the loudness the build measured: its table reads
+// "| name | length | LUFS | what it is for |".
+TEST(GeneratedSounds, TheSoundTableGivesEachSoundsLoudness) {
+  std::ifstream doc(std::filesystem::path(CARWASH_TEST_DATA) / "../../docs/SOUNDS.md");
+  ASSERT_TRUE(doc) << "docs/SOUNDS.md";
+  std::map<std::string, double> table;
+  std::string line;
+  while (std::getline(doc, line)) {
+    std::vector<std::string> cells;
+    std::istringstream row(line);
+    for (std::string cell; std::getline(row, cell, '|');) {
+      cell.erase(0, cell.find_first_not_of(' '));
+      cell.erase(cell.find_last_not_of(' ') + 1);
+      cells.push_back(cell);
+    }
+    if (cells.size() < 5 || !cells[0].empty()) continue;
+    try {
+      table[cells[1]] = std::stod(cells[3]);
+    } catch (const std::exception&) {  // the head and its rule
+    }
+  }
+  const auto listed = readList();
+  EXPECT_EQ(table.size(), listed.size());
+  for (const auto& [name, l] : listed) {
+    ASSERT_TRUE(table.count(name)) << name << " is missing from the sound table";
+    EXPECT_NEAR(table[name], l.lufs, 0.051) << name;
+    EXPECT_NEAR(l.lufs, loudness(readWav(soundFile(name)), l.kind == "loop"), 0.1) << name;
+  }
+}
+
+TEST(GeneratedSounds, TheListNamesEachSoundWithItsLength) {
+  auto listed = readList();
   EXPECT_EQ(listed.size(), std::size(kSounds));
-  for (const Expected& e : kSounds) EXPECT_EQ(listed[e.name], readWav(soundFile(e.name)).samples.size()) << e.name;
+  for (const Expected& e : kSounds) {
+    EXPECT_EQ(listed[e.name].frames, readWav(soundFile(e.name)).samples.size()) << e.name;
+    EXPECT_EQ(listed[e.name].kind, e.loop ? "loop" : "once") << e.name;
+  }
 }
 
 // A seam must look like any other step of the signal: no larger than the 99th
