@@ -9,6 +9,9 @@
 namespace runtime {
 
 namespace {
+// Counts every change of any bitmap's pixels, so a bitmap's revision never repeats.
+std::uint64_t g_changes = 0;
+
 std::uint32_t premultiply(std::uint32_t argb) {
   std::uint32_t a = argb >> 24;
   auto ch = [a](std::uint32_t c) { return (c * a + 127) / 255; };
@@ -22,6 +25,8 @@ std::uint32_t unpremultiply(std::uint32_t p) {
   return (a << 24) | (ch((p >> 16) & 0xFF) << 16) | (ch((p >> 8) & 0xFF) << 8) | ch(p & 0xFF);
 }
 }  // namespace
+
+std::uint64_t BitmapData::changeClock() { return g_changes; }
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillARGB)
     : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(0, width), std::max(0, height))),
@@ -70,7 +75,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb) {
   std::uint32_t p = premultiply(argb);
   std::memcpy(row + 4 * x, &p, 4);
   cairo_surface_mark_dirty_rectangle(m_surface, x, y, 1, 1);
-  ++m_revision;
+  m_revision = ++g_changes;
 }
 
 void BitmapData::fillRect(const Rect& r, std::uint32_t argb) {
@@ -85,13 +90,13 @@ void BitmapData::fillRect(const Rect& r, std::uint32_t argb) {
   cairo_rectangle(cr, x0, y0, std::ceil(r.right()) - x0, std::ceil(r.bottom()) - y0);
   cairo_fill(cr);
   cairo_destroy(cr);
-  ++m_revision;
+  m_revision = ++g_changes;
 }
 
 void BitmapData::markChanged() {
   if (!m_surface) return;
   cairo_surface_mark_dirty(m_surface);
-  ++m_revision;
+  m_revision = ++g_changes;
 }
 
 }  // namespace runtime

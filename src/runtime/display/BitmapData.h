@@ -30,6 +30,8 @@ class BitmapData {
   // it and moves the revision on, so caches of this image are redrawn.
   void markChanged();
   std::uint64_t revision() const { return m_revision; }
+  // Raised by every change of any bitmap's pixels: unchanged, no bitmap has changed.
+  static std::uint64_t changeClock();
 
  private:
   cairo_surface_t* m_surface = nullptr;

@@ -311,6 +311,7 @@ void DisplayObject::removeFromParent() {
 }
 
 void DisplayObject::setFilters(std::vector<std::shared_ptr<Filter>> f) {
+  if (f.empty() && m_filters.empty()) return;  // nothing to take off: the look stays
   m_filters = std::move(f);
   invalidate();
 }

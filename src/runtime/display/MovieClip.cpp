@@ -30,7 +30,23 @@ MovieClip::MovieClip(std::shared_ptr<const Timeline> timeline) {
   setTimeline(std::move(timeline));
 }
 
-MovieClip::~MovieClip() = default;
+namespace {
+std::size_t g_busyClips = 0;
+}  // namespace
+
+MovieClip::~MovieClip() {
+  if (m_busy) --g_busyClips;
+}
+
+std::size_t MovieClip::busyCount() { return g_busyClips; }
+
+void MovieClip::recount() {
+  const bool busy = (m_playing && totalFrames() > 1) || m_actionsPending;
+  if (busy == m_busy) return;
+  m_busy = busy;
+  if (busy) ++g_busyClips;
+  else --g_busyClips;
+}
 
 void MovieClip::setTimeline(std::shared_ptr<const Timeline> timeline) {
   for (auto& n : m_placed)
@@ -42,6 +58,7 @@ void MovieClip::setTimeline(std::shared_ptr<const Timeline> timeline) {
   buildFrame(1);
   // Frame 1's script and hooks run at the stage's next frame-action pass (or at a goto).
   m_actionsPending = m_timeline != nullptr;
+  recount();
   if (!m_constructedRun) {
     m_constructedRun = true;
     constructed();
@@ -73,8 +90,14 @@ int MovieClip::frameOfLabel(const std::string& label) const {
   return it == m_timeline->labels.end() ? 0 : it->second;
 }
 
-void MovieClip::play() { m_playing = true; }
-void MovieClip::stop() { m_playing = false; }
+void MovieClip::play() {
+  m_playing = true;
+  recount();
+}
+void MovieClip::stop() {
+  m_playing = false;
+  recount();
+}
 
 namespace {
 int labelledFrame(const MovieClip& clip, const std::string& label) {
@@ -87,12 +110,14 @@ int labelledFrame(const MovieClip& clip, const std::string& label) {
 // A goto to the frame the clip already shows is no arrival: nothing is rebuilt or run.
 void MovieClip::gotoAndStop(int frame) {
   m_playing = false;
+  recount();
   frame = std::clamp(frame, 1, totalFrames());
   if (frame != m_currentFrame) enterFrame(frame, true);
 }
 
 void MovieClip::gotoAndPlay(int frame) {
   m_playing = true;
+  recount();
   frame = std::clamp(frame, 1, totalFrames());
   if (frame != m_currentFrame) enterFrame(frame, true);
 }
@@ -102,11 +127,13 @@ void MovieClip::gotoAndPlay(const std::string& label) { gotoAndPlay(labelledFram
 
 void MovieClip::nextFrame() {
   m_playing = false;
+  recount();
   if (m_currentFrame < totalFrames()) enterFrame(m_currentFrame + 1, true);
 }
 
 void MovieClip::prevFrame() {
   m_playing = false;
+  recount();
   if (m_currentFrame > 1) enterFrame(m_currentFrame - 1, true);
 }
 
@@ -149,6 +176,7 @@ void MovieClip::advanceTimeline() {
 void MovieClip::runPendingFrameActions() {
   if (!m_actionsPending) return;
   m_actionsPending = false;
+  recount();
   runFrameActions();
 }
 
@@ -159,6 +187,7 @@ void MovieClip::enterFrame(int frame, bool runActionsNow) {
   buildFrame(frame);
   if (arrival != m_arrivals) return;  // a listener of the new children moved the clip on
   m_actionsPending = !runActionsNow;
+  recount();
   if (runActionsNow) runFrameActions();
 }
 

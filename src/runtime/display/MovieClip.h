@@ -73,6 +73,9 @@ class MovieClip : public Sprite {
   // Runs the scripts and hooks of a pending arrival; used by the stage's frame walk.
   void runPendingFrameActions();
   bool hasPendingFrameActions() const { return m_actionsPending; }
+  // Clips alive that a frame walk has work for: playing through more than one frame, or
+  // with an arrival's actions pending. With none, a frame has no timeline to walk.
+  static std::size_t busyCount();
 
   // Plays the timeline's frame sounds on arrival (the sound service installs it).
   using SoundPlayer = std::function<void(const std::string& sound)>;
@@ -108,6 +111,8 @@ class MovieClip : public Sprite {
   int m_currentFrame = 1;
   bool m_playing = true;
   bool m_actionsPending = false;
+  bool m_busy = false;  // counted in busyCount()
+  void recount();
   std::vector<NodePtr> m_placed;                      // per placement: the live instance, or null
   std::vector<std::function<void()>> m_frameScripts;  // index frame - 1
   std::vector<Hook> m_hooks;

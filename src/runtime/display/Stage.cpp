@@ -43,9 +43,12 @@ NodePtr Stage::selfPtr() {
 
 void Stage::advanceFrame() {
   NodePtr hold = selfPtr();
-  walkChildren(*this, [](const NodePtr& n) {
-    if (auto* clip = dynamic_cast<MovieClip*>(n.get())) clip->advanceTimeline();
-  });
+  // The tree is walked only while some clip plays or waits for its frame's actions.
+  if (MovieClip::busyCount() > 0) {
+    walkChildren(*this, [](const NodePtr& n) {
+      if (auto* clip = dynamic_cast<MovieClip*>(n.get())) clip->advanceTimeline();
+    });
+  }
   // Every live node with an ENTER_FRAME listener hears it, on the stage or off any stage;
   // nodes on another stage hear it from that stage.
   for (auto& weak : frameregistry::snapshot()) {
@@ -56,9 +59,11 @@ void Stage::advanceFrame() {
     Event e(Event::ENTER_FRAME);
     node->dispatchToTargetOnly(e);
   }
-  walkChildren(*this, [](const NodePtr& n) {
-    if (auto* clip = dynamic_cast<MovieClip*>(n.get())) clip->runPendingFrameActions();
-  });
+  if (MovieClip::busyCount() > 0) {
+    walkChildren(*this, [](const NodePtr& n) {
+      if (auto* clip = dynamic_cast<MovieClip*>(n.get())) clip->runPendingFrameActions();
+    });
+  }
   updateFollowers();
 }
 

@@ -26,15 +26,24 @@ void ColorMatrixFilter::apply(cairo_surface_t* image) const {
     return static_cast<std::uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v);
   };
 
+  auto recolour = [&](std::uint32_t p) {
+    const std::uint32_t a = p >> 24;
+    const std::uint32_t r = unpre(channel(p, 16), a), g = unpre(channel(p, 8), a), b = unpre(channel(p, 0), a);
+    const std::uint32_t na = px.opaque() ? 255 : row(3, r, g, b, a);
+    const std::uint32_t nr = row(0, r, g, b, a), ng = row(1, r, g, b, a), nb = row(2, r, g, b, a);
+    return (na << 24) | (mul255(nr, na) << 16) | (mul255(ng, na) << 8) | mul255(nb, na);
+  };
+  // Art is mostly empty pixels and runs of one colour: each is worked out once.
+  std::uint32_t last = 0, lastOut = recolour(0);
   for (int y = 0; y < px.height(); ++y) {
     std::uint32_t* line = px.row(y);
     for (int x = 0; x < px.width(); ++x) {
       const std::uint32_t p = px.at(x, y);
-      const std::uint32_t a = p >> 24;
-      const std::uint32_t r = unpre(channel(p, 16), a), g = unpre(channel(p, 8), a), b = unpre(channel(p, 0), a);
-      const std::uint32_t na = px.opaque() ? 255 : row(3, r, g, b, a);
-      const std::uint32_t nr = row(0, r, g, b, a), ng = row(1, r, g, b, a), nb = row(2, r, g, b, a);
-      line[x] = (na << 24) | (mul255(nr, na) << 16) | (mul255(ng, na) << 8) | mul255(nb, na);
+      if (p != last) {
+        last = p;
+        lastOut = recolour(p);
+      }
+      line[x] = lastOut;
     }
   }
   px.markDirty();

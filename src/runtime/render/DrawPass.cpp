@@ -83,6 +83,13 @@ void MotionMemory::endFrame() {
 
 // --- collecting -----------------------------------------------------------------------
 
+MotionMemory::Motion DrawPass::observe(const DisplayObject& node, const Matrix& m) {
+  if (!m_s.motion) return {};
+  const MotionMemory::Motion mo = m_s.motion->observe(&node, m);
+  if (mo.moving || mo.scaling) ++m_unsettled;
+  return mo;
+}
+
 void DrawPass::collect(const DisplayObject& root, const Matrix& toDevice, unsigned rootFlags,
                        std::vector<DrawOp>& out) {
   walk(root, toDevice, 1.0, rootFlags, out);
@@ -109,6 +116,7 @@ void DrawPass::walk(const DisplayObject& node, const Matrix& m, double alpha, un
     }
     group = parts > 1;
   }
+  if (masked && !filtered && !group && emitMaskedComposites(node, m, a, out)) return;
   if (filtered || masked || group) {
     emitSubtree(node, m, a, flags, out);
     return;
@@ -118,13 +126,51 @@ void DrawPass::walk(const DisplayObject& node, const Matrix& m, double alpha, un
   for (auto& c : *container->children()) walk(*c, c->transform().concat(m), a, 0, out);
 }
 
+bool DrawPass::emitMaskedComposites(const DisplayObject& node, const Matrix& m, double alpha,
+                                    std::vector<DrawOp>& out) {
+  if (!m_s.useCache || !m_s.cache || alpha < kOpaque) return false;
+  const DisplayObject& mk = *node.mask();
+  // A mask of one drawing of its own, standing still: its raster at whole pixels, as a
+  // mask is drawn.
+  if (!mk.filters().empty() || mk.mask() || (mk.asContainer() && mk.asContainer()->numChildren() > 0)) return false;
+  std::optional<Matrix> at = maskToDevice(node, m);
+  if (!at || !axisAligned(*at) || observe(mk, *at).scaling) return false;
+  std::vector<DrawOp> mask;
+  emitContent(mk, *at, 1.0, mask);
+  if (mask.size() != 1 || mask[0].kind != DrawOp::Kind::Raster || !mask[0].aligned) return false;
+  const DrawOp& mo = mask[0];
+  std::vector<DrawOp> content;
+  emitContent(node, m, alpha, content);
+  if (const auto* c = node.asContainer())
+    for (auto& child : *c->children()) walk(*child, child->transform().concat(m), alpha, 0, content);
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    const DrawOp& op = content[i];
+    if ((op.kind != DrawOp::Kind::Raster && op.kind != DrawOp::Kind::Surface) || !op.aligned || op.mask ||
+        op.alpha < kOpaque)
+      return false;
+    for (std::size_t j = 0; j < i; ++j)
+      if (content[j].rect.intersects(op.rect)) return false;
+  }
+  const IntRect shown{mo.ix, mo.iy, mo.raster->width, mo.raster->height};
+  for (DrawOp& op : content) {
+    op.rect = op.rect.intersected(shown);
+    if (op.rect.empty()) continue;
+    op.mask = mo.raster;
+    op.mx = mo.ix;
+    op.my = mo.iy;
+    op.sig = hashMix(hashMix(op.sig, mo.sig), 13);
+    out.push_back(std::move(op));
+  }
+  return true;
+}
+
 void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
   if (emitBitmap(node, m, alpha, out)) return;
   Rect cb = node.contentBounds();
   if (cb.isEmpty()) return;
   IntRect devRect = IntRect::covering(m.apply(cb)).grown(1).intersected(m_s.viewport);
   if (devRect.empty()) return;
-  MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+  MotionMemory::Motion mo = observe(node, m);
   if (mo.scaling) ++m_scalingDrawn;
 
   DrawOp op;
@@ -184,11 +230,12 @@ bool DrawPass::emitContentPiece(const DisplayObject& node, const Matrix& m, doub
   // viewport shows, kept while the node, its place and its content stay the same.
   SubtreeCache::Key key{node.contentRevision(), 11, m.a, m.b, m.c, m.d};
   RasterPtr raster;
-  if (const SubtreeCache::Picture* p = m_s.pieces->find(node, key);
+  if (const SubtreeCache::Picture* p = m_s.pieces->find(node, key, m.tx, m.ty, false);
       p && p->tx == m.tx && p->ty == m.ty && p->raster->x0 == devRect.x && p->raster->y0 == devRect.y &&
       p->raster->width == devRect.w && p->raster->height == devRect.h)
     raster = p->raster;
   if (!raster) {
+    m_drawnPixels += static_cast<std::uint64_t>(devRect.area());
     cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, devRect.w, devRect.h);
     if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
       cairo_surface_destroy(img);
@@ -246,7 +293,7 @@ bool DrawPass::emitBitmap(const DisplayObject& node, const Matrix& m, double alp
   if (!bmp) return false;
   const auto& data = bmp->bitmapData();
   if (!data || !data->surface() || data->width() <= 0 || data->height() <= 0) return true;
-  const MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+  const MotionMemory::Motion mo = observe(node, m);
   bool unit = axisAligned(m) && m.a == 1 && m.d == 1;
   // Shown smaller than its pixels and not scaling (an icon in a list): resampled once
   // into a raster at this scale, which then goes down 1:1 like any drawn content, instead
@@ -319,10 +366,13 @@ bool DrawPass::emitCachedSubtree(const DisplayObject& node, const Matrix& m, dou
   // the node moves (and a filter sees the same input wherever it stands).
   IntRect full = IntRect::covering(m.apply(node.getBounds(&node))).grown(1);
   if (filtered) full = full.grown(filterMargin(node));
-  if (full.empty() || !full.intersects(m_s.viewport)) return true;
+  if (full.empty() || !full.intersects(m_s.viewport)) {
+    m_s.subtrees->keep(node);
+    return true;
+  }
   // A picture much larger than the frame is not worth keeping.
   if (full.area() > 2 * m_s.viewport.area()) return false;
-  MotionMemory::Motion mo = m_s.motion ? m_s.motion->observe(&node, m) : MotionMemory::Motion{};
+  MotionMemory::Motion mo = observe(node, m);
   std::uint64_t effects = hashMix(hashMix(flags, bits(m_s.unitScale)), filtered ? 1 : 2);
   if (filtered) {
     for (auto& f : node.filters()) effects = hashMix(effects, reinterpret_cast<std::uintptr_t>(f.get()));
@@ -330,18 +380,15 @@ bool DrawPass::emitCachedSubtree(const DisplayObject& node, const Matrix& m, dou
   SubtreeCache::Key key{node.contentRevision(), effects, m.a, m.b, m.c, m.d};
   RasterPtr raster;
   int ix = 0, iy = 0;
-  const SubtreeCache::Picture* p = m_s.subtrees->find(node, key);
+  // At rest, a picture made at the same fraction of a pixel; moving, the one used last
+  // goes down at the nearest whole pixel, as any translating raster.
+  const SubtreeCache::Picture* p = m_s.subtrees->find(node, key, m.tx, m.ty, mo.moving && m_s.snap);
   if (p && p->whileScaling && !mo.scaling) p = nullptr;
   if (p && p->whileScaling) ++m_scalingDrawn;
   if (p) {
-    double dx = m.tx - p->tx, dy = m.ty - p->ty;
-    // Moved by whole pixels: the same picture exactly. Moving by fractions: the picture
-    // at the nearest whole pixel, as any translating raster; at rest it is drawn anew.
-    if ((isWhole(dx) && isWhole(dy)) || (mo.moving && m_s.snap)) {
-      raster = p->raster;
-      ix = raster->x0 + static_cast<int>(std::lround(dx));
-      iy = raster->y0 + static_cast<int>(std::lround(dy));
-    }
+    raster = p->raster;
+    ix = raster->x0 + static_cast<int>(std::lround(m.tx - p->tx));
+    iy = raster->y0 + static_cast<int>(std::lround(m.ty - p->ty));
   }
   if (!raster) {
     const std::uint64_t scalingBefore = m_scalingDrawn;
@@ -359,7 +406,8 @@ bool DrawPass::emitCachedSubtree(const DisplayObject& node, const Matrix& m, dou
 
 // --- running --------------------------------------------------------------------------
 
-void DrawPass::execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::vector<IntRect>* only) {
+void DrawPass::execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::vector<IntRect>* only,
+                       DirectTarget* direct) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -374,12 +422,33 @@ void DrawPass::execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::v
       }
       if (!touches) continue;
     }
-    runOp(cr, op);
+    runOp(cr, op, direct);
   }
+  if (direct) direct->beforeCairo();
   cairo_restore(cr);
 }
 
-void DrawPass::runOp(cairo_t* cr, const DrawOp& op) {
+void DrawPass::runOp(cairo_t* cr, const DrawOp& op, DirectTarget* direct) {
+  if (direct && op.aligned && (op.kind == DrawOp::Kind::Raster || op.kind == DrawOp::Kind::Surface)) {
+    // 1:1 at whole pixels: pixman's own composite, as cairo would have made it.
+    const double alpha = op.alpha >= kOpaque ? 1 : op.alpha;
+    cairo_surface_t* src = op.raster ? op.raster->surface : op.surface;
+    IntRect at{op.ix, op.iy, cairo_image_surface_get_width(src), cairo_image_surface_get_height(src)};
+    pixman_image_t* bits = op.raster ? op.raster->pixman() : wrapImage(op.surface);
+    if (op.mask) direct->compositeMasked(bits, at.x, at.y, op.mask->pixmanAlpha(), op.mx, op.my, op.rect);
+    else direct->composite(bits, at.x, at.y, at, alpha);
+    if (!op.raster && bits) pixman_image_unref(bits);
+    return;
+  }
+  if (direct) direct->beforeCairo();
+  if (op.mask) {
+    cairo_save(cr);
+    cairo_set_source_surface(cr, op.raster ? op.raster->surface : op.surface, op.ix, op.iy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_mask_surface(cr, op.mask->surface, op.mx, op.my);
+    cairo_restore(cr);
+    return;
+  }
   switch (op.kind) {
     case DrawOp::Kind::Direct:
       runDirect(cr, op);
@@ -392,6 +461,7 @@ void DrawPass::runOp(cairo_t* cr, const DrawOp& op) {
       break;
   }
   cairo_surface_t* src = op.raster ? op.raster->surface : op.surface;
+  if (!op.aligned) m_resampledPixels += static_cast<std::uint64_t>(op.rect.area());
   if (op.aligned) {
     cairo_set_source_surface(cr, src, op.ix, op.iy);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -426,6 +496,7 @@ void DrawPass::runOp(cairo_t* cr, const DrawOp& op) {
 }
 
 void DrawPass::runDirect(cairo_t* cr, const DrawOp& op) {
+  m_drawnPixels += static_cast<std::uint64_t>(op.rect.area());
   cairo_save(cr);
   bool fade = op.alpha < kOpaque;
   if (fade) cairo_push_group(cr);
@@ -441,10 +512,11 @@ void DrawPass::runDirect(cairo_t* cr, const DrawOp& op) {
   cairo_restore(cr);
 }
 
-void DrawPass::drawInner(cairo_t* cr, const DisplayObject& node, const Matrix& m, unsigned flags) {
+void DrawPass::drawInner(cairo_t* cr, const DisplayObject& node, const Matrix& m, unsigned flags,
+                         DirectTarget* direct) {
   std::vector<DrawOp> ops;
   walk(node, m, 1.0, flags | kIgnoreVisible | kIgnoreAlpha, ops);
-  execute(cr, ops);
+  execute(cr, ops, nullptr, direct);
 }
 
 void DrawPass::drawMask(cairo_t* cr, const DisplayObject& node, const Matrix& m) {
@@ -457,13 +529,17 @@ void DrawPass::drawMask(cairo_t* cr, const DisplayObject& node, const Matrix& m)
 
 cairo_surface_t* DrawPass::drawOffscreen(const DisplayObject& node, const Matrix& m, unsigned flags, const IntRect& r,
                                          bool filtered) {
+  m_drawnPixels += static_cast<std::uint64_t>(r.area());
   cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, r.w, r.h);
   // The offset puts device pixel (r.x, r.y) at the image's corner.
   cairo_surface_set_device_offset(img, -r.x, -r.y);
   cairo_t* off = cairo_create(img);
   IntRect saved = m_s.viewport;
   m_s.viewport = r;
-  drawInner(off, node, m, flags | kNoFilters);
+  {
+    DirectTarget direct(img, -r.x, -r.y);
+    drawInner(off, node, m, flags | kNoFilters, &direct);
+  }
   m_s.viewport = saved;
   cairo_destroy(off);
   cairo_surface_flush(img);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/geom/Geom.h"
+#include "runtime/render/DirectTarget.h"
 #include "runtime/render/IntRect.h"
 #include "runtime/render/RasterCache.h"
 #include "runtime/render/SubtreeCache.h"
@@ -29,8 +30,12 @@ struct DrawOp {
   Matrix m;                            // source pixel to device (Raster, Surface), local to device otherwise
   int ix = 0, iy = 0;
   double alpha = 1;
-  IntRect rect;           // device pixels it may touch, inside the viewport
+  IntRect rect;           // device pixels it may touch, inside the viewport (and the clip)
   std::uint64_t sig = 0;  // equal signatures draw equal pixels in `rect`
+  // Raster, Surface: composited through this raster's alpha, standing at device pixel
+  // (mx, my) (the mask of the node the op's content belongs to).
+  RasterPtr mask;
+  int mx = 0, my = 0;
 };
 
 // What a frame renderer remembers of each node's device transform, to tell still nodes
@@ -81,12 +86,24 @@ class DrawPass {
  public:
   explicit DrawPass(const PassSettings& s) : m_s(s) {}
   void collect(const DisplayObject& root, const Matrix& toDevice, unsigned rootFlags, std::vector<DrawOp>& out);
-  // Runs ops; with `only`, skips ops that touch none of those rectangles.
-  void execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::vector<IntRect>* only = nullptr);
+  // Runs ops; with `only`, skips ops that touch none of those rectangles. With `direct`
+  // (a view of cr's target, clipped as cr is), 1:1 composites go down through pixman.
+  void execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::vector<IntRect>* only = nullptr,
+               DirectTarget* direct = nullptr);
+  // Whether every node collected so far stood still (none moved or scaled in this frame
+  // or the one before): the same tree then collects into the same steps next frame.
+  bool settled() const { return m_unsettled == 0; }
+  // Pixels drawn offscreen or directly, and composited through a resampling filter, so far.
+  std::uint64_t drawnPixels() const { return m_drawnPixels; }
+  std::uint64_t resampledPixels() const { return m_resampledPixels; }
 
  private:
   void walk(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
   void emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
+  // A masked node whose content is still 1:1 composites that do not overlap (text under
+  // a window): each composited through the mask's raster as a pixman mask, as one pass,
+  // the same pixels as drawing the content apart and masking it. False: not so.
+  bool emitMaskedComposites(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
                         std::vector<DrawOp>& out);
@@ -101,15 +118,19 @@ class DrawPass {
   // when `filtered`; the caller owns the surface.
   cairo_surface_t* drawOffscreen(const DisplayObject& node, const Matrix& m, unsigned flags, const IntRect& rect,
                                  bool filtered);
-  void runOp(cairo_t* cr, const DrawOp& op);
+  void runOp(cairo_t* cr, const DrawOp& op, DirectTarget* direct);
   void runDirect(cairo_t* cr, const DrawOp& op);
   void runSubtree(cairo_t* cr, const DrawOp& op);
-  void drawInner(cairo_t* cr, const DisplayObject& node, const Matrix& m, unsigned flags);
+  void drawInner(cairo_t* cr, const DisplayObject& node, const Matrix& m, unsigned flags,
+                 DirectTarget* direct = nullptr);
   void drawMask(cairo_t* cr, const DisplayObject& node, const Matrix& m);
   int filterMargin(const DisplayObject& node) const;
 
   PassSettings m_s;
+  MotionMemory::Motion observe(const DisplayObject& node, const Matrix& m);
   std::uint64_t m_scalingDrawn = 0;  // content drawn while its node scales, so far
+  std::uint64_t m_unsettled = 0;     // nodes seen moving or scaling, so far
+  std::uint64_t m_drawnPixels = 0, m_resampledPixels = 0;
 };
 
 std::uint64_t hashMix(std::uint64_t h, std::uint64_t v);

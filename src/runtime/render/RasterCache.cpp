@@ -1,6 +1,7 @@
 #include "runtime/render/RasterCache.h"
 
 #include <cairo.h>
+#include <pixman.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DrawContext.h"
 #include "runtime/display/Shape.h"
+#include "runtime/render/DirectTarget.h"
 #include "runtime/render/SvgShape.h"
 
 namespace runtime {
@@ -87,7 +89,22 @@ struct RasterCache::Entry {
 std::uint64_t Raster::nextSerial() { return ++g_rasterSerial; }
 
 Raster::~Raster() {
+  if (m_alpha) pixman_image_unref(m_alpha);
+  if (m_pixman) pixman_image_unref(m_pixman);
   if (surface) cairo_surface_destroy(surface);
+}
+
+pixman_image_t* Raster::pixman() const {
+  if (!m_pixman && surface) m_pixman = renderdetail::wrapImage(surface);
+  return m_pixman;
+}
+
+pixman_image_t* Raster::pixmanAlpha() const {
+  if (!m_alpha && pixman()) {
+    m_alpha = pixman_image_create_bits(PIXMAN_a8, width, height, nullptr, 0);
+    if (m_alpha) pixman_image_composite32(PIXMAN_OP_SRC, m_pixman, nullptr, m_alpha, 0, 0, 0, 0, 0, 0, width, height);
+  }
+  return m_alpha;
 }
 
 int Raster::alphaAt(Point local) const {
@@ -177,6 +194,7 @@ RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, Scal
   if (mirrorY) qy = -qy;
   RasterPtr r = make(node, qx, qy);
   if (!r) return nullptr;
+  m_madePixels += static_cast<std::uint64_t>(r->width) * static_cast<std::uint64_t>(r->height);
   auto e = std::make_unique<Entry>();
   e->raster = r;
   e->keeper = std::move(id.keeper);
@@ -264,6 +282,6 @@ void RasterCache::clear() {
   m_bytes = 0;
 }
 
-RasterCache::Stats RasterCache::stats() const { return {m_entries.size(), m_bytes, m_hits, m_misses}; }
+RasterCache::Stats RasterCache::stats() const { return {m_entries.size(), m_bytes, m_hits, m_misses, m_madePixels}; }
 
 }  // namespace runtime

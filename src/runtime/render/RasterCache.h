@@ -7,6 +7,7 @@
 #include "runtime/geom/Geom.h"
 
 typedef struct _cairo_surface cairo_surface_t;
+typedef union pixman_image pixman_image_t;
 
 namespace runtime {
 
@@ -26,6 +27,14 @@ struct Raster {
   static std::uint64_t nextSerial();
   // Alpha (0..255) at a local point; 0 outside.
   int alphaAt(Point local) const;
+  // The pixels as a pixman image (made on first use), for composites without cairo.
+  pixman_image_t* pixman() const;
+  // Its alpha alone as an 8-bit pixman image (made on first use), for use as a mask.
+  pixman_image_t* pixmanAlpha() const;
+
+ private:
+  mutable pixman_image_t* m_pixman = nullptr;
+  mutable pixman_image_t* m_alpha = nullptr;
 };
 using RasterPtr = std::shared_ptr<const Raster>;
 
@@ -68,6 +77,7 @@ class RasterCache {
   struct Stats {
     std::size_t entries = 0, bytes = 0;
     std::uint64_t hits = 0, misses = 0;
+    std::uint64_t madePixels = 0;  // of every raster made so far
   };
   Stats stats() const;
 
@@ -88,7 +98,7 @@ class RasterCache {
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;
   std::size_t m_bytes = 0;
   std::size_t m_budget = std::size_t{256} << 20;
-  std::uint64_t m_frame = 0, m_hits = 0, m_misses = 0;
+  std::uint64_t m_frame = 0, m_hits = 0, m_misses = 0, m_madePixels = 0;
 };
 
 }  // namespace runtime

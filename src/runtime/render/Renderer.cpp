@@ -90,7 +90,10 @@ struct Renderer::State {
     bool seen = false;
   };
   renderdetail::MotionMemory motion;
-  renderdetail::SubtreeCache subtrees, pieces;
+  // Filtered and faded subtrees keep a picture for each of a few fractions of a pixel
+  // they rest at; the shown parts of content too large to rasterise (a frame's size
+  // each) only the latest.
+  renderdetail::SubtreeCache subtrees{4}, pieces{1};
   std::unordered_map<const DisplayObject*, Prev> prev, next;
   std::vector<DrawOp> ops;
 };
@@ -139,6 +142,13 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   ensureFrame(w, h);
   if (scale != m_lastScale) m_full = true;
   m_lastScale = scale;
+  m_damage.clear();
+  if (!m_full && m_lastSettled && &root == m_lastRoot && root.revision() == m_lastRevision &&
+      BitmapData::changeClock() == m_lastBitmaps) {
+    // Nothing changed and nothing is settling: the kept frame is this frame.
+    m_stats = {};
+    return m_damage;
+  }
 
   State& st = *m_state;
   PassSettings s;
@@ -153,11 +163,16 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   }
   s.cache = m_cache;
   DrawPass pass(s);
+  const std::uint64_t madeBefore = m_cache->stats().madePixels;
   st.ops.clear();
   pass.collect(root, root.transform().concat(Matrix::scaling(scale, scale)), 0, st.ops);
 
+  m_lastRoot = &root;
+  m_lastRevision = root.revision();
+  m_lastBitmaps = BitmapData::changeClock();
+  m_lastSettled = pass.settled();
+
   // What changed: ops new, gone, different, or now drawn over something they were under.
-  m_damage.clear();
   bool partial = m_options.partial && !m_full;
   st.next.clear();
   st.next.reserve(st.ops.size());
@@ -205,18 +220,20 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
     cairo_t* cr = cairo_create(m_frame);
     for (auto& r : m_damage) cairo_rectangle(cr, r.x, r.y, r.w, r.h);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    setSourceArgb(cr, m_options.background);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     bool whole = m_damage.size() == 1 && m_damage[0] == all;
-    pass.execute(cr, st.ops, whole ? nullptr : &m_damage);
+    {
+      // The same clip for composites pixman puts down itself.
+      renderdetail::DirectTarget direct(m_frame, 0, 0, &m_damage);
+      direct.fill(m_options.background);
+      pass.execute(cr, st.ops, whole ? nullptr : &m_damage, &direct);
+    }
     cairo_destroy(cr);
     cairo_surface_flush(m_frame);
   }
   long long damaged = 0;
   for (auto& r : m_damage) damaged += r.area();
-  m_stats = {st.ops.size(), m_damage.size(), static_cast<double>(damaged) / static_cast<double>(all.area())};
+  m_stats = {st.ops.size(), m_damage.size(), static_cast<double>(damaged) / static_cast<double>(all.area()),
+             m_cache->stats().madePixels - madeBefore + pass.drawnPixels(), pass.resampledPixels()};
   st.motion.endFrame();
   st.subtrees.endFrame();
   st.pieces.endFrame();
@@ -225,7 +242,8 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
 }
 
 double Renderer::prepareAhead(const DisplayObject& root, int frames, double budgetMs) {
-  if (!m_options.useCache || m_lastScale <= 0) return 0;
+  // Only playing timelines are drawn ahead.
+  if (!m_options.useCache || m_lastScale <= 0 || MovieClip::busyCount() == 0) return 0;
   const auto t0 = std::chrono::steady_clock::now();
   auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
   const IntRect viewport =
@@ -290,7 +308,10 @@ cairo_surface_t* renderToImage(const DisplayObject& root, double scale, std::uin
   std::vector<DrawOp> ops;
   // The node as it stands on its stage, with its own alpha, mask and filters.
   pass.collect(root, root.concatenatedMatrix().concat(Matrix::scaling(scale, scale)), 0, ops);
-  pass.execute(cr, ops);
+  {
+    renderdetail::DirectTarget direct(img, 0, 0);
+    pass.execute(cr, ops, nullptr, &direct);
+  }
   cairo_destroy(cr);
   cairo_surface_flush(img);
   return img;

@@ -47,6 +47,8 @@ class Renderer {
   // show over the next `frames` frames at this renderer's scale, so those frames find it
   // cached. Stops once `budgetMs` is spent; returns the milliseconds spent.
   double prepareAhead(const DisplayObject& root, int frames = 2, double budgetMs = 6);
+  // The regions the last frame redrew (empty when nothing changed).
+  const std::vector<IntRect>& lastDamage() const { return m_damage; }
   // The frame image (premultiplied ARGB32), null before the first frame.
   cairo_surface_t* frame() const { return m_frame; }
   // Forgets the previous frame: the next one is drawn whole.
@@ -56,6 +58,10 @@ class Renderer {
     std::size_t ops = 0;         // drawing steps in the frame
     std::size_t damaged = 0;     // rectangles redrawn
     double damagedFraction = 0;  // of the frame's area
+    // Pixels drawn from vector content or drawn offscreen this frame (rasters, subtree
+    // pictures, parts of large content, content drawn directly), and pixels composited
+    // through a resampling filter: what a frame costs beyond 1:1 composites.
+    std::uint64_t madePixels = 0, resampledPixels = 0;
   };
   const FrameStats& lastStats() const { return m_stats; }
   const RenderOptions& options() const { return m_options; }
@@ -72,6 +78,11 @@ class Renderer {
   cairo_surface_t* m_frame = nullptr;
   bool m_full = true;
   double m_lastScale = 0;
+  // What the last collected frame stood on: with the same tree (its revision, every
+  // bitmap's pixels) and nothing settling, the next frame is the same and is not collected.
+  const DisplayObject* m_lastRoot = nullptr;
+  std::uint64_t m_lastRevision = 0, m_lastBitmaps = 0;
+  bool m_lastSettled = false;
   std::vector<IntRect> m_damage;
   FrameStats m_stats;
   std::unique_ptr<State> m_state;

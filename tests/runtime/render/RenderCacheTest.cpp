@@ -218,6 +218,102 @@ TEST(RenderCache, AFilteredSubtreeThatOnlyMovesIsFilteredOnce) {
   EXPECT_EQ(differsFromFresh(), 0);
 }
 
+// A filtered node keeps its picture for each fraction of a pixel it rested at, and while
+// it is off the screen: coming back to rest where it rested before filters nothing again.
+TEST(RenderCache, AFilteredNodeBackWhereItRestedIsNotFilteredAgain) {
+  Stage stage(64, 32, 60);
+  auto car = std::make_shared<Sprite>();
+  car->addChild(rect(0, 0, 10, 8, 0xFF0000));
+  int runs = 0;
+  car->setFilters({std::make_shared<CountingGrey>(runs)});
+  stage.addChild(car);
+  Renderer renderer;
+  auto restAt = [&](double x) {
+    car->setX(x);
+    for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 32);
+  };
+  restAt(4.5);
+  restAt(20.25);
+  restAt(40.75);
+  const int made = runs;
+  restAt(8.5);
+  restAt(36.25);
+  restAt(90);  // off the screen
+  restAt(-60);
+  restAt(16.75);
+  EXPECT_EQ(runs, made);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
+}
+
+// A frame in which nothing changed and nothing is settling is not even collected; a
+// change of any kind is still drawn (a bitmap's pixels changed in place among them), and
+// a node that stopped moving still comes to rest at whole pixels.
+TEST(RenderCache, AFrameAtRestCollectsNothing) {
+  Stage stage(64, 32, 60);
+  auto data = std::make_shared<BitmapData>(8, 8, false, 0xFFFF0000);
+  auto icon = std::make_shared<Bitmap>(data, true);
+  auto box = rect(0, 0, 6, 6, 0x0000FF);
+  box->setX(12);
+  stage.addChild(icon);
+  stage.addChild(box);
+  Renderer renderer;
+  renderer.renderFrame(stage, 1, 64, 32);
+  EXPECT_TRUE(renderer.renderFrame(stage, 1, 64, 32).empty());
+  EXPECT_EQ(renderer.lastStats().ops, 0u);
+  data->setPixel32(2, 2, 0xFF00FF00);
+  EXPECT_FALSE(renderer.renderFrame(stage, 1, 64, 32).empty());
+  EXPECT_EQ(pixel(renderer.frame(), 2, 2), 0xFF00FF00u);
+  box->setX(20.5);
+  renderer.renderFrame(stage, 1, 64, 32);
+  box->setX(30.25);
+  renderer.renderFrame(stage, 1, 64, 32);
+  for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 32);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
+  EXPECT_TRUE(renderer.renderFrame(stage, 1, 64, 32).empty());
+  EXPECT_EQ(renderer.lastStats().ops, 0u);
+}
+
+// Content under a mask whose content is still 1:1 composites goes down through the mask's
+// raster in one pass: the same pixels as drawing the content apart and masking it.
+TEST(RenderCache, MaskedCompositesDrawWhatTheMaskedGroupDraws) {
+  Stage stage(64, 48, 60);
+  auto text = std::make_shared<Sprite>();
+  text->addChild(rect(0, 0, 40, 10, 0xC02020));
+  auto line = rect(0, 14, 40, 10, 0x2020C0, 0.5);
+  text->addChild(line);
+  auto window = std::make_shared<Shape>();
+  window->graphics().beginFill(0xFFFFFF);
+  window->graphics().drawCircle(20, 12, 11.3);
+  window->graphics().endFill();
+  text->addChild(window);
+  text->setMask(window);
+  text->setX(6);
+  text->setY(5);
+  stage.addChild(rect(0, 0, 64, 48, 0xE0E0A0));
+  stage.addChild(text);
+  RenderOptions plain;
+  plain.useCache = false;
+  Renderer grouped(plain);
+  Renderer composited;
+  for (double y : {5.0, 2.0, -3.0}) {
+    text->setY(y);
+    composited.renderFrame(stage, 1, 64, 48);
+    grouped.renderFrame(stage, 1, 64, 48);
+    long off = 0;
+    for (int py = 0; py < 48; ++py)
+      for (int px = 0; px < 64; ++px) {
+        const std::uint32_t a = pixel(composited.frame(), px, py), b = pixel(grouped.frame(), px, py);
+        for (int shift : {0, 8, 16, 24})
+          off += std::abs(rendertest::channel(a, shift) - rendertest::channel(b, shift)) > 1;
+      }
+    EXPECT_EQ(off, 0) << "at y " << y;
+  }
+}
+
 // A bitmap shown scaled is resampled once into a raster of that scale, so a moving list of
 // icons costs composites, not resampling; pixels changed in place still show at once.
 TEST(RenderCache, AScaledBitmapIsResampledOnceAndShowsPixelsChangedInPlace) {

@@ -67,6 +67,12 @@ void pulse(const std::weak_ptr<runtime::DisplayObject>& weak, double to, double 
 
 void DisplayObjectFilter::gray(const runtime::NodePtr& node) {
   if (!node) return;
+  // Already grey: a new filter would have the node drawn and filtered again.
+  const auto& now = node->filters();
+  if (now.size() == 1) {
+    const auto* grey = dynamic_cast<const runtime::ColorMatrixFilter*>(now.front().get());
+    if (grey && grey->matrix() == GRAY_SCALE_MATRIX) return;
+  }
   node->setFilters({std::make_shared<runtime::ColorMatrixFilter>(GRAY_SCALE_MATRIX)});
 }
 

@@ -29,5 +29,22 @@ TEST(GreyLookTest, TurnsRedIntoEqualChannelsAndReplacesOtherFilters) {
   EXPECT_TRUE(node->filters().empty());
 }
 
+// A car greyed again (the car choice greys the locked cars on every arrow tap) keeps its
+// grey filter and its revision, so its filtered picture is not made anew; taking filters
+// off a car that has none changes nothing either.
+TEST(GreyLookTest, GreyingAgainChangesNothing) {
+  auto car = std::make_shared<runtime::Shape>();
+  DisplayObjectFilter::gray(car);
+  const auto filter = car->filters().at(0);
+  const auto revision = car->revision();
+  DisplayObjectFilter::gray(car);
+  EXPECT_EQ(car->filters().at(0), filter);
+  EXPECT_EQ(car->revision(), revision);
+  auto free = std::make_shared<runtime::Shape>();
+  const auto freeRevision = free->revision();
+  free->setFilters({});
+  EXPECT_EQ(free->revision(), freeRevision);
+}
+
 }  // namespace
 }  // namespace game
