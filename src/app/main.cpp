@@ -1,4 +1,5 @@
 // The carwash program: the game in a window, or headless from a script.
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -10,6 +11,7 @@
 #include "app/InstallPaths.h"
 #include "app/Options.h"
 #include "app/cli/OptionTable.h"
+#include "app/driver/FrameProfile.h"
 #include "app/driver/HeadlessDriver.h"
 #include "app/driver/ScriptParser.h"
 #include "app/icon/AppIcon.h"
@@ -329,6 +331,12 @@ int main(int argc, char** argv) {
     window.height = options.windowHeight;
     window.backend = backend;
     window.shotAfterFrames = static_cast<int>(2 * stage->frameRate());
+    window.firstFrameShown = [] {
+      char line[96];
+      std::snprintf(line, sizeof line, "[window] first frame shown %.1f ms after the process started",
+                    app::driver::msSinceProcessStart());
+      runtime::trace(line);
+    };
     // F5 reads the art again, so an artist sees a changed drawing or timeline at once.
     runtime::lifelong(runtime::Application::instance().on(runtime::KeyboardEvent::KEY_DOWN, [](runtime::Event& e) {
       if (auto* k = e.as<runtime::KeyboardEvent>(); k && k->keyCode() == kReloadArtKey) {

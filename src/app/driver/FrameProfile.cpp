@@ -29,17 +29,13 @@ double msSince(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-double median(std::vector<double> v) {
+double percentile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())))];
 }
 
-double p99(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(v.size())))];
-}
+double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
 const auto g_firstSeen = std::chrono::steady_clock::now();
 
@@ -102,7 +98,9 @@ std::unique_ptr<FrameProfile> FrameProfile::open(const Config& config, std::stri
   }
   std::fprintf(p->m_out, "# frame profile: %s backend, window %dx%d, video driver %s\n",
                platform::backendName(config.backend), config.width, config.height, SDL_GetCurrentVideoDriver());
-  std::fprintf(p->m_out, "frame\tmark\tlogic_ms\tdraw_ms\tshow_ms\tdamaged_px\tdamaged_share\tfloor_ms\tahead_ms\n");
+  std::fprintf(p->m_out,
+               "frame\tmark\tlogic_ms\tdraw_ms\tshow_ms\tdamaged_px\tdamaged_share\tfloor_ms\tahead_ms\tmade_px\t"
+               "resampled_px\n");
   return p;
 }
 
@@ -124,6 +122,8 @@ void FrameProfile::frame(const runtime::Stage& stage, double logicMs) {
   row.draw = shown.drawMs;
   row.show = shown.showMs;
   row.damaged = shown.damagedPixels;
+  row.made = m_window->lastFrameStats().madePixels;
+  row.resampled = m_window->lastFrameStats().resampledPixels;
   if (m_startupMs < 0 && shown.shown) m_startupMs = msSinceProcessStart();
   // The floor: the same frame's pictures composited raw at the window's scale.
   cairo_surface_t* image = m_window->frameImage();
@@ -137,7 +137,7 @@ void FrameProfile::frame(const runtime::Stage& stage, double logicMs) {
     }
     m_floor->prepare(stage);
     auto t0 = std::chrono::steady_clock::now();
-    m_floor->drawFrame();
+    m_floor->drawFrame(m_window->lastDamage());
     row.floor = msSince(t0);
   }
   m_cachePeak = std::max(m_cachePeak, runtime::RasterCache::shared().stats().bytes);
@@ -145,9 +145,10 @@ void FrameProfile::frame(const runtime::Stage& stage, double logicMs) {
   row.ahead = m_window->prepareAhead(stage);
   long long all =
       image ? static_cast<long long>(cairo_image_surface_get_width(image)) * cairo_image_surface_get_height(image) : 1;
-  std::fprintf(m_out, "%zu\t%s\t%.3f\t%.3f\t%.3f\t%lld\t%.4f\t%.3f\t%.3f\n", m_rows.size() + 1, row.mark.c_str(),
-               row.logic, row.draw, row.show, row.damaged, static_cast<double>(row.damaged) / static_cast<double>(all),
-               row.floor, row.ahead);
+  std::fprintf(m_out, "%zu\t%s\t%.3f\t%.3f\t%.3f\t%lld\t%.4f\t%.3f\t%.3f\t%llu\t%llu\n", m_rows.size() + 1,
+               row.mark.c_str(), row.logic, row.draw, row.show, row.damaged,
+               static_cast<double>(row.damaged) / static_cast<double>(all), row.floor, row.ahead, row.made,
+               row.resampled);
   m_rows.push_back(std::move(row));
 }
 
@@ -175,23 +176,26 @@ void FrameProfile::writeSummary() {
     byMark[r.mark].push_back(&r);
   }
   std::fprintf(m_out,
-               "# summary\tmark\tframes\tmoving\tdraw_med\tdraw_p99\tfloor_med\tratio\tmoving_frame_med\t"
-               "quiet_frame_med\tquiet_share\n");
+               "# summary\tmark\tframes\tmoving\tdraw_med\tdraw_p95\tfloor_med\tratio_med\tratio_p95\t"
+               "moving_frame_med\tquiet_frame_med\tquiet_share\n");
   for (const std::string& mark : order) {
-    std::vector<double> draw, floor, movingFrame, quietFrame;
+    std::vector<double> draw, floor, ratio, movingFrame, quietFrame;
     for (const Row* r : byMark[mark]) {
+      // The event thread's whole work of the frame: logic, drawing, showing, drawing ahead.
+      const double work = r->logic + r->draw + r->show + r->ahead;
       if (r->damaged > 0) {
         draw.push_back(r->draw);
         floor.push_back(r->floor);
-        movingFrame.push_back(r->draw + r->show);
+        if (r->floor > 0) ratio.push_back(r->draw / r->floor);
+        movingFrame.push_back(work);
       } else {
-        quietFrame.push_back(r->draw + r->show);
+        quietFrame.push_back(work);
       }
     }
-    const double f = median(floor), m = median(movingFrame), q = median(quietFrame);
-    std::fprintf(m_out, "# summary\t%s\t%zu\t%zu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.4f\t%.4f\n", mark.c_str(),
-                 byMark[mark].size(), draw.size(), median(draw), p99(draw), f, f > 0 ? median(draw) / f : 0.0, m, q,
-                 m > 0 && !quietFrame.empty() ? q / m : 0.0);
+    const double m = median(movingFrame), q = median(quietFrame);
+    std::fprintf(m_out, "# summary\t%s\t%zu\t%zu\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.4f\t%.4f\n", mark.c_str(),
+                 byMark[mark].size(), draw.size(), median(draw), percentile(draw, 0.95), median(floor), median(ratio),
+                 percentile(ratio, 0.95), m, q, m > 0 && !quietFrame.empty() ? q / m : 0.0);
   }
   std::fprintf(m_out, "# startup_ms\t%.1f\n", m_startupMs);
   std::fprintf(m_out, "# peak_rss_mib\t%.1f\n", peakResidentMiB());

@@ -43,6 +43,7 @@ class FrameProfile {
     std::string mark;
     double logic = 0, draw = 0, show = 0, floor = 0, ahead = 0;
     long long damaged = 0;
+    unsigned long long made = 0, resampled = 0;
   };
   explicit FrameProfile(const Config& config) : m_config(config) {}
   void writeSummary();

@@ -47,6 +47,10 @@ class Window {
     bool shown = false;  // false: nothing changed, nothing was sent
   };
   const PresentStats& lastPresent() const { return m_stats; }
+  // What the renderer did in the last present.
+  const runtime::Renderer::FrameStats& lastFrameStats() const { return m_renderer2d.lastStats(); }
+  // The regions the last present redrew.
+  const std::vector<runtime::IntRect>& lastDamage() const { return m_renderer2d.lastDamage(); }
   // The image last shown, or null before the first frame.
   cairo_surface_t* frameImage() const { return m_renderer2d.frame(); }
   double internalScale() const { return m_scale; }

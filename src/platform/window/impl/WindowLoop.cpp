@@ -69,7 +69,7 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
       auto& app = runtime::Application::instance();
       FramePacer pacer;
       int framesRun = 0;
-      bool open = true;
+      bool open = true, firstShown = false;
       while (open && !app.exitRequested()) {
         SDL_Event e;
         while (open && SDL_PollEvent(&e)) {
@@ -80,6 +80,10 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
         if (options.fps) stage->setFrameRate(*options.fps);
         runtime::Runtime::instance().frame();
         window.present(*stage);
+        if (!firstShown && window.lastPresent().shown) {
+          firstShown = true;
+          if (options.firstFrameShown) options.firstFrameShown();
+        }
         window.prepareAhead(*stage);
         window.updateCursor(runtime::Mouse::visible(), stage->wantsHandCursor());
         if (++framesRun == options.shotAfterFrames && !options.shotFile.empty()) {
@@ -92,6 +96,7 @@ int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
       }
     }
   }
+  if (options.closing) options.closing();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   return code;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,10 @@ struct WindowOptions {
   std::string shotFile;
   int shotAfterFrames = 48;
   WindowBackend backend = defaultWindowBackend();
+  // Run once, right after the first frame is on screen (work that may wait until then).
+  std::function<void()> firstFrameShown;
+  // Run once the loop has ended, before the video system closes.
+  std::function<void()> closing;
 };
 
 // Runs the game in a window on the real clock until the window closes or the game
