@@ -1,5 +1,8 @@
 // The carwash program: the game in a window, or headless from a script.
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -51,7 +54,8 @@
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr unsigned kReloadArtKey = 116;  // F5
+constexpr int kOwnPagesAbove = 128 * 1024;  // bytes
+constexpr unsigned kReloadArtKey = 116;     // F5
 constexpr int kWindowIconSize = 128;
 
 // The settings, device and print layers take their options before the program's own,
@@ -222,6 +226,12 @@ struct Platform {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // Pictures are large and come and go: each gets pages of its own, handed back when it
+  // goes. Left to itself, glibc raises this threshold after the first large free and keeps
+  // later freed pictures in the heap, where the peak memory grew by tens of MiB.
+  mallopt(M_MMAP_THRESHOLD, kOwnPagesAbove);
+#endif
   std::vector<std::string> args(argv, argv + argc);
   // An installed program reads the art and sounds installed beside it; options still win.
   const auto installed = app::installedData(app::runningExecutable());

@@ -187,6 +187,7 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
     if (fine) r = m_s.cache->get(node, m.a, m.d, ScaleSteps::Fine);
     else r = m_s.cache->get(node, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
   }
+  if (!r && fine && m_s.useCache && m_s.cache && emitTiles(node, m, alpha, out)) return;
   if (!r && m_s.useCache && m_s.pieces && emitContentPiece(node, m, alpha, devRect, out)) return;
   if (!r) {
     op.kind = DrawOp::Kind::Direct;
@@ -222,6 +223,31 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   op.sig = hashMix(hashMatrix(hashMix(r->serial, bits(alpha)), op.m), static_cast<std::uint64_t>(op.filter));
   op.raster = std::move(r);
   out.push_back(std::move(op));
+}
+
+bool DrawPass::emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
+  RasterCache::Tiles tiles;
+  if (!m_s.cache->tiled(node, m.a, m.d, tiles)) return false;
+  // The whole box goes down where one raster of it would: every tile at whole pixels
+  // from the same rounded corner, so the tiles meet without a seam.
+  double bx = m.tx + tiles.x0, by = m.ty + tiles.y0;
+  if (!m_s.snap && (!isWhole(bx) || !isWhole(by))) return false;
+  const IntRect box =
+      IntRect::covering(Rect{std::round(bx), std::round(by), double(tiles.width), double(tiles.height)});
+  const IntRect shown = box.intersected(m_s.viewport);
+  if (shown.empty()) return true;
+  const int c0 = (shown.x - box.x) / RasterCache::kTile, c1 = (shown.right() - 1 - box.x) / RasterCache::kTile;
+  const int r0 = (shown.y - box.y) / RasterCache::kTile, r1 = (shown.bottom() - 1 - box.y) / RasterCache::kTile;
+  for (int row = r0; row <= r1; ++row) {
+    for (int col = c0; col <= c1; ++col) {
+      RasterPtr t = m_s.cache->tile(node, tiles, col, row);
+      if (!t) return false;
+      const std::size_t before = out.size();
+      pushPicture(node, std::move(t), box.x + col * RasterCache::kTile, box.y + row * RasterCache::kTile, alpha, out);
+      if (out.size() > before) out.back().part = static_cast<std::uint32_t>(row * tiles.columns() + col + 1);
+    }
+  }
+  return true;
 }
 
 bool DrawPass::emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,

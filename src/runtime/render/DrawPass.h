@@ -36,6 +36,7 @@ struct DrawOp {
   // (mx, my) (the mask of the node the op's content belongs to).
   RasterPtr mask;
   int mx = 0, my = 0;
+  std::uint32_t part = 0;  // which of the node's ops this is (the tiles of large content)
 };
 
 // What a frame renderer remembers of each node's device transform, to tell still nodes
@@ -107,6 +108,8 @@ class DrawPass {
   bool emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
                         std::vector<DrawOp>& out);
+  // Still content too large for one raster: the tiles the viewport shows.
+  bool emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   // A picture drawn offscreen at device rectangle `at` (taking over the surface), and the
   // step that puts it down 1:1 at (ix, iy).
   static RasterPtr wrapPicture(cairo_surface_t* surface, const IntRect& at);

@@ -127,6 +127,7 @@ std::size_t RasterCache::KeyHash::operator()(const Key& k) const {
   mix(k.version);
   mix(static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.qx)) << 32 | static_cast<std::uint32_t>(k.qy));
   mix(static_cast<std::uint64_t>(k.steps));
+  mix(static_cast<std::uint64_t>(k.tile));
   return h;
 }
 
@@ -162,39 +163,42 @@ RasterPtr RasterCache::peek(const DisplayObject& node, double sx, double sy, Sca
   return get(node, sx, sy, steps, false);
 }
 
-RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake) {
+bool RasterCache::keyOf(const DisplayObject& node, double& sx, double& sy, ScaleSteps steps, Key& key) const {
   // A negative scale mirrors the raster (drawn so, it still goes down 1:1).
   const bool mirrorX = sx < 0, mirrorY = sy < 0;
-  sx = std::abs(sx);
-  sy = std::abs(sy);
-  if (!(sx >= kMinScale && sy >= kMinScale) || !std::isfinite(sx) || !std::isfinite(sy)) return nullptr;
+  const double ax = std::abs(sx), ay = std::abs(sy);
+  if (!(ax >= kMinScale && ay >= kMinScale) || !std::isfinite(ax) || !std::isfinite(ay)) return false;
   Rect cb = node.contentBounds();
-  if (cb.isEmpty()) return nullptr;
+  if (cb.isEmpty()) return false;
   // One step count for both axes, from the larger extent, so a uniform scale stays uniform.
-  int n = stepsFor(std::max(cb.width * sx, cb.height * sy), steps);
+  int n = stepsFor(std::max(cb.width * ax, cb.height * ay), steps);
   Identity id = identityOf(node);
-  Key key{id.art, id.version, stepOf(sx, n, steps), stepOf(sy, n, steps),
-          n * 4 + (mirrorX ? 1 : 0) + (mirrorY ? 2 : 0)};
+  key = Key{id.art, id.version, stepOf(ax, n, steps), stepOf(ay, n, steps),
+            n * 4 + (mirrorX ? 1 : 0) + (mirrorY ? 2 : 0)};
+  sx = std::exp2(static_cast<double>(key.qx) / n) * (mirrorX ? -1 : 1);
+  sy = std::exp2(static_cast<double>(key.qy) / n) * (mirrorY ? -1 : 1);
+  return true;
+}
+
+RasterPtr RasterCache::lookup(const Key& key, const DisplayObject& node) {
   auto it = m_entries.find(key);
-  if (it != m_entries.end()) {
-    Entry& e = *it->second;
-    bool stale = e.watched && (e.watch.expired() || e.watch.lock().get() != static_cast<const void*>(&node));
-    if (!stale) {
-      e.lastUse = m_frame;
-      ++m_hits;
-      return e.raster;
-    }
-    m_bytes -= e.bytes;
-    m_entries.erase(it);
+  if (it == m_entries.end()) return nullptr;
+  Entry& e = *it->second;
+  bool stale = e.watched && (e.watch.expired() || e.watch.lock().get() != static_cast<const void*>(&node));
+  if (!stale) {
+    e.lastUse = m_frame;
+    ++m_hits;
+    return e.raster;
   }
-  if (!orMake) return nullptr;
-  ++m_misses;
-  double qx = std::exp2(static_cast<double>(key.qx) / n), qy = std::exp2(static_cast<double>(key.qy) / n);
-  if (mirrorX) qx = -qx;
-  if (mirrorY) qy = -qy;
-  RasterPtr r = make(node, qx, qy);
+  m_bytes -= e.bytes;
+  m_entries.erase(it);
+  return nullptr;
+}
+
+RasterPtr RasterCache::store(const Key& key, const DisplayObject& node, RasterPtr r) {
   if (!r) return nullptr;
   m_madePixels += static_cast<std::uint64_t>(r->width) * static_cast<std::uint64_t>(r->height);
+  Identity id = identityOf(node);
   auto e = std::make_unique<Entry>();
   e->raster = r;
   e->keeper = std::move(id.keeper);
@@ -204,11 +208,51 @@ RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, Scal
   e->bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(r->surface)) * static_cast<std::size_t>(r->height);
   m_bytes += e->bytes;
   m_entries[key] = std::move(e);
+  // Within a frame too: what this frame has not used goes as soon as the budget is passed.
+  if (m_bytes > m_budget) evict(m_budget, m_frame);
   return r;
 }
 
-RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) const {
-  Rect cb = node.contentBounds();
+RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake) {
+  Key key{};
+  if (!keyOf(node, sx, sy, steps, key)) return nullptr;
+  if (RasterPtr hit = lookup(key, node)) return hit;
+  if (!orMake) return nullptr;
+  Box box;
+  if (!boxOf(node.contentBounds(), sx, sy, box) || box.w > kMaxSide || box.h > kMaxSide ||
+      static_cast<double>(box.w) * box.h > kMaxPixels)
+    return nullptr;
+  // Still content larger than the tile limit is kept in tiles instead.
+  if (steps == ScaleSteps::Fine && static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) > m_tileAbove)
+    return nullptr;
+  ++m_misses;
+  return store(key, node, make(node, sx, sy, box));
+}
+
+bool RasterCache::tiled(const DisplayObject& node, double sx, double sy, Tiles& tiles) const {
+  Key key{};
+  Box box;
+  if (!keyOf(node, sx, sy, ScaleSteps::Fine, key) || !boxOf(node.contentBounds(), sx, sy, box)) return false;
+  if (static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) <= m_tileAbove) return false;
+  tiles = {sx, sy, box.x0, box.y0, box.w, box.h};
+  return true;
+}
+
+RasterPtr RasterCache::tile(const DisplayObject& node, const Tiles& tiles, int column, int row) {
+  double sx = tiles.sx, sy = tiles.sy;
+  Key key{};
+  if (column < 0 || row < 0 || column >= tiles.columns() || row >= tiles.rows() ||
+      !keyOf(node, sx, sy, ScaleSteps::Fine, key))
+    return nullptr;
+  key.tile = static_cast<std::int64_t>(column) << 32 | row;
+  if (RasterPtr hit = lookup(key, node)) return hit;
+  ++m_misses;
+  const Box part{tiles.x0 + column * kTile, tiles.y0 + row * kTile, std::min(kTile, tiles.width - column * kTile),
+                 std::min(kTile, tiles.height - row * kTile)};
+  return store(key, node, make(node, sx, sy, part));
+}
+
+bool RasterCache::boxOf(const Rect& cb, double sx, double sy, Box& box) {
   // One pixel of room on each side for antialiased edges; a mirrored raster spans the
   // bounds' ends swapped. The pixel box is measured as doubles and refused before anything
   // becomes an int: at an extreme scale it would not fit one.
@@ -216,25 +260,27 @@ RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy) con
   const double t = std::min(cb.y * sy, cb.bottom() * sy), b = std::max(cb.y * sy, cb.bottom() * sy);
   double fx0 = std::floor(l) - 1, fy0 = std::floor(t) - 1;
   double fx1 = std::ceil(r) + 1, fy1 = std::ceil(b) + 1;
-  double fw = fx1 - fx0, fh = fy1 - fy0;
-  if (!(fw > 0 && fh > 0 && fw <= kMaxSide && fh <= kMaxSide && fw * fh <= kMaxPixels)) return nullptr;
+  if (!(fx1 > fx0 && fy1 > fy0)) return false;
   if (!(std::abs(fx0) < kMaxCoord && std::abs(fy0) < kMaxCoord && std::abs(fx1) < kMaxCoord &&
         std::abs(fy1) < kMaxCoord))
-    return nullptr;
-  int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
-  int w = static_cast<int>(fw), h = static_cast<int>(fh);
+    return false;
+  box = {static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fx1 - fx0), static_cast<int>(fy1 - fy0)};
+  return true;
+}
+
+RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy, const Box& box) {
   auto raster = std::make_shared<Raster>();
-  raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
   if (cairo_surface_status(raster->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
-  raster->x0 = x0;
-  raster->y0 = y0;
-  raster->width = w;
-  raster->height = h;
+  raster->x0 = box.x0;
+  raster->y0 = box.y0;
+  raster->width = box.w;
+  raster->height = box.h;
   raster->sx = sx;
   raster->sy = sy;
   raster->serial = Raster::nextSerial();
   cairo_t* cr = cairo_create(raster->surface);
-  cairo_translate(cr, -x0, -y0);
+  cairo_translate(cr, -box.x0, -box.y0);
   cairo_scale(cr, sx, sy);
   DrawContext ctx(cr, std::max(std::abs(sx), std::abs(sy)));
   node.drawContent(ctx);
@@ -259,13 +305,22 @@ void RasterCache::endFrame() {
     }
   }
   if (m_bytes <= m_budget) return;
+  // Down to three quarters, so eviction does not run every frame; rasters the frame just
+  // drawn used go only while the budget itself is still passed (they are made again if
+  // needed, and the budget holds).
+  evict(m_budget / 4 * 3, m_frame - 1);
+  evict(m_budget, m_frame + 1);
+}
+
+void RasterCache::evict(std::size_t target, std::uint64_t usedBefore) {
+  if (m_bytes <= target) return;
   std::vector<std::pair<std::uint64_t, Key>> order;
   order.reserve(m_entries.size());
-  for (auto& [k, e] : m_entries) order.emplace_back(e->lastUse, k);
+  for (auto& [k, e] : m_entries)
+    if (e->lastUse < usedBefore) order.emplace_back(e->lastUse, k);
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-  // Down to three quarters, so eviction does not run every frame.
   for (auto& [use, k] : order) {
-    if (m_bytes <= m_budget / 4 * 3 || use + 1 >= m_frame) break;
+    if (m_bytes <= target) break;
     auto it = m_entries.find(k);
     m_bytes -= it->second->bytes;
     m_entries.erase(it);
@@ -275,6 +330,7 @@ void RasterCache::endFrame() {
 void RasterCache::fitBudgetToFrame(long long pixels) {
   const double bytes = kFramesOfRasters * 4.0 * static_cast<double>(std::max(0LL, pixels));
   m_budget = static_cast<std::size_t>(std::clamp(bytes, 24.0 * (1 << 20), 256.0 * (1 << 20)));
+  m_tileAbove = static_cast<std::size_t>(std::max(1LL << 18, 2 * pixels));
 }
 
 void RasterCache::clear() {

@@ -60,15 +60,33 @@ class RasterCache {
   }
   // The same raster when it is already made; null otherwise (nothing is drawn).
   RasterPtr peek(const DisplayObject& node, double sx, double sy, ScaleSteps steps);
+
+  // Content larger than tileAbove() pixels at a fine scale has no raster of its own
+  // (get() gives null): it is kept in tiles of kTile x kTile pixels, each made when first
+  // shown and evicted like any raster (a long text scrolled in a window, a road).
+  static constexpr int kTile = 512;
+  struct Tiles {
+    double sx = 1, sy = 1;                      // the scale the tiles are drawn at (rounded as get() rounds it)
+    int x0 = 0, y0 = 0, width = 0, height = 0;  // the whole box, as one raster's would be
+    int columns() const { return (width + kTile - 1) / kTile; }
+    int rows() const { return (height + kTile - 1) / kTile; }
+  };
+  // Whether the node's content at about (sx, sy) goes in tiles, and their grid.
+  bool tiled(const DisplayObject& node, double sx, double sy, Tiles& tiles) const;
+  // One tile of that grid; null when it cannot be made.
+  RasterPtr tile(const DisplayObject& node, const Tiles& tiles, int column, int row);
+  std::size_t tileAbove() const { return m_tileAbove; }
   // Rounds a scale magnitude the way get() does, for a drawing of `extent` local units.
   static double roundScale(double s, double extent, ScaleSteps steps);
 
-  // Marks the end of a frame; evicts the least recently used rasters over the budget.
+  // Marks the end of a frame; evicts the least recently used rasters over the budget
+  // (those of the frame just drawn last, and only while the budget is still passed).
   void endFrame();
   void setBudget(std::size_t bytes) { m_budget = bytes; }
   // A budget in proportion to the frame drawn: rasters worth kFramesOfRasters frames of
   // `pixels` pixels (within fixed bounds), so a phone's small screen keeps little and a
-  // large one keeps enough for its larger rasters.
+  // large one keeps enough for its larger rasters; content larger than two such frames
+  // goes in tiles.
   void fitBudgetToFrame(long long pixels);
   static constexpr double kFramesOfRasters = 8;
   std::size_t budget() const { return m_budget; }
@@ -86,18 +104,33 @@ class RasterCache {
     const void* art;
     std::uint64_t version;
     std::int32_t qx, qy, steps;
+    std::int64_t tile = -1;  // column << 32 | row of a tile; -1 for a whole raster
     friend bool operator==(const Key&, const Key&) = default;
   };
+  // The pixel box of a raster (one pixel of room for antialiased edges); false when it
+  // is empty or cannot be measured in ints.
+  struct Box {
+    int x0 = 0, y0 = 0, w = 0, h = 0;
+  };
+  static bool boxOf(const Rect& bounds, double sx, double sy, Box& box);
+  // The key and the rounded scale of the node's raster at about (sx, sy).
+  bool keyOf(const DisplayObject& node, double& sx, double& sy, ScaleSteps steps, Key& key) const;
+  RasterPtr lookup(const Key& key, const DisplayObject& node);
+  RasterPtr store(const Key& key, const DisplayObject& node, RasterPtr raster);
+  // Least recently used first, down to `target` bytes, of the rasters last used before
+  // frame `usedBefore`.
+  void evict(std::size_t target, std::uint64_t usedBefore);
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
   struct Entry;
   RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake);
-  RasterPtr make(const DisplayObject& node, double sx, double sy) const;
+  static RasterPtr make(const DisplayObject& node, double sx, double sy, const Box& box);
 
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;
   std::size_t m_bytes = 0;
   std::size_t m_budget = std::size_t{256} << 20;
+  std::size_t m_tileAbove = std::size_t{1} << 22;
   std::uint64_t m_frame = 0, m_hits = 0, m_misses = 0, m_madePixels = 0;
 };
 

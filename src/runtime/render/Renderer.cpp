@@ -94,7 +94,18 @@ struct Renderer::State {
   // they rest at; the shown parts of content too large to rasterise (a frame's size
   // each) only the latest.
   renderdetail::SubtreeCache subtrees{4}, pieces{1};
-  std::unordered_map<const DisplayObject*, Prev> prev, next;
+  // An op is known by its node and which of the node's ops it is.
+  struct OpKey {
+    const DisplayObject* node;
+    std::uint32_t part;
+    friend bool operator==(const OpKey&, const OpKey&) = default;
+  };
+  struct OpKeyHash {
+    std::size_t operator()(const OpKey& k) const {
+      return std::hash<const void*>()(k.node) ^ (static_cast<std::size_t>(k.part) * 0x9e3779b97f4a7c15ULL);
+    }
+  };
+  std::unordered_map<OpKey, Prev, OpKeyHash> prev, next;
   std::vector<DrawOp> ops;
 };
 
@@ -133,6 +144,8 @@ void Renderer::ensureFrame(int w, int h) {
   m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   m_full = true;
   m_cache->fitBudgetToFrame(static_cast<long long>(w) * h);
+  // Pictures of filtered and faded subtrees: a quarter of the rasters' budget.
+  m_state->subtrees.setBudget(m_cache->budget() / 4);
 }
 
 const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, double scale, double width,
@@ -180,7 +193,7 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   for (std::size_t i = 0; i < st.ops.size(); ++i) {
     const DrawOp& op = st.ops[i];
     if (partial) {
-      auto it = st.prev.find(op.node);
+      auto it = st.prev.find({op.node, op.part});
       if (it == st.prev.end()) {
         addDamage(m_damage, op.rect);
       } else {
@@ -195,10 +208,10 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
         maxOld = std::max<std::int64_t>(maxOld, p.index);
       }
     }
-    st.next[op.node] = {op.rect, op.sig, static_cast<std::uint32_t>(i), false};
+    st.next[{op.node, op.part}] = {op.rect, op.sig, static_cast<std::uint32_t>(i), false};
   }
   if (partial) {
-    for (auto& [node, p] : st.prev) {
+    for (auto& [key, p] : st.prev) {
       if (!p.seen) addDamage(m_damage, p.rect);
     }
   }

@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runtime/display/DisplayObject.h"
 
@@ -29,6 +31,7 @@ const SubtreeCache::Picture* SubtreeCache::find(const DisplayObject& node, const
   }
   if (!best) return nullptr;
   best->lastUse = ++m_uses;
+  best->frame = m_frame;
   return &best->picture;
 }
 
@@ -67,8 +70,28 @@ void SubtreeCache::put(const DisplayObject& node, const Key& key, Picture pictur
             static_cast<std::size_t>(picture.raster->height);
   s.picture = std::move(picture);
   s.lastUse = ++m_uses;
+  s.frame = m_frame;
   m_bytes += s.bytes;
   e.slots.push_back(std::move(s));
+  keepToBudget();
+}
+
+void SubtreeCache::keepToBudget() {
+  if (m_bytes <= m_budget) return;
+  std::vector<std::pair<std::uint64_t, const DisplayObject*>> order;
+  for (auto& [node, e] : m_entries)
+    for (const Slot& s : e.slots)
+      if (s.frame < m_frame) order.emplace_back(s.lastUse, node);
+  std::sort(order.begin(), order.end());
+  for (const auto& [use, node] : order) {
+    if (m_bytes <= m_budget) break;
+    Entry& e = m_entries[node];
+    for (std::size_t i = 0; i < e.slots.size(); ++i)
+      if (e.slots[i].lastUse == use) {
+        drop(e, i);
+        break;
+      }
+  }
 }
 
 void SubtreeCache::keep(const DisplayObject& node) {
@@ -76,6 +99,7 @@ void SubtreeCache::keep(const DisplayObject& node) {
 }
 
 void SubtreeCache::endFrame() {
+  ++m_frame;
   for (auto it = m_entries.begin(); it != m_entries.end();) {
     if (!it->second.used) {
       while (!it->second.slots.empty()) drop(it->second, it->second.slots.size() - 1);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -36,6 +37,9 @@ class SubtreeCache {
   };
   // At most `perNode` pictures per node.
   explicit SubtreeCache(std::size_t perNode = 1) : m_perNode(perNode) {}
+  // Past this many bytes, pictures not used in the frame being drawn go, least recently
+  // used first.
+  void setBudget(std::size_t bytes) { m_budget = bytes; }
 
   // The picture of `node` for `key` made at a translation a whole number of pixels from
   // (tx, ty); failing that, with `any`, the one used last; null when there is none.
@@ -55,6 +59,7 @@ class SubtreeCache {
     Picture picture;
     std::size_t bytes = 0;
     std::uint64_t lastUse = 0;
+    std::uint64_t frame = 0;  // the frame it was last used in
   };
   struct Entry {
     Key key;
@@ -63,11 +68,13 @@ class SubtreeCache {
     bool used = true;
   };
   void drop(Entry& e, std::size_t slot);
+  void keepToBudget();
 
   std::unordered_map<const DisplayObject*, Entry> m_entries;
   std::size_t m_bytes = 0;
-  std::uint64_t m_uses = 0;
+  std::uint64_t m_uses = 0, m_frame = 0;
   std::size_t m_perNode;
+  std::size_t m_budget = SIZE_MAX;
 };
 
 }  // namespace renderdetail

@@ -314,6 +314,65 @@ TEST(RenderCache, MaskedCompositesDrawWhatTheMaskedGroupDraws) {
   }
 }
 
+// The budget holds even when one frame's rasters pass it: rasters the frame before used
+// go too (and are made again when shown again), within the frame as well as after it.
+TEST(RenderCache, TheBudgetHoldsAgainstRastersOfTheLastFrame) {
+  RasterCache cache;
+  Stage stage(64, 64, 60);
+  std::vector<std::shared_ptr<Shape>> shapes;
+  for (int i = 0; i < 12; ++i) {
+    shapes.push_back(rect(0, 0, 60, 60, 0x102030u * static_cast<std::uint32_t>(i + 1)));
+    stage.addChild(shapes.back());
+  }
+  Renderer renderer(RenderOptions{}, &cache);
+  renderer.renderFrame(stage, 1, 64, 64);
+  cache.setBudget(5 * 64 * 64 * 4);
+  for (auto& s : shapes) s->setScaleX(0.5);
+  for (int f = 0; f < 4; ++f) {
+    for (auto& s : shapes) s->setScaleX(s->scaleX() + 0.125);
+    renderer.renderFrame(stage, 1, 64, 64);
+    EXPECT_LE(cache.stats().bytes, cache.budget()) << "frame " << f;
+  }
+  for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 64);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
+}
+
+// Still content larger than two frames is kept in tiles: only those the frame shows are
+// made, and the tiles meet without a seam wherever the content stands.
+TEST(RenderCache, LargeStillContentIsKeptInTheTilesShown) {
+  RasterCache cache;
+  Stage stage(64, 48, 60);
+  auto text = std::make_shared<Shape>();
+  for (int i = 0; i < 50; ++i) {
+    text->graphics().beginFill(i % 2 ? 0x202020 : 0xC04040);
+    text->graphics().drawRect(i % 3, i * 50.5, 120 - i % 5, 50.5);
+  }
+  text->graphics().endFill();
+  stage.addChild(text);
+  Renderer renderer(RenderOptions{}, &cache);
+  RenderOptions plain;
+  plain.useCache = false;
+  for (double y : {0.0, -700.0, -1013.0, -2400.0}) {
+    text->setY(y);
+    for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 48);
+    if (y == 0) {
+      EXPECT_LE(cache.stats().bytes, std::size_t{RasterCache::kTile} * 128 * 4) << "one tile, not the whole";
+    }
+    Renderer direct(plain);
+    direct.renderFrame(stage, 1, 64, 48);
+    long off = 0;
+    for (int py = 0; py < 48; ++py)
+      for (int px = 0; px < 64; ++px) {
+        const std::uint32_t a = pixel(renderer.frame(), px, py), b = pixel(direct.frame(), px, py);
+        for (int shift : {0, 8, 16, 24})
+          off += std::abs(rendertest::channel(a, shift) - rendertest::channel(b, shift)) > 1;
+      }
+    EXPECT_EQ(off, 0) << "at " << y;
+  }
+}
+
 // A bitmap shown scaled is resampled once into a raster of that scale, so a moving list of
 // icons costs composites, not resampling; pixels changed in place still show at once.
 TEST(RenderCache, AScaledBitmapIsResampledOnceAndShowsPixelsChangedInPlace) {
