@@ -148,12 +148,16 @@ std::unique_ptr<platform::Printer> choosePrinter(const platform::PrintChoice& ch
 }
 
 std::unique_ptr<platform::AudioService> chooseAudio(const app::Options& o) {
-  // A scripted run makes no noise and keeps sound timing on the virtual clock.
-  std::unique_ptr<platform::AudioService> audio;
-  if (o.headless) audio = std::make_unique<platform::SilentAudio>();
-  else audio = std::make_unique<platform::MixerAudio>();
+  // A scripted run makes no noise and keeps sound timing on the virtual clock. In a window
+  // the device opens once the first frame is shown (see main), on a thread of its own.
   platform::AudioOptions options;
   options.soundDir = o.soundDir;
+  if (!o.headless) {
+    auto mixer = std::make_unique<platform::MixerAudio>();
+    if (!options.soundDir.empty()) mixer->setSoundDir(options.soundDir);
+    return mixer;
+  }
+  auto audio = std::make_unique<platform::SilentAudio>();
   audio->open(options);
   return audio;
 }
@@ -341,11 +345,18 @@ int main(int argc, char** argv) {
     window.height = options.windowHeight;
     window.backend = backend;
     window.shotAfterFrames = static_cast<int>(2 * stage->frameRate());
-    window.firstFrameShown = [] {
+    auto* mixer = dynamic_cast<platform::MixerAudio*>(&platform::AudioService::instance());
+    platform::AudioOptions sound;
+    sound.soundDir = options.soundDir;
+    window.firstFrameShown = [mixer, sound] {
       char line[96];
       std::snprintf(line, sizeof line, "[window] first frame shown %.1f ms after the process started",
                     app::driver::msSinceProcessStart());
       runtime::trace(line);
+      if (mixer) mixer->openInBackground(sound);
+    };
+    window.closing = [mixer] {
+      if (mixer) mixer->finishOpening();
     };
     // F5 reads the art again, so an artist sees a changed drawing or timeline at once.
     runtime::lifelong(runtime::Application::instance().on(runtime::KeyboardEvent::KEY_DOWN, [](runtime::Event& e) {

@@ -127,6 +127,27 @@ TEST_F(AudioDevice, FallsBackToTheDummyDriverWhenTheDeviceCannotOpen) {
   EXPECT_TRUE(audio.play("pop").valid());
 }
 
+// Opened on a thread of its own (a window's start shows its first frame first): the
+// answer comes on the event thread, and a sound asked for before it waits for the device
+// and plays; closing while it opens waits for it and leaves nothing open.
+TEST_F(AudioDevice, OpensInTheBackgroundAndASoundAskedMeanwhilePlays) {
+  audio.close();
+  impl.openInBackground();
+  EXPECT_TRUE(drainUntil([&] { return audio.isOpen(); }));
+  EXPECT_EQ(impl.driver(), "dummy");
+  EXPECT_TRUE(audio.play("pop").valid()) << audio.lastError();
+  audio.close();
+  impl.openInBackground();
+  const SoundChannel early = audio.play("pop");
+  EXPECT_TRUE(early.valid()) << audio.lastError();
+  EXPECT_TRUE(audio.isPlaying(early));
+  audio.close();
+  impl.openInBackground();
+  audio.close();
+  runtime::EventLoop::instance().drain();
+  EXPECT_FALSE(audio.isOpen());
+}
+
 using SilentDevice = SilentFixture;
 
 // Headless runs make no noise and need no sound system: no driver is opened at all.

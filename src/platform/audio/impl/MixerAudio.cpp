@@ -14,24 +14,27 @@ std::atomic<MixerAudio*> MixerAudio::s_open{nullptr};
 
 MixerAudio::~MixerAudio() { close(); }
 
-bool MixerAudio::openDriver(const Options& options) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (attempt == 1) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-      if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, 1024) == 0) return true;
-      m_lastError = std::string("cannot open audio: ") + Mix_GetError();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    } else {
-      m_lastError = std::string("cannot start audio: ") + SDL_GetError();
-    }
+struct MixerAudio::Opening {
+  Options options;
+  std::thread thread;
+  bool ok = false;
+  std::string error;
+};
+
+bool MixerAudio::openDevice(const Options& options, std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("cannot start audio: ") + SDL_GetError();
+    return false;
   }
-  return false;
+  if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+    error = std::string("cannot open audio: ") + Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  return true;
 }
 
-bool MixerAudio::open(const Options& options) {
-  if (m_open) close();
-  m_library.setDir(options.soundDir.empty() ? defaultSoundDir() : options.soundDir);
-  if (!openDriver(options)) return false;
+bool MixerAudio::takeDevice(const Options& options) {
   const char* drv = SDL_GetCurrentAudioDriver();
   m_driver = drv ? drv : "";
   Uint16 format = AUDIO_S16SYS;
@@ -53,7 +56,51 @@ bool MixerAudio::open(const Options& options) {
   return true;
 }
 
+bool MixerAudio::open(const Options& options) {
+  if (m_opening) finishOpening();
+  if (m_open) close();
+  m_library.setDir(options.soundDir.empty() ? defaultSoundDir() : options.soundDir);
+  if (!openDevice(options, m_lastError)) {
+    // Without a device of its own, SDL's dummy driver keeps the timing.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!openDevice(options, m_lastError)) return false;
+  }
+  return takeDevice(options);
+}
+
+void MixerAudio::openInBackground(const Options& options) {
+  if (m_opening) finishOpening();
+  if (m_open) close();
+  m_library.setDir(options.soundDir.empty() ? defaultSoundDir() : options.soundDir);
+  auto opening = std::make_shared<Opening>();
+  opening->options = options;
+  std::weak_ptr<Opening> asked = opening;
+  m_opening = opening;
+  opening->thread = std::thread([raw = opening.get(), asked, this] {
+    raw->ok = openDevice(raw->options, raw->error);
+    // The answer is taken on the event thread, unless it was waited for meanwhile.
+    runtime::EventLoop::instance().post([asked, this] {
+      if (auto o = asked.lock(); o && o == m_opening) finishOpening();
+    });
+  });
+}
+
+void MixerAudio::finishOpening() {
+  std::shared_ptr<Opening> o = std::move(m_opening);
+  if (!o) return;
+  if (o->thread.joinable()) o->thread.join();
+  if (o->ok) {
+    takeDevice(o->options);
+    return;
+  }
+  m_lastError = o->error;
+  // The dummy driver opens at once: here, with its hint set on the event thread.
+  SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+  if (openDevice(o->options, m_lastError)) takeDevice(o->options);
+}
+
 void MixerAudio::close() {
+  if (m_opening) finishOpening();
   if (!m_open) return;
   m_voices.freeAll();
   Mix_ChannelFinished(nullptr);  // stopped sounds have no notice
@@ -83,8 +130,15 @@ double MixerAudio::chunkMs(const Mix_Chunk* chunk) const {
   return frames * 1000.0 / m_frequency;
 }
 
+MixerAudio::Options MixerAudio::lazyOptions() const {
+  Options o;
+  o.soundDir = m_library.dir();
+  return o;
+}
+
 double MixerAudio::soundLength(const std::string& name) {
-  if (!m_open && !open()) return -1;
+  if (m_opening) finishOpening();
+  if (!m_open && !open(lazyOptions())) return -1;
   std::string error;
   Mix_Chunk* chunk = m_library.get(name, error);
   if (!chunk) {
@@ -95,7 +149,8 @@ double MixerAudio::soundLength(const std::string& name) {
 }
 
 SoundChannel MixerAudio::start(const std::string& name, int repeatCount, double volume) {
-  if (!m_open && !open()) return {};
+  if (m_opening) finishOpening();
+  if (!m_open && !open(lazyOptions())) return {};
   std::string error;
   Mix_Chunk* chunk = m_library.get(name, error);
   const int ch = chunk ? m_voices.freeChannel(name, error) : -1;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/audio/AudioService.h"
 #include "platform/audio/impl/SoundLibrary.h"
@@ -28,6 +29,13 @@ class MixerAudio final : public VoicedAudio {
   MixerAudio& operator=(const MixerAudio&) = delete;
 
   bool open(const Options& options = {}) override;
+  // Opens the device on a thread of its own (probing a sound system can take a tenth of
+  // a second), for a start that shows its first frame first. The answer comes back on the
+  // event thread through the frame loop; a sound asked for meanwhile waits for it. Call
+  // it once the video system is up: SDL starts its subsystems one at a time.
+  void openInBackground(const Options& options = {});
+  // Waits for a background opening still under way and takes its answer now.
+  void finishOpening();
   void close() override;
   bool isOpen() const override { return m_open; }
   // "dummy", "alsa", "pulseaudio", ...; empty while closed.
@@ -50,13 +58,21 @@ class MixerAudio final : public VoicedAudio {
   static void channelFinished(int channel);  // mixer callback: any thread
   void mixerFinished(int channel, std::uint32_t generation);
   void release(int channel);
-  bool openDriver(const Options& options);
+  // The device's own part of opening, safe off the event thread: the driver and the
+  // mixer. Fills `error` and returns false when it cannot open.
+  static bool openDevice(const Options& options, std::string& error);
+  // The rest, on the event thread, once the device is open.
+  bool takeDevice(const Options& options);
+  struct Opening;
+  // Opening on the first sound keeps the sound folder already set.
+  Options lazyOptions() const;
   double chunkMs(const Mix_Chunk* chunk) const;
 
   // The open MixerAudio, for the mixer's callback and the notices it posts.
   static std::atomic<MixerAudio*> s_open;
 
   bool m_open = false;
+  std::shared_ptr<Opening> m_opening;  // a background opening under way
   std::string m_driver;
   SoundLibrary m_library{defaultSoundDir()};
   // Per channel, the generation the mixer callback reports; written before each start.
