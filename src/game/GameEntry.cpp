@@ -1,11 +1,14 @@
 #include "game/GameEntry.h"
 
+#include <string>
+
 #include "game/privacy/PrivacyBottomBar.h"
 #include "game/privacy/PrivacyLinkClip.h"
 #include "game/privacy/PrivacyPolicy.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/LeaveUi.h"
+#include "game/webgame/common/MusicController.h"
 #include "game/webgame/commonLink/Buttons.h"
 #include "game/webgame/commonLink/ProgressBar.h"
 #include "game/webgame/commonLink/SkipStepPanel.h"
@@ -15,6 +18,7 @@
 #include "game/webgame/component/Slider.h"
 #include "runtime/clips/ClassRegistry.h"
 #include "runtime/clips/ClipLibrary.h"
+#include "runtime/display/MovieClip.h"
 #include "runtime/trace/Trace.h"
 
 namespace game {
@@ -46,6 +50,9 @@ void registerGameClasses() {
 
 runtime::NodePtr createRoot(const runtime::StagePtr& stage) {
   registerGameClasses();
+  // The art's frame sounds (the drive's start light) play as effects, once each arrival.
+  runtime::MovieClip::setSoundPlayer(
+      [](const std::string& sound) { MusicController::getInstance().playSound(sound, 1); });
   auto root = runtime::ClipLibrary::instance().createClip("GameMain");
   if (!root) {
     runtime::trace("the art library has no root clip \"GameMain\"");

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "OpenStep.h"
 #include "game/steps/GameStep8.h"
@@ -67,6 +69,25 @@ TEST_F(GameStep8Test, TheRoadSpeedsUpAndHoldingUpReachesTheTopIn14Frames) {
     }
   }
   EXPECT_DOUBLE_EQ(car()->x(), GameStep8::tune().carStartX) << "the road moves, not the car";
+}
+
+// The start light's sounds stand in the art's timeline (frame sounds); each plays through
+// the sound controller as the intro arrives on its frame, on every run's intro.
+TEST_F(GameStep8Test, TheStartLightPlaysItsFrameSounds) {
+  DataVo::petNo = 1;
+  open(8);
+  auto intro = std::dynamic_pointer_cast<runtime::MovieClip>(find({"showMC"}));
+  ASSERT_TRUE(intro);
+  traces.clear();
+  std::vector<std::pair<int, std::string>> heard;
+  while (!step->running() && heard.size() < 10) {
+    frames(1);
+    for (const auto& l : traces)
+      if (l.rfind("[audio] play ", 0) == 0) heard.emplace_back(intro->currentFrame(), l.substr(13));
+    traces.clear();
+  }
+  const std::vector<std::pair<int, std::string>> light = {{8, "pop"}, {24, "pop"}, {40, "hyfx"}};
+  EXPECT_EQ(std::vector(heard.begin(), heard.begin() + std::min<std::ptrdiff_t>(3, std::ssize(heard))), light);
 }
 
 // How a finger leaves a control: each way ends that control's hold, and only that one.

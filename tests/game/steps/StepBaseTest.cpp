@@ -88,7 +88,7 @@ TEST_F(StepBaseTest, GoldIsAddedToTheStoreAndShown) {
   EXPECT_EQ(gold->text(), "200");
   step->setScroe(80, false);
   EXPECT_EQ(gold->text(), "280");
-  EXPECT_EQ(traces, std::vector<std::string>{});  // the gold sound exists
+  EXPECT_EQ(traces, std::vector<std::string>{"[audio] play addGoldSound"});  // once, and it exists
 }
 
 TEST_F(StepBaseTest, APressStepThatGoesUndisposedLeavesNoLiveListenerOnTheStage) {

@@ -9,6 +9,7 @@
 #include "platform/audio/impl/SoundLibrary.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/time/Clock.h"
+#include "runtime/trace/Trace.h"
 
 static_assert(std::is_same_v<runtime::Runtime::PumpId, unsigned>);
 
@@ -86,6 +87,7 @@ SoundChannel SilentAudio::start(const std::string& name, int repeatCount, double
   const bool endless = repeatCount < 0;
   SoundChannel handle = m_voices.occupy(ch, Voices::newGeneration(), name, volume, endless);
   if (!endless) m_voices.at(ch).endsAt = runtime::Clock::instance().now() + length * std::max(1, repeatCount);
+  runtime::trace("[audio] play " + name);
   return handle;
 }
 

@@ -12,7 +12,8 @@ namespace platform {
 // sound ends at its start time plus its length times its repeats on the runtime clock
 // (the virtual one, headless); pump() delivers the notice in the first frame at or after
 // that time, sounds ending together in the order they started. So finish notices come at
-// the same frame on every run.
+// the same frame on every run. Each sound started is traced as "[audio] play NAME", so a
+// script can wait for what a player would hear.
 //
 // Lengths are read from the sound files (WAV, what the build makes; an OGG sound is
 // reported as not decodable here).
