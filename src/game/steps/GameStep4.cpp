@@ -7,6 +7,7 @@ namespace game {
 void GameStep4::play(const runtime::ClipPtr& main) {
   BaseGameStep::play(main);
   takeTool("towel");
+  if (auto* towel = dynamic_cast<Towel*>(m_tool.get())) towel->setCar(m_pet);
   if (m_pet)
     for (auto& child : *m_pet->children()) {
       if (auto stain = std::dynamic_pointer_cast<Waterstain>(child)) {
@@ -39,8 +40,6 @@ void GameStep4::onEnterFrame(runtime::Event&) {
     drip->removeFromParent();
     return true;
   });
-  const runtime::Point origin = towel->localToGlobal({0, 0});
-  towel->setHasTest(m_pet && m_pet->hitTestPoint(origin.x, origin.y, true));
   if (m_progressBar && m_progressBar->hasDone() && !m_ended) complete();
 }
 

@@ -273,6 +273,27 @@ TEST_F(WashSteps, TowelDriesStainsUnderItsPadAndWipesDripsWithAnyPart) {
   }
 }
 
+// The towel rubs with its sound in the very frame a pressed finger brings it onto the car,
+// and stays silent off the car.
+TEST_F(WashSteps, TheTowelSoundsInItsFirstRubbingFrameOverTheCar) {
+  auto towel = tool<Towel>("Towel", "towel");
+  auto step = std::make_shared<GameStep4>();
+  step->play(main);
+  auto rubs = [this] { return std::count(traces.begin(), traces.end(), "gop this"); };
+  press({40, 200});  // beside the car
+  for (double x : {50.0, 60.0, 70.0}) {
+    move({x, 200});
+    frames(1);
+  }
+  EXPECT_EQ(rubs(), 0);
+  move(at(50, 100));
+  frames(1);
+  EXPECT_EQ(rubs(), 1);
+  EXPECT_TRUE(MusicController::getInstance().isActive("towel"));
+  release();
+  step->dispose();
+}
+
 TEST_F(WashSteps, AnIdleToolWigglesAfterFourSecondsUntilTheFirstPress) {
   auto sponge = tool<Sponge>("Sponge", "sponge");
   auto step = std::make_shared<GameStep2>();

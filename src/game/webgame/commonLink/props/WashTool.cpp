@@ -74,6 +74,10 @@ void Towel::update() {
     m_follow += m_swing;
   }
   if (m_swing < 10) gotoAndStop(1);
+  if (auto car = m_car.lock(); car && m_isMouseDown) {
+    const runtime::Point origin = localToGlobal({0, 0});
+    m_hasTest = car->hitTestPoint(origin.x, origin.y, true);
+  }
   if (m_isMouseDown && m_hasTest) {
     const double dx = x() - m_lastX, dy = y() - m_lastY;
     if (dx * dx + dy * dy > 100 && m_count % 5 == 0) {

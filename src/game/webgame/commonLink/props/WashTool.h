@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "game/webgame/interfaces/IDispose.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/events/Event.h"
@@ -72,9 +74,12 @@ class Shower : public WashTool {
 // The drying step's towel. Its child "innerCircle" is the rubbing area. A swing value
 // follows its horizontal motion; while it is below 10 the towel rests on frame 1. It rubs
 // with a sound on every fifth frame pressed over the car, when it moved in that frame.
+// Given the car, it looks whether its origin is over the car's drawn shape itself, in the
+// frame it rubs (the step's frame work runs after the towel's, a frame too late).
 class Towel : public WashTool {
  public:
   void setHasTest(bool over) { m_hasTest = over; }
+  void setCar(const runtime::NodePtr& car) { m_car = car; }
   double swing() const { return m_swing; }
   int rubFrames() const { return m_count; }
 
@@ -86,6 +91,7 @@ class Towel : public WashTool {
  private:
   double m_swing = 0, m_follow = 0;
   double m_lastX = 0, m_lastY = 0;
+  std::weak_ptr<runtime::DisplayObject> m_car;
   bool m_hasTest = false;
   int m_count = 0;
 };
