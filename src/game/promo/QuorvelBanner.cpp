@@ -28,7 +28,7 @@ constexpr double kCarouselSeconds = 5;
 constexpr double kBannerWidth = 290;
 constexpr double kBannerHeight = 240;
 constexpr double kIconSize = 140;
-constexpr std::size_t kThumbsShown = 3;
+constexpr std::size_t kThumbsShown = 3;  // version 1: a row of three
 
 std::shared_ptr<runtime::Sprite> transparentContainer(double x, double y, double w, double h) {
   auto c = std::make_shared<runtime::Sprite>();
@@ -243,9 +243,10 @@ void Quorvel::showGame(int step, bool effect) {
   if (st.iconInxNow >= count) st.iconInxNow = 0;
   if (st.iconInxNow < 0) st.iconInxNow = count - 1;
   const BannerGame game = st.dataLoaded->games[static_cast<std::size_t>(st.iconInxNow)];
+  // Every game of the set has its thumbnail: the one shown before leaves, the game's own
+  // comes (a set's 4th and 5th games showed an empty tile when only three were searched).
   std::shared_ptr<Frame1> chosen;
-  for (std::size_t i = 0; i < std::min(kThumbsShown, st.icons.size()); ++i) {
-    auto& icon = st.icons[i];
+  for (auto& icon : st.icons) {
     icon->removeFromParent();
     if (!chosen && icon->campaign_id == game.campaign_id && icon->game_id == game.game_id) chosen = icon;
   }

@@ -46,9 +46,10 @@ class BannerShot : public LoopbackPromoTest {
     }
     runtime::ClassRegistry::instance().add<QuorvelBannerSlot>("QuorvelBannerSlot");
     json games = json::array();
-    const char* names[] = {"Bubble Bath Pets", "Rocket to the Moon", "Little Pizza Chef"};
-    const char* icons[] = {"bubble_bath", "rocket_moon", "pizza_chef"};
-    for (int i = 0; i < 3; ++i)
+    const char* names[] = {"Bubble Bath Pets", "Rocket to the Moon", "Little Pizza Chef", "Dino Dig",
+                           "Choo Choo Train"};
+    const char* icons[] = {"bubble_bath", "rocket_moon", "pizza_chef", "dino_dig", "choo_choo"};
+    for (int i = 0; i < 5; ++i)
       games.push_back({{"game_id", 101 + i},
                        {"campaign_id", 7001 + i},
                        {"icon", std::string(icons[i]) + ".png"},
@@ -56,7 +57,7 @@ class BannerShot : public LoopbackPromoTest {
                        {"name", names[i]}});
     auth = {{"success", true},
             {"master_id", 5},
-            {"banners", {{"total", 3}, {"games", games}}},
+            {"banners", {{"total", 5}, {"games", games}}},
             {"moreapps", {{"total", 0}}},
             {"image_h", "banner_h.png"},
             {"image_v", "banner_v.png"}};
@@ -129,6 +130,25 @@ TEST_F(BannerShot, VersionTwoOneGameWithItsTitle) {
   ASSERT_TRUE(Quorvel::bannerClip());
   frames(12);  // the sparkle of the game's arrival is over
   expectShot("banner_v2.png");
+}
+
+// A set of five: the carousel's 2nd to 5th turns each show their game's own icon.
+TEST_F(BannerShot, VersionTwoShowsEachOfFiveGamesWithItsIcon) {
+  auth["banner_version"] = 2;
+  Quorvel::init("k0k");
+  arrive();
+  placeSlot(362, 100, 300, 480);
+  arrive();
+  auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(Quorvel::bannerClip());
+  ASSERT_TRUE(clip);
+  auto right = clip->getChildByName("btnRight");
+  ASSERT_TRUE(right);
+  for (int game = 2; game <= 5; ++game) {
+    SCOPED_TRACE(game);
+    right->dispatchEvent(*std::make_unique<runtime::MouseEvent>(runtime::MouseEvent::MOUSE_DOWN, true, 0, 0));
+    frames(12);
+    expectShot("banner_v2_game" + std::to_string(game) + ".png");
+  }
 }
 
 }  // namespace

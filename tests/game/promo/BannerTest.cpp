@@ -101,13 +101,16 @@ TEST_F(Banner, VersionTwoTurnsThroughEveryGameAndReportsEachOncePerBuilding) {
   EXPECT_EQ(shownTitle(), "GAME 0");  // five games, round again
   frames(5 * kFps + 1);
   EXPECT_EQ(impressions(), (std::vector<std::string>{"70_100", "71_101", "72_102", "73_103", "74_104"}));
-  // Only the first three games have thumbnails.
+  // Each game shows its own thumbnail, the 4th and 5th too, and only that one.
   auto icoCont = std::static_pointer_cast<runtime::MovieClip>(Quorvel::bannerClip())
                      ->child<runtime::DisplayObjectContainer>("icoCont");
   EXPECT_NE(icoCont->getChildByName("thumb_71_101"), nullptr);
-  frames(3 * (5 * kFps + 1));
+  for (const char* thumb : {"thumb_72_102", "thumb_73_103", "thumb_74_104"}) {
+    frames(5 * kFps + 1);
+    EXPECT_NE(icoCont->getChildByName(thumb), nullptr) << thumb;
+  }
   EXPECT_EQ(shownTitle(), "GAME 4");
-  EXPECT_EQ(icoCont->getChildByName("thumb_74_104"), nullptr);
+  EXPECT_EQ(icoCont->getChildByName("thumb_73_103"), nullptr);
 }
 
 TEST_F(Banner, AButtonPausesTheCarouselAndTheBackgroundStopsIt) {
