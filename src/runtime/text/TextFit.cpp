@@ -72,8 +72,48 @@ Metrics measureWhole(const std::string& text, const ResolvedFormat& format, doub
   return {layout.textWidth(), layout.textHeight()};
 }
 
+// Byte offsets of `text` where a line may begin without a blank: between two characters
+// of which one is of a script written without spaces between words (Chinese, Japanese,
+// Thai, Lao, Khmer, Myanmar), where that script's rules allow a line break (pango's break
+// attributes: never before "。" or inside a Thai word). Elsewhere only blanks break.
+std::vector<std::size_t> placesWithoutBlank(const std::string& text) {
+  std::vector<std::size_t> places;
+  const int chars = static_cast<int>(g_utf8_strlen(text.data(), static_cast<gssize>(text.size())));
+  if (chars < 2) return places;
+  std::vector<PangoLogAttr> attrs(static_cast<std::size_t>(chars) + 1);
+  pango_get_log_attrs(text.data(), static_cast<int>(text.size()), -1, pango_language_from_string("und"), attrs.data(),
+                      chars + 1);
+  auto unspaced = [](gunichar c) {
+    switch (g_unichar_get_script(c)) {
+      case G_UNICODE_SCRIPT_HAN:
+      case G_UNICODE_SCRIPT_HIRAGANA:
+      case G_UNICODE_SCRIPT_KATAKANA:
+      case G_UNICODE_SCRIPT_BOPOMOFO:
+      case G_UNICODE_SCRIPT_THAI:
+      case G_UNICODE_SCRIPT_LAO:
+      case G_UNICODE_SCRIPT_KHMER:
+      case G_UNICODE_SCRIPT_MYANMAR:
+        return true;
+      default:
+        return false;
+    }
+  };
+  const char* prev = text.data();
+  gunichar before = g_utf8_get_char(prev);
+  int index = 1;
+  for (const char* p = g_utf8_next_char(prev); p < text.data() + text.size(); p = g_utf8_next_char(p), ++index) {
+    const gunichar c = g_utf8_get_char(p);
+    if (attrs[static_cast<std::size_t>(index)].is_line_break && !g_unichar_isspace(before) && !g_unichar_isspace(c) &&
+        (unspaced(before) || unspaced(c)))
+      places.push_back(static_cast<std::size_t>(p - text.data()));
+    before = c;
+  }
+  return places;
+}
+
 struct Params {
   std::string text;
+  std::vector<std::size_t> places;  // placesWithoutBlank(text)
   int W = 0, H = 0, lineW = 0;
   int maxLines = 1;
   double widen = 1;
@@ -84,6 +124,7 @@ struct Params {
 
   explicit Params(const TextFitRequest& r)
       : text(normalizeText(r.text)),
+        places(placesWithoutBlank(text)),
         W(static_cast<int>(std::floor(r.boxWidth))),
         H(static_cast<int>(std::floor(r.boxHeight))),
         lineW(static_cast<int>(std::floor(r.lineWidth < 0 ? r.boxWidth : r.lineWidth))),
@@ -95,6 +136,13 @@ struct Params {
         last(r.startSize - std::max(1, r.maxPasses) + 1),
         format(r.format) {}
   bool overflows(double width) const { return std::floor(width * widen) > lineW; }
+  bool placeAt(std::size_t offset) const { return std::binary_search(places.begin(), places.end(), offset); }
+  // The last place strictly between the byte offsets `from` and `to`, or npos.
+  std::size_t lastPlace(std::size_t from, std::size_t to) const {
+    auto it = std::lower_bound(places.begin(), places.end(), to);
+    if (it == places.begin() || *(it - 1) <= from) return std::string::npos;
+    return *(it - 1);
+  }
   ResolvedFormat at(int size) const {
     ResolvedFormat f = format;
     f.size = size;
@@ -161,13 +209,20 @@ int countLinesLiterally(const Params& p, const ResolvedFormat& f, std::string& b
   }
   int count = 1;
   built.clear();
+  std::vector<std::size_t> places;  // in `built`, where a line may begin without a blank
   for (std::size_t i = 0; i < p.text.size();) {
+    if (p.placeAt(i) && !built.empty() && built.back() != '\n') places.push_back(built.size());
     const std::size_t next = nextChar(p.text, i);
     built.append(p.text, i, next - i);
     i = next;
     if (!p.overflows(measureWhole(built, f, p.boxWidth, p.wordWrap).width)) continue;
     ++count;
-    if (const std::size_t space = built.rfind(' '); space != std::string::npos) {
+    // The built text breaks at its last blank or place, whichever comes later.
+    const std::size_t space = built.rfind(' ');
+    if (!places.empty() && (space == std::string::npos || places.back() > space)) {
+      built.insert(places.back(), 1, '\n');
+      places.pop_back();
+    } else if (space != std::string::npos) {
       built[space] = '\n';
     } else {
       breakLastChar(built);
@@ -197,7 +252,7 @@ class Pass {
     std::size_t i = 0;
     while (i < text.size()) {
       if (text[i] == '\n') {
-        closeCurrent(m_cur, m_curWidth);
+        closeCurrent(m_cur, m_curWidth, i - m_cur.size());
         m_cur.clear();
         m_curWidth = 0;
         ++i;
@@ -211,7 +266,7 @@ class Pass {
         if (!m_overflowAfterAppend) continue;
       }
       if (!m_p.overflows(std::max(m_earlierMax, m_curWidth))) continue;
-      breakLine();
+      breakLine(i - m_cur.size());
       if (m_count > m_p.maxLines) return m_p.maxLines + 1;
     }
     built.clear();
@@ -221,9 +276,11 @@ class Pass {
   }
 
  private:
+  // A paragraph is a piece of the text as given: `text` stands at byte `start` of it.
   struct Paragraph {
     std::string text;
     double width = 0;
+    std::size_t start = 0;
   };
 
   double width(const std::string& paragraph) {
@@ -234,8 +291,8 @@ class Pass {
     return paragraphSize(m_layout).width;
   }
 
-  void closeCurrent(const std::string& text, double w) {
-    m_closed.push_back({text, w});
+  void closeCurrent(const std::string& text, double w, std::size_t start) {
+    m_closed.push_back({text, w, start});
     m_earlierMax = std::max(m_earlierMax, w);
   }
 
@@ -288,33 +345,47 @@ class Pass {
     return ends[hi - 1];
   }
 
-  // The last space of the built text becomes a line break, or its last character does.
-  void breakLine() {
+  // Where a paragraph that stands at `start` of the text may break: the byte in it after
+  // which the next line begins, and whether a blank there goes (npos: nowhere).
+  std::pair<std::size_t, bool> breakIn(const std::string& para, std::size_t start) const {
+    const std::size_t space = para.rfind(' ');
+    const std::size_t place = m_p.lastPlace(start, start + para.size());
+    if (place != std::string::npos && (space == std::string::npos || place - start > space))
+      return {place - start, false};
+    return {space, true};
+  }
+
+  // The built text breaks at its last blank or place, whichever comes later (a blank
+  // becomes the break), or else its last character becomes a line break. `curStart` is
+  // where the current line stands in the text.
+  void breakLine(std::size_t curStart) {
     ++m_count;
-    if (const std::size_t space = m_cur.rfind(' '); space != std::string::npos) {
-      const std::string left = m_cur.substr(0, space);
-      closeCurrent(left, width(left));
-      m_cur = m_cur.substr(space + 1);
+    if (const auto [at, blank] = breakIn(m_cur, curStart); at != std::string::npos) {
+      const std::string left = m_cur.substr(0, at);
+      closeCurrent(left, width(left), curStart);
+      m_cur = m_cur.substr(at + (blank ? 1 : 0));
       m_curWidth = width(m_cur);
       return;
     }
     for (std::size_t k = m_closed.size(); k-- > 0;) {
-      const std::size_t space = m_closed[k].text.rfind(' ');
-      if (space == std::string::npos) continue;
-      Paragraph left{m_closed[k].text.substr(0, space), 0}, right{m_closed[k].text.substr(space + 1), 0};
+      const Paragraph& para = m_closed[k];
+      const auto [at, blank] = breakIn(para.text, para.start);
+      if (at == std::string::npos) continue;
+      const std::size_t rest = at + (blank ? 1 : 0);
+      Paragraph left{para.text.substr(0, at), 0, para.start}, right{para.text.substr(rest), 0, para.start + rest};
       left.width = width(left.text);
       right.width = width(right.text);
       m_closed[k] = right;
       m_closed.insert(m_closed.begin() + static_cast<std::ptrdiff_t>(k), left);
       m_earlierMax = 0;
-      for (const Paragraph& para : m_closed) m_earlierMax = std::max(m_earlierMax, para.width);
+      for (const Paragraph& p : m_closed) m_earlierMax = std::max(m_earlierMax, p.width);
       return;
     }
     m_count += 1000;
     if (m_cur.empty()) return;  // the built text ends on a break already
     breakLastChar(m_cur);
     m_cur.pop_back();
-    closeCurrent(m_cur, width(m_cur));
+    closeCurrent(m_cur, width(m_cur), curStart);
     m_cur.clear();
     m_curWidth = 0;
   }
@@ -337,25 +408,29 @@ class Pass {
 bool estimatedLineAndHeightOk(const Params& p, const PieceWidths& est, int size) {
   const std::string& text = p.text;
   int lines = 1;
-  std::size_t start = 0, lastSpace = std::string::npos;
+  std::size_t start = 0, lastSpace = std::string::npos, lastPlace = std::string::npos;
   for (std::size_t i = 0; i < text.size() && lines <= p.maxLines;) {
     if (text[i] == '\n') {
       ++lines;
       start = ++i;
-      lastSpace = std::string::npos;
+      lastSpace = lastPlace = std::string::npos;
       continue;
     }
     if (text[i] == ' ') lastSpace = i;
+    if (i > start && p.placeAt(i)) lastPlace = i;
     const std::size_t next = nextChar(text, i);
     if (p.overflows(est.estimate(start, next, size))) {
       ++lines;
-      if (lastSpace != std::string::npos && lastSpace >= start) {
+      const bool space = lastSpace != std::string::npos && lastSpace >= start;
+      if (lastPlace != std::string::npos && (!space || lastPlace > lastSpace)) {
+        start = lastPlace;
+      } else if (space) {
         start = lastSpace + 1;
       } else {
         lines += 1000;
         start = next;
       }
-      lastSpace = std::string::npos;
+      lastSpace = lastPlace = std::string::npos;
     }
     i = next;
   }

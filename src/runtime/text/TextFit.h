@@ -14,10 +14,12 @@ namespace runtime {
 //
 // Counting the lines: when floor(textWidth * widen) <= W' the count is 1. Otherwise the
 // text is built again one character at a time; whenever floor(widest line * widen) of what
-// is built exceeds W', the count rises by 1 and the last space of the built text becomes a
-// line break, or, when it has no space, its last character does and the count rises by a
-// further 1000. W, H and W' are the whole parts of the box width, the box height and the
-// line width (the box width unless given).
+// is built exceeds W', the count rises by 1 and the built text breaks at its last space
+// (which becomes the line break) or at its last place between characters where a script
+// written without spaces (Chinese, Japanese, Thai...) allows a line break (a line break is
+// put in), whichever is later; when it has neither, its last character becomes a line
+// break and the count rises by a further 1000. W, H and W' are the whole parts of the box
+// width, the box height and the line width (the box width unless given).
 struct TextFitRequest {
   std::string text;
   ResolvedFormat format;  // its size is what the fit chooses

@@ -10,6 +10,11 @@ constexpr const char* kConsent =
     "By continuing to browse our website, you consent to use cookies. We use both internal and third party "
     "cookies to improve, analyze and share your informations. Learn More";
 
+// A consent message in Japanese and one in Thai: no blanks between words.
+constexpr const char* kJapanese =
+    "このゲームでは、お子さまの進み具合をこの端末に保存します。くわしくは「詳しく見る」をご覧ください。詳しく見る";
+constexpr const char* kThai = "เกมนี้เก็บความคืบหน้าของลูกไว้ในเครื่องนี้ ดูรายละเอียดได้ที่ อ่านเพิ่มเติม";
+
 constexpr const char* k200 =
     "wash the little red car with foam and bubbles today wash the little red car with foam and bubbles today "
     "wash the little red car with foam and bubbles today wash the little red car with foam and 1234";
@@ -48,6 +53,9 @@ TEST(TextFit, SameResultAsOneSizeAtATime) {
        "\xE0\xB9\x80\xE0\xB8\x81\xE0\xB8\xA1 "
        "\xE0\xB9\x80\xE0\xB8\x9E\xE0\xB8\xB4\xE0\xB9\x88\xE0\xB8\xA1\xE0\xB9\x80\xE0\xB8\x95\xE0\xB8\xB4\xE0\xB8\xA1",
        70, 60, 2, 30, 1},
+      {"japanese into three lines", kJapanese, 500, 160, 3, 40, 1},
+      {"japanese with a latin word", "ゲームをPlayStationのように楽しむ", 120, 120, 3, 30, 1},
+      {"thai into three lines", kThai, 300, 160, 3, 40, 1},
       {"wrapping field", "a field that wraps by itself", 100, 80, 3, 30, 1, false, true},
       {"double spaces and trailing blank", "baru  sekali ", 50, 60, 2, 30, 1, false},
       // Where the widths measured once are furthest from the real ones: kerned pairs,
@@ -103,6 +111,39 @@ TEST(TextFit, ThreeLineFitReportsThreeLines) {
   TextFitRequest larger = field->fitRequest(kConsent, 3, fit.size + 1);
   larger.maxPasses = 1;
   EXPECT_FALSE(fitText(larger).fitted);
+}
+
+// Scripts written without spaces break between characters where their rules allow: never
+// before "。" or "」", never inside a Thai word; a Latin text still breaks at blanks only.
+TEST(TextFit, ScriptsWithoutSpacesBreakWhereTheirRulesAllow) {
+  auto fit = [](const std::string& text, double width) {
+    TextFitRequest r;
+    r.text = text;
+    r.format.bold = true;
+    r.boxWidth = width;
+    r.boxHeight = 200;
+    r.maxLines = 3;
+    r.startSize = 40;
+    return fitText(r);
+  };
+  const TextFit japanese = fit(kJapanese, 420);
+  ASSERT_TRUE(japanese.fitted);
+  EXPECT_EQ(japanese.lines, 3);
+  EXPECT_GE(japanese.size, 20) << "broken lines keep a readable size";
+  std::string joined = japanese.text;
+  std::erase(joined, '\n');
+  EXPECT_EQ(joined, kJapanese) << "a line break is put in, no character goes";
+  for (const char* closing : {"\n。", "\n、", "\n」"})
+    EXPECT_EQ(japanese.text.find(closing), std::string::npos) << japanese.text;
+
+  const TextFit thai = fit(kThai, 260);
+  ASSERT_TRUE(thai.fitted);
+  EXPECT_EQ(thai.lines, 3);
+  for (const char* word : {"เครื่อง", "รายละเอียด", "เพิ่มเติม", "ความคืบหน้า"})
+    EXPECT_NE(thai.text.find(word), std::string::npos) << word << " is broken: " << thai.text;
+
+  const TextFit latin = fit("Grown-ups: please", 140);
+  EXPECT_EQ(latin.text, "Grown-ups:\nplease");
 }
 
 TEST(TextFit, GivingUpLeavesTheUnbrokenTextAtTheLastSize) {
