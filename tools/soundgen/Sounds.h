@@ -51,6 +51,13 @@ Buffer makeBroom();
 Buffer makeHorseShoe();
 Buffer makeFlyer();
 Buffer makeBgAudio();
+// The answers to actions on the later steps (Actions.cpp).
+Buffer makeSqueak();
+Buffer makeShine();
+Buffer makeEngine();
+Buffer makeBump();
+Buffer makeWhoosh();
+Buffer makeClick();
 
 // Writes 16-bit mono PCM at kRate; false when the file cannot be written.
 bool writeWav(const std::string& path, const Buffer& b);

@@ -155,6 +155,8 @@ void driveOf(const Reader& r, DriveTunables& t) {
     });
     ++t.obstacles;
   });
+  const Reader engine = r.at("engine");
+  t.engine = {engine.at("idle").number(0, 1), engine.at("fullSpeed").number(0.01, 1000)};
   t.gold = goldOf(r.at("gold"));
 }
 

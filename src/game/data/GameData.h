@@ -57,6 +57,11 @@ struct DriveTunables {
   double speedUp = 0;                 // added to the speed every frame
   double steer = 0;                   // units a frame a held control moves the car
   int obstacles = 0;                  // a1 .. aN on the road
+  // The engine hum's volume, of the shared one: `idle` at a standstill, rising with the
+  // speed to full at `fullSpeed`.
+  struct Engine {
+    double idle = 0, fullSpeed = 0;
+  } engine;
   GoldTiers gold;
 };
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/webgame/common/MusicController.h"
+#include "game/webgame/type/GameType.h"
 #include "runtime/display/Stage.h"
 #include "runtime/input/Application.h"
 
@@ -59,6 +61,7 @@ void GameStep7_1::onEnterFrame(Event&) {
       m_target->hitTestPoint(origin.x, origin.y, true)) {
     ++m_count;
     m_target->setAlpha(std::min(1.0, m_count / static_cast<double>(tune().rubs)));
+    MusicController::getInstance().playSound(MusicNameDefined::RUB_SQUEAK, 1);
     Event change(Event::CHANGE);
     dispatchEvent(change);
     if (m_count >= tune().rubs) {

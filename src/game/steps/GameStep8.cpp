@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/webgame/common/BusEventListener.h"
+#include "game/webgame/common/MusicController.h"
 #include "game/webgame/gameHelp/FadeScreenHelp.h"
 #include "game/webgame/type/GameType.h"
 #include "game/webgame/utils/KeyUtils.h"
@@ -90,6 +91,8 @@ void GameStep8::realStart() {
   runtime::Multitouch::setInputMode(runtime::Multitouch::InputMode::TouchPoint);
   attachBegins();
   attachEnds();
+  MusicController::getInstance().playSound(MusicNameDefined::ENGINE, MusicController::kEndless);
+  engineFollowsSpeed();
   runtime::trace("[drive] go");
 }
 
@@ -176,6 +179,7 @@ void GameStep8::measureWidths() {
 void GameStep8::onEnterFrame(Event&) {
   if (!m_running) return;
   m_speed += tune().speedUp;
+  engineFollowsSpeed();
   const double advance = tune().advance + m_speed;
   auto* space = m_pet->parent();
   auto carOnStage = [&] { return space ? space->localToGlobal({m_pet->x(), m_pet->y()}) : runtime::Point{}; };
@@ -210,12 +214,21 @@ void GameStep8::onEnterFrame(Event&) {
   if (KeyUtils::getType(UP_KEY) == KeyUtils::HELD) m_pet->setY(std::max(upPos(), m_pet->y() - tune().steer));
 }
 
+void GameStep8::engineFollowsSpeed() {
+  auto& music = MusicController::getInstance();
+  const auto& engine = tune().engine;
+  const double level = engine.idle + (1 - engine.idle) * std::clamp(m_speed / engine.fullSpeed, 0.0, 1.0);
+  music.setSoundVolume(MusicNameDefined::ENGINE, music.soundVolume() * level);
+}
+
 void GameStep8::stopRun() {
+  MusicController::getInstance().stopSound(MusicNameDefined::ENGINE);
   m_running = false;
   m_eventMap.removeListener(m_pet, Event::ENTER_FRAME, Listener::method(this, &GameStep8::onEnterFrame));
 }
 
 void GameStep8::hitEnd() {
+  MusicController::getInstance().playSound(MusicNameDefined::BUMP, 1);
   stopRun();
   // Releasing a control still counts while the car glows; pressing one does not.
   detachBegins();
@@ -245,7 +258,7 @@ int GameStep8::getGold() const { return tune().gold.goldFor(costTime()); }
 
 void GameStep8::dispose() {
   NormalBaseGameStep::dispose();
-  m_running = false;
+  if (m_running) stopRun();
   if (m_showMC && m_introHook) m_showMC->removeHook(*m_introHook);
   m_introHook.reset();
   if (m_glow) m_glow->dispose();

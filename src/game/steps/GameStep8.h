@@ -60,6 +60,7 @@ class GameStep8 : public NormalBaseGameStep {
   void detachBegins();
   void detachEnds();
   void stopRun();
+  void engineFollowsSpeed();
   void measureWidths();
   std::shared_ptr<runtime::EventDispatcher> application() const;
 

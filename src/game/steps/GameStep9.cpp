@@ -163,6 +163,7 @@ void GameStep9::onTypeTap(Event& e) {
 }
 
 void GameStep9::onLeft(Event&) {
+  MusicController::getInstance().playSound(MusicNameDefined::ARROW_CLICK, 1);
   if (auto items = itemClip()) {
     int f = items->currentFrame();
     items->gotoAndStop(f <= 1 ? items->totalFrames() : f - 1);
@@ -171,6 +172,7 @@ void GameStep9::onLeft(Event&) {
 }
 
 void GameStep9::onRight(Event&) {
+  MusicController::getInstance().playSound(MusicNameDefined::ARROW_CLICK, 1);
   if (auto items = itemClip()) {
     int f = items->currentFrame();
     items->gotoAndStop(f >= items->totalFrames() ? 1 : f + 1);

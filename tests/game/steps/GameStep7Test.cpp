@@ -1,5 +1,7 @@
 // The hand-part step on the real art: three areas rubbed clean by tenths, a held rub that
 // carries from one area into the next, the progress, and the gold by the time taken.
+#include <algorithm>
+
 #include "OpenStep.h"
 #include "game/steps/GameStep7.h"
 #include "game/webgame/common/DataVo.h"
@@ -51,6 +53,7 @@ class GameStep7Test : public OpenStep<GameStep7> {
       frames(1);
     }
   }
+  int squeaks() const { return static_cast<int>(std::count(traces.begin(), traces.end(), "[audio] play squeak")); }
   double m_side = 1;
 };
 
@@ -72,6 +75,7 @@ TEST_F(GameStep7Test, EachAreaTakesTenRubsAndAHeldRubCarriesOn) {
   rubs(1);  // the finger never lifted
   EXPECT_NEAR(target()->alpha(), 0.1, 1e-9);
   EXPECT_EQ(bar()->value(), 11);
+  EXPECT_EQ(squeaks(), 11) << "a squeak for every counted rub";
 }
 
 TEST_F(GameStep7Test, SmallMovesAndRubsOffThePartCountNothing) {
@@ -84,6 +88,7 @@ TEST_F(GameStep7Test, SmallMovesAndRubsOffThePartCountNothing) {
   frames(1);
   for (int i = 0; i < 6; ++i) rubBy(i % 2 ? -20 : 20);
   EXPECT_DOUBLE_EQ(target()->alpha(), 0);
+  EXPECT_EQ(squeaks(), 0);
   stage->pointerUp(0, stage->pointer());
   EXPECT_FALSE(GameStep7_1::isMouseDown);
 }

@@ -9,6 +9,7 @@
 #include "OpenStep.h"
 #include "game/steps/GameStep8.h"
 #include "game/webgame/common/DataVo.h"
+#include "game/webgame/common/MusicController.h"
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/utils/KeyUtils.h"
 
@@ -88,6 +89,25 @@ TEST_F(GameStep8Test, TheStartLightPlaysItsFrameSounds) {
   }
   const std::vector<std::pair<int, std::string>> light = {{8, "pop"}, {24, "pop"}, {40, "hyfx"}};
   EXPECT_EQ(std::vector(heard.begin(), heard.begin() + std::min<std::ptrdiff_t>(3, std::ssize(heard))), light);
+}
+
+// The engine hums from the run's first frame, louder as the car speeds up, within the
+// volume chosen; a bump sounds and the engine stops with the run.
+TEST_F(GameStep8Test, TheEngineHumsWithTheSpeedAndABumpSounds) {
+  auto& music = MusicController::getInstance();
+  music.setBgSoundVolume(0.6);
+  startRun();
+  const double idle = GameStep8::tune().engine.idle;
+  EXPECT_NEAR(music.getSoundVolume("engine"), 0.6 * idle, 1e-9);
+  frames(30);
+  const double level = idle + (1 - idle) * step->speed() / GameStep8::tune().engine.fullSpeed;
+  EXPECT_NEAR(music.getSoundVolume("engine"), 0.6 * level, 1e-9);
+  EXPECT_GT(level, idle);
+  EXPECT_FALSE(traced("[audio] play bump"));
+  runOut();
+  ASSERT_TRUE(traced("[drive] bump a1"));
+  EXPECT_TRUE(traced("[audio] play bump"));
+  EXPECT_FALSE(music.isActive("engine"));
 }
 
 // How a finger leaves a control: each way ends that control's hold, and only that one.

@@ -76,7 +76,8 @@ struct Expected {
 const Expected kSounds[] = {
     {"pop", false},       {"camera", false}, {"addGoldSound", false}, {"shower", true},      {"sponge", false},
     {"towel", false},     {"hyfx", false},   {"bgAudio", true, true}, {"petSound", false},   {"broom", false},
-    {"horseShoe", false}, {"glass", false},  {"loveSound", false},    {"flyerSound", false},
+    {"horseShoe", false}, {"glass", false},  {"loveSound", false},    {"flyerSound", false}, {"squeak", false},
+    {"shine", false},     {"engine", true},  {"bump", false},         {"whoosh", false},     {"click", false},
 };
 
 TEST(GeneratedSounds, EveryNameIsThereAsGentleMonoPcm) {
@@ -198,7 +199,7 @@ TEST(GeneratedSounds, TheListNamesEachSoundWithItsLength) {
 // A seam must look like any other step of the signal: no larger than the 99th
 // percentile of its sample-to-sample steps, in value and in slope.
 TEST(GeneratedSounds, LoopsRunOnFromTheirEndIntoTheirStart) {
-  for (const char* name : {"bgAudio", "shower"}) {
+  for (const char* name : {"bgAudio", "shower", "engine"}) {
     SCOPED_TRACE(name);
     const auto& s = readWav(soundFile(name)).samples;
     ASSERT_GT(s.size(), 1000u);

@@ -5,6 +5,7 @@
 #include "game/shell/GameMain.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
+#include "game/webgame/common/MusicController.h"
 #include "game/webgame/gameHelp/ElasticBtnHelps.h"
 #include "game/webgame/type/GameType.h"
 #include "runtime/tween/Tween.h"
@@ -49,6 +50,7 @@ void SkipStepPanel::onItemClick(Event& e) {
 }
 
 void SkipStepPanel::show() {
+  if (!isShow) MusicController::getInstance().playSound(MusicNameDefined::PANEL_WHOOSH, 1);
   setAlpha(0);
   setVisible(true);
   auto self = shared_from_this();
@@ -61,6 +63,7 @@ void SkipStepPanel::show() {
 }
 
 void SkipStepPanel::hide() {
+  if (isShow) MusicController::getInstance().playSound(MusicNameDefined::PANEL_WHOOSH, 1);
   runtime::TweenOptions back;
   back.ease = runtime::easing::backOut;
   Tweens::to(shared_from_this(), kSlideSeconds, {{TweenProp::Y, kHiddenY}}, back);

@@ -35,6 +35,12 @@ struct MusicNameDefined {
   static constexpr const char* GLASS = "glass";
   static constexpr const char* LOVE = "loveSound";
   static constexpr const char* FLYER = "flyerSound";
+  static constexpr const char* RUB_SQUEAK = "squeak";    // a counted rub of the hand step
+  static constexpr const char* SHINE = "shine";          // a detail of the hand step rubbed clean
+  static constexpr const char* ENGINE = "engine";        // the car on the road, looped; follows the speed
+  static constexpr const char* BUMP = "bump";            // the car bumping into an obstacle
+  static constexpr const char* PANEL_WHOOSH = "whoosh";  // the steps panel sliding down or up
+  static constexpr const char* ARROW_CLICK = "click";    // a browse arrow of the decoration step
 };
 
 }  // namespace game
