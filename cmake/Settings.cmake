@@ -17,6 +17,7 @@ set(CARWASH_ADS "simulated" CACHE STRING "Ad services: simulated (networks of ou
 set(CARWASH_ADS_CHILD_DIRECTED "on" CACHE STRING "Ad requests marked child-directed: on or off (--ads-child-directed)")
 set(CARWASH_UNMUTE_VOLUME "slider" CACHE STRING "The volume after a mute for an ad or a store: slider (the one chosen) or full (--unmute-volume)")
 set(CARWASH_FIRST_PLAY_AD "off" CACHE STRING "An interstitial at the first Play of a run: on or off (--first-play-ad)")
+set(CARWASH_BUBBLE_FADE "visible" CACHE STRING "A rinsed bubble that still counts: visible (never fainter than clearly seen) or full (fades to nearly nothing) (--bubble-fade)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 add_library(carwash_settings INTERFACE)

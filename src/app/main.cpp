@@ -111,8 +111,17 @@ bool checkChoices(std::string& error) {
     error = std::string(name) + " takes on or off, not '" + *value + "'";
     return false;
   }
-  if (s.unmuteVolume != "slider" && s.unmuteVolume != "full") {
-    error = "--unmute-volume takes slider or full, not '" + s.unmuteVolume + "'";
+  // Each of these takes one of two words; the first is the default.
+  struct TwoWords {
+    const char* name;
+    const std::string* value;
+    const char* first;
+    const char* second;
+  };
+  for (const TwoWords& c : {TwoWords{"--unmute-volume", &s.unmuteVolume, "slider", "full"},
+                            TwoWords{"--bubble-fade", &s.bubbleFade, "visible", "full"}}) {
+    if (*c.value == c.first || *c.value == c.second) continue;
+    error = std::string(c.name) + " takes " + c.first + " or " + c.second + ", not '" + *c.value + "'";
     return false;
   }
   return true;

@@ -117,7 +117,9 @@ FoamTunables foamOf(const Reader& r) {
   return {r.at("boxIncrease").number(0.01, 100), r.at("doneShare").number(0.01, 1), goldOf(r.at("gold"))};
 }
 
-RinseTunables rinseOf(const Reader& r) { return {r.at("stainTicks").whole(1, 1000), goldOf(r.at("gold"))}; }
+RinseTunables rinseOf(const Reader& r) {
+  return {r.at("stainTicks").whole(1, 1000), r.at("leastAlpha").number(0, 1), goldOf(r.at("gold"))};
+}
 
 void carsOf(const Reader& r, GameData& d) {
   r.list(0, [&](const Reader& car, std::size_t) {

@@ -32,7 +32,8 @@ struct FoamTunables {
 };
 
 struct RinseTunables {
-  int stainTicks = 0;  // spray ticks that fade a bubble and wet a stain
+  int stainTicks = 0;     // spray ticks that fade a bubble and wet a stain
+  double leastAlpha = 0;  // a bubble's opacity fades towards this while it still counts
   GoldTiers gold;
 };
 

@@ -1,6 +1,7 @@
 #include "game/steps/RinseStep.h"
 
 #include "game/steps/BubbleData.h"
+#include "platform/settings/Settings.h"
 #include "runtime/core/Random.h"
 #include "runtime/display/Stage.h"
 
@@ -83,11 +84,20 @@ void RinseStep::rinse() {
     bubble->washTime += 1;
     showProgessBar();
     if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + 1);
-    bubble->setAlpha(1.0 - static_cast<double>(bubble->washTime) / Bubble::WASH_TIME);
+    bubble->setAlpha(bubbleAlpha(bubble->washTime));
     if (bubble->washTime < Bubble::WASH_TIME) return false;
     bubble->remove();
     return true;
   });
+}
+
+// A bubble fades as it is rinsed. For small children it never gets fainter than the least
+// opacity while it still counts, so a car with foam left never looks clean; the setting
+// "full" fades it all the way towards nothing (0.1 at its last tick).
+double RinseStep::bubbleAlpha(int washTime) const {
+  const double done = static_cast<double>(washTime) / Bubble::WASH_TIME;
+  const double least = platform::Settings::instance().bubbleFade == "full" ? 0.0 : m_rules.tune.leastAlpha;
+  return 1.0 - (1.0 - least) * done;
 }
 
 void RinseStep::dispose() {

@@ -33,6 +33,7 @@ class RinseStep : public WashStep {
 
  private:
   void fillFromLayout();
+  double bubbleAlpha(int washTime) const;
   void rinse();
 
   Rules m_rules;

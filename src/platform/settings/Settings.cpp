@@ -35,6 +35,8 @@ const std::vector<Entry>& optionTable() {
       {"--unmute-volume", &Settings::unmuteVolume,
        "slider: after an ad or a store the volume chosen comes back; full: full volume"},
       {"--first-play-ad", &Settings::firstPlayAd, "off: the first Play of a run shows no interstitial; on: it may"},
+      {"--bubble-fade", &Settings::bubbleFade,
+       "visible: a rinsed bubble that still counts never fades below clearly seen; full: it fades to nearly nothing"},
   };
   return table;
 }
@@ -61,6 +63,7 @@ Settings Settings::fromBuild() {
   s.adsChildDirected = buildsettings::kAdsChildDirected;
   s.unmuteVolume = buildsettings::kUnmuteVolume;
   s.firstPlayAd = buildsettings::kFirstPlayAd;
+  s.bubbleFade = buildsettings::kBubbleFade;
   return s;
 }
 

@@ -25,6 +25,8 @@ struct Settings {
   std::string adsChildDirected;          // --ads-child-directed: "on" (requests marked child-directed) or "off"
   std::string unmuteVolume;              // --unmute-volume: "slider" (back to the volume chosen after a mute) or "full"
   std::string firstPlayAd;  // --first-play-ad: "off" (the first Play of a run shows no interstitial) or "on"
+  // How the rules of play meet small children (each second word keeps the stricter rule):
+  std::string bubbleFade;  // --bubble-fade: "visible" (a bubble that still counts stays clearly seen) or "full"
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

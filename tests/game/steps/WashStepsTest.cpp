@@ -159,7 +159,9 @@ TEST_F(WashSteps, RinseLaysFoamFromTheLayoutOnlyWhenTheLayerHoldsTooLittle) {
   }
 }
 
+// With the bubbles' full fade (`--bubble-fade full`).
 TEST_F(WashSteps, FullSprayFadesABubbleInTenTicksWetsStainsStartsDripsAndEndsAtOneBubbleLeft) {
+  platform::Settings::instance().bubbleFade = "full";
   // Under the spray: 100 below the nozzle. The finger stays at car (200, 0).
   const runtime::Point under = at(200, 100);
   auto add = [&](runtime::Point p) {
@@ -221,6 +223,41 @@ TEST_F(WashSteps, FullSprayFadesABubbleInTenTicksWetsStainsStartsDripsAndEndsAtO
   frames(1);
   EXPECT_TRUE(again->ended());
   again->dispose();
+}
+
+// A bubble the spray has not yet taken away stays clearly seen in both rinses, so a car
+// with foam left never looks clean; the full fade takes it down to a tenth.
+TEST_F(WashSteps, ABubbleThatStillCountsStaysClearlySeen) {
+  struct Case {
+    const char* step;
+    const char* fade;
+    double atNinthTick;
+  };
+  for (const Case c :
+       {Case{"GameStep3", "visible", 0.55}, Case{"GameStep6", "visible", 0.55}, Case{"GameStep6", "full", 0.1}}) {
+    SCOPED_TRACE(std::string(c.step) + ", " + c.fade);
+    SetUp();
+    platform::Settings::instance().bubbleFade = c.fade;
+    for (int i = 0; i < 60; ++i) layer->addChild(runtime::ClipLibrary::instance().createClip("Bubble"));  // far off
+    auto sprayed = std::dynamic_pointer_cast<Bubble>(runtime::ClipLibrary::instance().createClip("Bubble"));
+    sprayed->setX(at(200, 100).x);
+    sprayed->setY(at(200, 100).y);
+    layer->addChild(sprayed);
+    tool<Shower>("Shower", "shower");
+    std::shared_ptr<RinseStep> step = std::string(c.step) == "GameStep3"
+                                          ? std::shared_ptr<RinseStep>(std::make_shared<GameStep3>())
+                                          : std::make_shared<GameStep6>();
+    step->play(main);
+    press(at(200, 0));
+    frames(10 + 8);  // the spray comes full, then nine ticks
+    EXPECT_EQ(sprayed->washTime, 9);
+    EXPECT_NEAR(sprayed->alpha(), c.atNinthTick, 1e-9);
+    frames(1);
+    EXPECT_FALSE(sprayed->parent()) << "the tenth tick still takes it away";
+    release();
+    step->dispose();
+    TearDown();
+  }
 }
 
 TEST_F(WashSteps, TowelDriesStainsUnderItsPadAndWipesDripsWithAnyPart) {

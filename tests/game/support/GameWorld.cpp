@@ -40,6 +40,7 @@ void GameWorld::SetUp() {
   std::string folder = (std::filesystem::temp_directory_path() / "carwash-game-XXXXXX").string();
   ASSERT_NE(::mkdtemp(folder.data()), nullptr);
   dataDir = folder;
+  m_settings = platform::Settings::instance();
   platform::setDataDir(dataDir.string());
   platform::LocalStore::closeAllForTest();
   API::eventListener().clear();
@@ -82,6 +83,7 @@ void GameWorld::TearDown() {
   Quorvel::reset();
   CacheWriter::instance().flush();
   std::filesystem::remove_all(dataDir);
+  if (m_settings) platform::Settings::instance() = *m_settings;
 }
 
 void GameWorld::frames(int n) {

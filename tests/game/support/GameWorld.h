@@ -11,6 +11,7 @@
 #include "platform/adnetwork/impl/ScriptedInterstitialNetwork.h"
 #include "platform/ads/impl/ScriptedAdService.h"
 #include "platform/rating/impl/ScriptedRatingService.h"
+#include "platform/settings/Settings.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
 
@@ -20,7 +21,7 @@ namespace game {
 // of its own with the stores closed, an empty bus, a new run's choices, the sound
 // controller on the silent device, no tween, no cursor control, the virtual clock at 0 and
 // a stage with the frame loop, and scripted ad networks and rating prompt of its own. Trace
-// lines are collected in `traces`.
+// lines are collected in `traces`. Settings a test changes are put back when it ends.
 class GameWorld : public ::testing::Test {
  protected:
   explicit GameWorld(double fps = 24) : m_fps(fps) {}
@@ -46,6 +47,7 @@ class GameWorld : public ::testing::Test {
   platform::ScriptedRatingService& rating() { return static_cast<platform::ScriptedRatingService&>(**m_rating); }
 
  private:
+  std::optional<platform::Settings> m_settings;  // as the test found them, back at its end
   std::optional<platform::Use<platform::AdService>> m_ads;
   std::optional<platform::Use<platform::InterstitialNetwork>> m_interstitials;
   std::optional<platform::Use<platform::RatingService>> m_rating;
