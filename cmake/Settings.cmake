@@ -18,6 +18,7 @@ set(CARWASH_ADS_CHILD_DIRECTED "on" CACHE STRING "Ad requests marked child-direc
 set(CARWASH_UNMUTE_VOLUME "slider" CACHE STRING "The volume after a mute for an ad or a store: slider (the one chosen) or full (--unmute-volume)")
 set(CARWASH_FIRST_PLAY_AD "off" CACHE STRING "An interstitial at the first Play of a run: on or off (--first-play-ad)")
 set(CARWASH_BUBBLE_FADE "visible" CACHE STRING "A rinsed bubble that still counts: visible (never fainter than clearly seen) or full (fades to nearly nothing) (--bubble-fade)")
+set(CARWASH_STEPS_PANEL "close" CACHE STRING "The steps panel when the step changes: close (it shuts) or stay (it stays down) (--steps-panel)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 add_library(carwash_settings INTERFACE)

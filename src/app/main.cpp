@@ -119,7 +119,8 @@ bool checkChoices(std::string& error) {
     const char* second;
   };
   for (const TwoWords& c : {TwoWords{"--unmute-volume", &s.unmuteVolume, "slider", "full"},
-                            TwoWords{"--bubble-fade", &s.bubbleFade, "visible", "full"}}) {
+                            TwoWords{"--bubble-fade", &s.bubbleFade, "visible", "full"},
+                            TwoWords{"--steps-panel", &s.stepsPanel, "close", "stay"}}) {
     if (*c.value == c.first || *c.value == c.second) continue;
     error = std::string(c.name) + " takes " + c.first + " or " + c.second + ", not '" + *c.value + "'";
     return false;

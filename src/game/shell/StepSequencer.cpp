@@ -3,7 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/webgame/commonLink/SkipStepPanel.h"
 #include "game/webgame/gameHelp/FadeScreenHelp.h"
+#include "platform/settings/Settings.h"
 #include "runtime/core/EventLoop.h"
 #include "runtime/trace/Trace.h"
 
@@ -42,6 +44,7 @@ void StepSequencer::change(const BusEvent* event) {
   }
   m_currentStep = nextIndex(event);
   if (m_main) m_main->gotoAndStop(m_currentStep + 1);
+  shutStepsPanel();
   bool known = m_currentStep >= 0 && m_currentStep < static_cast<int>(m_clzList.size()) &&
                m_clzList[static_cast<std::size_t>(m_currentStep)];
   if (!known) throw std::runtime_error("还没有定义类对象:" + std::to_string(m_currentStep));
@@ -49,6 +52,15 @@ void StepSequencer::change(const BusEvent* event) {
   runtime::trace("[currentStep:] " + std::to_string(m_currentStep));
   m_gameStep = m_clzList[static_cast<std::size_t>(m_currentStep)]();
   m_gameStep->play(m_main);
+}
+
+// The steps panel, when the new frame keeps it, would cover the top of the next step's
+// car, where a small child's tap lands on an item: it shuts with every change of step
+// (`--steps-panel stay` leaves it down).
+void StepSequencer::shutStepsPanel() {
+  if (!m_main || platform::Settings::instance().stepsPanel == "stay") return;
+  auto panel = m_main->child<SkipStepPanel>("skipPanel");
+  if (panel && panel->isShow) panel->hide();
 }
 
 void StepSequencer::skip(int target) {

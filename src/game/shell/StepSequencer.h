@@ -36,6 +36,7 @@ class StepSequencer {
   void skip(int target);
 
  private:
+  void shutStepsPanel();
   std::vector<StepFactory> m_clzList;
   std::shared_ptr<IGameStep> m_gameStep;
   runtime::ClipPtr m_main;

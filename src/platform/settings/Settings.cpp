@@ -37,6 +37,8 @@ const std::vector<Entry>& optionTable() {
       {"--first-play-ad", &Settings::firstPlayAd, "off: the first Play of a run shows no interstitial; on: it may"},
       {"--bubble-fade", &Settings::bubbleFade,
        "visible: a rinsed bubble that still counts never fades below clearly seen; full: it fades to nearly nothing"},
+      {"--steps-panel", &Settings::stepsPanel,
+       "close: the steps panel shuts whenever the step changes; stay: it stays down across a Next"},
   };
   return table;
 }
@@ -64,6 +66,7 @@ Settings Settings::fromBuild() {
   s.unmuteVolume = buildsettings::kUnmuteVolume;
   s.firstPlayAd = buildsettings::kFirstPlayAd;
   s.bubbleFade = buildsettings::kBubbleFade;
+  s.stepsPanel = buildsettings::kStepsPanel;
   return s;
 }
 

@@ -27,6 +27,7 @@ struct Settings {
   std::string firstPlayAd;  // --first-play-ad: "off" (the first Play of a run shows no interstitial) or "on"
   // How the rules of play meet small children (each second word keeps the stricter rule):
   std::string bubbleFade;  // --bubble-fade: "visible" (a bubble that still counts stays clearly seen) or "full"
+  std::string stepsPanel;  // --steps-panel: "close" (the panel shuts whenever the step changes) or "stay"
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

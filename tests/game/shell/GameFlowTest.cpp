@@ -16,6 +16,7 @@
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/common/ShareObjectManager.h"
+#include "game/webgame/commonLink/SkipStepPanel.h"
 #include "game/webgame/type/GameType.h"
 #include "platform/print/impl/FolderPrinter.h"
 #include "runtime/clips/ClipLibrary.h"
@@ -93,6 +94,33 @@ TEST_F(GameFlowTest, ReplayFromTheFinalStepOpensTheTitleAgainWithPlayWired) {
   tap(waitForPlay());
   frames(2);
   EXPECT_EQ(root->currentStep(), 1);
+}
+
+// The steps panel left down at Next shuts with the change of step, so it never covers the
+// next step's car; `--steps-panel stay` leaves it down, covering it.
+TEST_F(GameFlowTest, TheStepsPanelShutsWhenTheStepChanges) {
+  for (const char* setting : {"close", "stay"}) {
+    SCOPED_TRACE(setting);
+    platform::Settings::instance().stepsPanel = setting;
+    startSteps();
+    API::eventListener().send(GameType::SKIP, 2);
+    frames(40);
+    tap(find({"skipBtn"}));
+    frames(15);
+    auto panel = root->mainClip()->child<SkipStepPanel>("skipPanel");
+    ASSERT_TRUE(panel && panel->isShow);
+    traces.clear();
+    API::eventListener().send(GameType::NEXT_GAME);
+    frames(15);
+    ASSERT_EQ(root->currentStep(), 3);
+    ASSERT_EQ(root->mainClip()->child<SkipStepPanel>("skipPanel"), panel) << "the same panel on the next frame";
+    const bool shut = std::string(setting) == "close";
+    EXPECT_EQ(panel->isShow, !shut);
+    EXPECT_DOUBLE_EQ(panel->y(), shut ? SkipStepPanel::kHiddenY : SkipStepPanel::kShownY);
+    EXPECT_EQ(traced("[audio] play whoosh"), shut);
+    API::eventListener().send(GameType::SKIP, 0);
+    frames(2);
+  }
 }
 
 TEST_F(GameFlowTest, PrintWritesOnePageOfTheDressedCarWithTheButtonsHidden) {
