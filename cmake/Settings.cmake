@@ -19,6 +19,7 @@ set(CARWASH_UNMUTE_VOLUME "slider" CACHE STRING "The volume after a mute for an 
 set(CARWASH_FIRST_PLAY_AD "off" CACHE STRING "An interstitial at the first Play of a run: on or off (--first-play-ad)")
 set(CARWASH_BUBBLE_FADE "visible" CACHE STRING "A rinsed bubble that still counts: visible (never fainter than clearly seen) or full (fades to nearly nothing) (--bubble-fade)")
 set(CARWASH_STEPS_PANEL "close" CACHE STRING "The steps panel when the step changes: close (it shuts) or stay (it stays down) (--steps-panel)")
+set(CARWASH_HAND_SHINE "on" CACHE STRING "A detail of the hand step rubbed clean: on (it shines a moment before the next) or off (the next comes at once) (--hand-shine)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 add_library(carwash_settings INTERFACE)

@@ -106,7 +106,8 @@ bool checkChoices(std::string& error) {
     return false;
   }
   for (const auto& [name, value] :
-       {std::pair{"--ads-child-directed", &s.adsChildDirected}, std::pair{"--first-play-ad", &s.firstPlayAd}}) {
+       {std::pair{"--ads-child-directed", &s.adsChildDirected}, std::pair{"--first-play-ad", &s.firstPlayAd},
+        std::pair{"--hand-shine", &s.handShine}}) {
     if (*value == "on" || *value == "off") continue;
     error = std::string(name) + " takes on or off, not '" + *value + "'";
     return false;

@@ -20,7 +20,7 @@ cases=(
   "--shot-scale 1e-300"     "--shot-scale 0"      "--window-size 99999999999x480"
   "--app-descriptor $dir/fifo" "--app-descriptor $dir/folder" "--app-descriptor /dev/zero"
   "--app-descriptor $dir/missing.xml"
-  "--unmute-volume loud"    "--bubble-fade faint"   "--steps-panel open"
+  "--unmute-volume loud"    "--bubble-fade faint"   "--steps-panel open"   "--hand-shine yes"
 )
 failed=0 passed=0
 check() {  # check WHAT ARGS...

@@ -186,7 +186,8 @@ std::optional<GameData> GameData::parse(std::string_view text, std::vector<std::
   const Reader dry = steps.at("dry");
   d.dry = {dry.at("dryTicks").whole(1, 1000), dry.at("ticksPerFrame").whole(1, 1000), goldOf(dry.at("gold"))};
   const Reader hand = steps.at("hand");
-  d.hand = {hand.at("rubs").whole(1, 1000), hand.at("minMove").number(0, 1000), goldOf(hand.at("gold"))};
+  d.hand = {hand.at("rubs").whole(1, 1000), hand.at("minMove").number(0, 1000), hand.at("shineSeconds").number(0, 10),
+            goldOf(hand.at("gold"))};
   driveOf(steps.at("drive"), d.drive);
   if (errors.size() != before) return std::nullopt;
   return d;

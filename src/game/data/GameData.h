@@ -44,8 +44,9 @@ struct DryTunables {
 };
 
 struct HandTunables {
-  int rubs = 0;        // brisk rubs that clean one area
-  double minMove = 0;  // how far the hand moves in a frame for a rub to count
+  int rubs = 0;             // brisk rubs that clean one area
+  double minMove = 0;       // how far the hand moves in a frame for a rub to count
+  double shineSeconds = 0;  // how long a detail rubbed clean shines before the next
   GoldTiers gold;
 };
 

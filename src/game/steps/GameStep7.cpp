@@ -4,7 +4,12 @@
 
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/DataVo.h"
+#include "game/webgame/common/MusicController.h"
 #include "game/webgame/type/GameType.h"
+#include "platform/settings/Settings.h"
+#include "runtime/clips/ClipLibrary.h"
+#include "runtime/time/Clock.h"
+#include "runtime/time/Timer.h"
 #include "runtime/trace/Trace.h"
 
 namespace game {
@@ -52,14 +57,32 @@ void GameStep7::onChange(Event&) {
   if (m_progressBar) m_progressBar->setValue(m_progressBar->value() + 1);
 }
 
+namespace {
+bool shines() { return platform::Settings::instance().handShine != "off"; }
+}  // namespace
+
 void GameStep7::onComplete(Event&) {
   const int area = m_innerMC->currentFrame();
   if (area < m_innerMC->totalFrames()) {
     runtime::trace("[hand] area " + std::to_string(area) + " clean");
-    startPart(area + 1);
+    if (!shines()) {
+      startPart(area + 1);
+      return;
+    }
+    // A small child sees the detail clean, shining, before the next: the area rests (a held
+    // rub goes on into the next), and the moment is the game's, not counted in the time.
+    shine();
+    m_current->setResting(true);
+    std::weak_ptr<GameStep7> weak = weakSelf(this);
+    m_shineTimer = runtime::setTimeout(
+        [weak, area] {
+          if (auto self = weak.lock()) self->onShineOver(area + 1);
+        },
+        GameStep7_1::tune().shineSeconds * 1000);
     return;
   }
   if (m_runEnd) return;  // rubs after the end still count, but pay once
+  if (shines()) shine();
   GameStep7_1::isMouseDown = false;
   showNext();
   API::eventListener().send(GameType::EFFECT, EffectType::ADD_GOLD);
@@ -68,10 +91,38 @@ void GameStep7::onComplete(Event&) {
   runtime::trace("[hand] all clean in " + std::to_string(costTime()) + " s: " + std::to_string(gold) + " gold");
 }
 
+void GameStep7::shine() {
+  MusicController::getInstance().playSound(MusicNameDefined::SHINE, 1);
+  const auto& target = m_current ? m_current->target() : nullptr;
+  if (m_sparkle) m_sparkle->removeFromParent();
+  m_sparkle = runtime::ClipLibrary::instance().createClip("ShineEffect");
+  if (!m_sparkle || !target) return;
+  const runtime::Rect r = target->getBounds(m_innerMC.get());
+  m_sparkle->setX(r.x + r.width / 2);
+  m_sparkle->setY(r.y + r.height / 2);
+  m_sparkle->setMouseEnabled(false);
+  m_innerMC->addChild(m_sparkle);
+  std::weak_ptr<runtime::MovieClip> weak = m_sparkle;
+  m_sparkle->onceOnLastFrame([weak] {
+    if (auto s = weak.lock()) s->removeFromParent();
+  });
+  m_sparkle->gotoAndPlay(1);
+}
+
+void GameStep7::onShineOver(int nextArea) {
+  m_shineTimer = 0;
+  m_startTime += GameStep7_1::tune().shineSeconds * 1000;
+  startPart(nextArea);
+}
+
 int GameStep7::getGold() const { return GameStep7_1::tune().gold.goldFor(costTime()); }
 
 void GameStep7::dispose() {
   NormalBaseGameStep::dispose();
+  if (m_shineTimer) runtime::clearTimeout(m_shineTimer);
+  m_shineTimer = 0;
+  if (m_sparkle) m_sparkle->removeFromParent();
+  m_sparkle.reset();
   dropPart();
   // A press still held when the step goes carries into nothing.
   GameStep7_1::isMouseDown = false;

@@ -23,6 +23,9 @@ class GameStep7 : public NormalBaseGameStep {
 
  private:
   void startPart(int area);
+  // The current area's clean look shines: a sparkle over it and its sound.
+  void shine();
+  void onShineOver(int nextArea);
   void dropPart();
   void onChange(runtime::Event& e);
   void onComplete(runtime::Event& e);
@@ -31,6 +34,8 @@ class GameStep7 : public NormalBaseGameStep {
   runtime::ClipPtr m_innerMC;
   std::vector<std::function<std::shared_ptr<GameStep7_1>()>> m_partKinds;
   std::shared_ptr<GameStep7_1> m_current;
+  runtime::ClipPtr m_sparkle;
+  unsigned m_shineTimer = 0;  // while a clean detail shines
 };
 
 }  // namespace game

@@ -57,7 +57,7 @@ void GameStep7_1::onEnterFrame(Event&) {
   const runtime::Point now{m_hands->x(), m_hands->y()};
   const double dx = now.x - m_last.x, dy = now.y - m_last.y;
   const runtime::Point origin = m_hands->localToGlobal({0, 0});
-  if (dx * dx + dy * dy > tune().minMove * tune().minMove && m_target &&
+  if (!m_resting && dx * dx + dy * dy > tune().minMove * tune().minMove && m_target &&
       m_target->hitTestPoint(origin.x, origin.y, true)) {
     ++m_count;
     m_target->setAlpha(std::min(1.0, m_count / static_cast<double>(tune().rubs)));

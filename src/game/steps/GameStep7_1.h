@@ -28,6 +28,10 @@ class GameStep7_1 : public IGameStep, public runtime::EventDispatcher {
   void dispose() override;
   virtual std::string childName() const { return "mc"; }
   int count() const { return m_count; }
+  // While the area rests (its clean look shining), the hand follows but nothing counts.
+  void setResting(bool resting) { m_resting = resting; }
+  // The area's target, the clean look of the detail.
+  const runtime::NodePtr& target() const { return m_target; }
 
  private:
   void onMouseDown(runtime::Event& e);
@@ -41,6 +45,7 @@ class GameStep7_1 : public IGameStep, public runtime::EventDispatcher {
   runtime::NodePtr m_target;
   runtime::Point m_last{};
   int m_count = 0;
+  bool m_resting = false;
   bool m_disposed = false;
 };
 

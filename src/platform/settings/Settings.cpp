@@ -39,6 +39,8 @@ const std::vector<Entry>& optionTable() {
        "visible: a rinsed bubble that still counts never fades below clearly seen; full: it fades to nearly nothing"},
       {"--steps-panel", &Settings::stepsPanel,
        "close: the steps panel shuts whenever the step changes; stay: it stays down across a Next"},
+      {"--hand-shine", &Settings::handShine,
+       "on: a detail of the hand step rubbed clean shines a moment before the next; off: the next comes at once"},
   };
   return table;
 }
@@ -67,6 +69,7 @@ Settings Settings::fromBuild() {
   s.firstPlayAd = buildsettings::kFirstPlayAd;
   s.bubbleFade = buildsettings::kBubbleFade;
   s.stepsPanel = buildsettings::kStepsPanel;
+  s.handShine = buildsettings::kHandShine;
   return s;
 }
 

@@ -28,6 +28,7 @@ struct Settings {
   // How the rules of play meet small children (each second word keeps the stricter rule):
   std::string bubbleFade;  // --bubble-fade: "visible" (a bubble that still counts stays clearly seen) or "full"
   std::string stepsPanel;  // --steps-panel: "close" (the panel shuts whenever the step changes) or "stay"
+  std::string handShine;   // --hand-shine: "on" (a detail rubbed clean shines before the next) or "off"
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

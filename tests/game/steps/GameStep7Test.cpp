@@ -7,15 +7,19 @@
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/commonLink/ProgressBar.h"
+#include "platform/settings/Settings.h"
 
 namespace game {
 namespace {
 
+// The hand step's own rules move on with the tenth rub (`--hand-shine off`); the shine
+// a small child sees in between has a test of its own below.
 class GameStep7Test : public OpenStep<GameStep7> {
  protected:
   void SetUp() override {
     OpenStep::SetUp();
     GameStep7_1::isMouseDown = false;
+    platform::Settings::instance().handShine = "off";
   }
   void startStep(int car = 1) {
     DataVo::petNo = car;
@@ -138,6 +142,41 @@ TEST_F(GameStep7Test, TheThirdAreaEndsTheStepAndPaysByTime) {
     EXPECT_EQ(ShareObjectManager::getInstance().gold(), c.gold);
     stage->pointerUp(0, stage->pointer());
   }
+}
+
+// With the shine: the tenth rub leaves the detail clean and shining, with a sparkle over it
+// and its sound; rubs in that moment count for nothing, and a second on the next detail
+// comes, where the rub still held counts on. The shining moments are not paid for.
+TEST_F(GameStep7Test, ACleanDetailShinesAMomentBeforeTheNext) {
+  platform::Settings::instance().handShine = "on";
+  ShareObjectManager::getInstance().setShareData(SaveType::SCROE, 0);
+  startStep();
+  frames(24 * 15);
+  pressAndRub(10);
+  EXPECT_EQ(areas()->currentFrame(), 1) << "the clean detail stays";
+  EXPECT_DOUBLE_EQ(target()->alpha(), 1);
+  EXPECT_TRUE(areas()->getChildByName("hands")) << "the hand still follows";
+  auto sparkle = [this] {
+    for (const auto& c : *areas()->children())
+      if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(c); clip && clip->totalFrames() == 24) return c;
+    return runtime::NodePtr();
+  };
+  ASSERT_TRUE(sparkle()) << "a sparkle over the detail";
+  EXPECT_TRUE(sparkle()->getBounds(stage.get()).intersects(target()->getBounds(stage.get())));
+  EXPECT_TRUE(traced("[audio] play shine"));
+  const int squeaksAtTen = squeaks();
+  rubs(23);
+  EXPECT_EQ(areas()->currentFrame(), 1);
+  EXPECT_EQ(bar()->value(), 10) << "rubs while it shines count for nothing";
+  EXPECT_EQ(squeaks(), squeaksAtTen);
+  rubs(1);
+  EXPECT_EQ(areas()->currentFrame(), 2) << "a second later, the next detail";
+  EXPECT_FALSE(sparkle());
+  rubs(1);
+  EXPECT_NEAR(target()->alpha(), 0.1, 1e-9) << "the held rub counts on";
+  rubs(9 + 24 + 10);
+  EXPECT_TRUE(traced("[hand] all clean in 16 s: 200 gold")) << "15 s waited and the rubs, not the 2 s of shine";
+  stage->pointerUp(0, stage->pointer());
 }
 
 // The hand follows the finger instead of the system pointer while the step runs, and the

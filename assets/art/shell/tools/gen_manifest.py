@@ -175,6 +175,16 @@ symbols["goldEffect"] = {"frames": 30, "stop": [30], "children": [
         {"frame": 30, "y": -40, "scaleX": 0.5, "scaleY": 0.5, "alpha": 0}]),
     *twinkles(7, 60, 180, 6, 12)]}
 
+# A detail of the hand step rubbed clean: a ring opens round it and sparkles twinkle on and
+# round it, outlines only, so the clean detail itself shows through. Placed on the detail.
+symbols["ShineEffect"] = {"frames": 24, "stop": [24], "children": [
+    svg(E, "ring", span=[1, 16], scaleX=0.4, scaleY=0.4, tween="quadOut", keys=[
+        {"frame": 16, "scaleX": 1.9, "scaleY": 1.9, "alpha": 0}]),
+    *twinkles(6, 30, 120, 2, 27),
+    svg(P, "sparkle", x=-18, y=-14, scaleX=0.01, scaleY=0.01, span=[4, 24], tween="backOut", keys=[
+        {"frame": 10, "scaleX": 1.6, "scaleY": 1.6, "rotation": 45, "tween": "sineInOut"},
+        {"frame": 24, "scaleX": 0.01, "scaleY": 0.01, "rotation": 90}])]}
+
 # ---------------------------------------------------------------- the drive-through screen
 # The run indicator's frames at the start and at the finish: the shares of the road that the
 # step measures there (see gen_drive.progress_symbol).
