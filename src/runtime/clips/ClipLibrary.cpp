@@ -65,13 +65,6 @@ std::string ClipLibrary::soundFile(const std::string& name) const {
   return it == m_catalog->sounds.end() ? std::string() : it->second;
 }
 
-std::vector<std::string> ClipLibrary::soundNames() const {
-  std::vector<std::string> out;
-  if (m_catalog)
-    for (const auto& [name, file] : m_catalog->sounds) out.push_back(name);
-  return out;
-}
-
 std::vector<std::string> ClipLibrary::symbolNames() const {
   std::vector<std::string> out;
   if (m_catalog)

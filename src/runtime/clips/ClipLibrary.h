@@ -63,7 +63,6 @@ class ClipLibrary {
   bool hasSound(const std::string& name) const;
   // The file of a sound as the manifest gives it, or empty.
   std::string soundFile(const std::string& name) const;
-  std::vector<std::string> soundNames() const;
 
   // Symbol names in name order.
   std::vector<std::string> symbolNames() const;

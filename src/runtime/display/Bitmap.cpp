@@ -10,17 +10,6 @@ namespace runtime {
 
 Bitmap::Bitmap(BitmapDataPtr data, bool smoothing) : m_data(std::move(data)), m_smoothing(smoothing) {}
 
-void Bitmap::setBitmapData(BitmapDataPtr d) {
-  m_data = std::move(d);
-  invalidate();
-}
-
-void Bitmap::setSmoothing(bool s) {
-  if (s == m_smoothing) return;
-  m_smoothing = s;
-  invalidate();
-}
-
 Rect Bitmap::contentBounds() const {
   if (!m_data) return {};
   return {0, 0, static_cast<double>(m_data->width()), static_cast<double>(m_data->height())};

@@ -9,9 +9,7 @@ class Bitmap : public DisplayObject {
  public:
   explicit Bitmap(BitmapDataPtr data = nullptr, bool smoothing = false);
   const BitmapDataPtr& bitmapData() const { return m_data; }
-  void setBitmapData(BitmapDataPtr d);
   bool smoothing() const { return m_smoothing; }
-  void setSmoothing(bool s);
 
   Rect contentBounds() const override;
   bool hitTestContent(Point local) const override;  // a pixel with alpha > 0

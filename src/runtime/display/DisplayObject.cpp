@@ -290,16 +290,6 @@ bool DisplayObject::hitTestObject(const DisplayObject& other) const {
   return boundsIn(concatenatedMatrix()).intersects(other.boundsIn(other.concatenatedMatrix()));
 }
 
-double DisplayObject::mouseX() const {
-  Stage* s = stage();
-  return globalToLocal(s ? s->pointer() : Point{}).x;
-}
-
-double DisplayObject::mouseY() const {
-  Stage* s = stage();
-  return globalToLocal(s ? s->pointer() : Point{}).y;
-}
-
 Stage* DisplayObject::stage() const {
   const DisplayObject* root = this;
   while (root->m_parent) root = root->m_parent;

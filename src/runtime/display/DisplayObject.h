@@ -77,8 +77,6 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   bool hitTestPoint(double stageX, double stageY, bool shapeFlag = false) const;
   // Bounds overlap test in stage coordinates.
   bool hitTestObject(const DisplayObject& other) const;
-  double mouseX() const;
-  double mouseY() const;
 
   DisplayObjectContainer* parent() const { return m_parent; }
   Stage* stage() const;

@@ -59,9 +59,6 @@ void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
 void Graphics::moveTo(double x, double y) { push(cmd(Kind::MoveTo, {x, y})); }
 void Graphics::lineTo(double x, double y) { push(cmd(Kind::LineTo, {x, y})); }
 void Graphics::curveTo(double cx, double cy, double x, double y) { push(cmd(Kind::CurveTo, {cx, cy, x, y})); }
-void Graphics::cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y) {
-  push(cmd(Kind::CubicTo, {c1x, c1y, c2x, c2y, x, y}));
-}
 void Graphics::drawRect(double x, double y, double w, double h) { push(cmd(Kind::Rect, {x, y, w, h})); }
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH) {
   push(cmd(Kind::RoundRect, {x, y, w, h, ellipseW, ellipseH}));

@@ -29,7 +29,6 @@ class Graphics {
   void moveTo(double x, double y);
   void lineTo(double x, double y);
   void curveTo(double cx, double cy, double x, double y);
-  void cubicCurveTo(double c1x, double c1y, double c2x, double c2y, double x, double y);
   void drawRect(double x, double y, double w, double h);
   void drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH);
   void drawCircle(double x, double y, double r);

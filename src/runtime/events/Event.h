@@ -43,7 +43,6 @@ class Event {
   }
 
   static constexpr const char* ENTER_FRAME = "enterFrame";
-  static constexpr const char* EXIT_FRAME = "exitFrame";
   static constexpr const char* ADDED = "added";
   static constexpr const char* REMOVED = "removed";
   static constexpr const char* ADDED_TO_STAGE = "addedToStage";

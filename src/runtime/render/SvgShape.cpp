@@ -16,12 +16,6 @@ std::shared_ptr<SvgShape> SvgShape::fromFile(const std::filesystem::path& file, 
   return std::make_shared<SvgShape>(std::move(art), origin);
 }
 
-void SvgShape::setOrigin(Point p) {
-  if (p == m_origin) return;
-  m_origin = p;
-  invalidate();
-}
-
 Rect SvgShape::contentBounds() const {
   Rect b = m_art->bounds();
   if (b.isEmpty()) return {};

@@ -22,7 +22,6 @@ class SvgShape : public DisplayObject {
   const SvgArtPtr& art() const { return m_art; }
   const std::string& elementId() const { return m_art->id(); }
   Point origin() const { return m_origin; }
-  void setOrigin(Point p);
 
   Rect contentBounds() const override;
   bool hitTestContent(Point local) const override;

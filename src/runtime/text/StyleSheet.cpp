@@ -104,12 +104,6 @@ void StyleSheet::parseCSS(const std::string& css) {
 
 bool StyleSheet::hasStyle(const std::string& selector) const { return m_styles.count(lower(trim(selector))) > 0; }
 
-std::vector<std::string> StyleSheet::styleNames() const {
-  std::vector<std::string> names;
-  for (const auto& entry : m_styles) names.push_back(entry.first);
-  return names;
-}
-
 TextFormat StyleSheet::formatFor(const std::string& selector) const {
   auto it = m_styles.find(lower(trim(selector)));
   return it == m_styles.end() ? TextFormat{} : it->second;

@@ -20,7 +20,6 @@ class StyleSheet {
   void parseCSS(const std::string& css);
   void clear() { m_styles.clear(); }
   bool hasStyle(const std::string& selector) const;
-  std::vector<std::string> styleNames() const;
 
   // The format a selector gives (fields it does not set are left empty).
   TextFormat formatFor(const std::string& selector) const;

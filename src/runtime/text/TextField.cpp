@@ -11,9 +11,6 @@
 namespace runtime {
 
 namespace {
-void setSource(cairo_t* cr, std::uint32_t rgb) {
-  cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-}
 constexpr const char* kEventPrefix = "event:";
 }  // namespace
 
@@ -29,12 +26,6 @@ TextField::~TextField() = default;
 
 void TextField::setText(const std::string& text) {
   m_rich.assign(text, m_default);
-  m_htmlCurrent = false;
-  contentChanged();
-}
-
-void TextField::appendText(const std::string& text) {
-  m_rich.append(text, m_default);
   m_htmlCurrent = false;
   contentChanged();
 }
@@ -79,13 +70,6 @@ void TextField::setStyleSheet(std::shared_ptr<const StyleSheet> sheet) {
   if (m_htmlCurrent) setHtmlText(std::string(m_htmlSource));
 }
 
-void TextField::setTextColor(std::uint32_t rgb) {
-  m_default.color = rgb & 0xFFFFFFu;
-  TextFormat f;
-  f.color = m_default.color;
-  setTextFormat(f);
-}
-
 // --- Flags
 
 void TextField::setMultiline(bool v) { m_multiline = v; }
@@ -99,23 +83,6 @@ void TextField::setWordWrap(bool v) {
 void TextField::setAutoSize(TextFieldAutoSize mode) {
   m_autoSize = mode;
   applyAutoSize();
-}
-
-void TextField::setBorder(bool v) {
-  m_border = v;
-  invalidate();
-}
-void TextField::setBorderColor(std::uint32_t rgb) {
-  m_borderColor = rgb & 0xFFFFFFu;
-  invalidate();
-}
-void TextField::setBackground(bool v) {
-  m_background = v;
-  invalidate();
-}
-void TextField::setBackgroundColor(std::uint32_t rgb) {
-  m_backgroundColor = rgb & 0xFFFFFFu;
-  invalidate();
 }
 
 // --- Box
@@ -202,7 +169,6 @@ int TextField::numLines() const { return layout().numLines(); }
 std::optional<Rect> TextField::getCharBoundaries(int index) const { return layout().charBoundaries(index); }
 int TextField::getCharIndexAtPoint(double x, double y) const { return layout().charIndexAtPoint({x, y}); }
 int TextField::getLineIndexOfChar(int index) const { return layout().lineIndexOfChar(index); }
-int TextField::getLineIndexAtPoint(double x, double y) const { return layout().lineIndexAtPoint({x, y}); }
 int TextField::getLineOffset(int line) const { return layout().lineRange(line).first; }
 
 int TextField::getLineLength(int line) const {
@@ -294,21 +260,9 @@ void TextField::drawContent(DrawContext& ctx) const {
   cairo_t* cr = ctx.cairo();
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, m_boxWidth, m_boxHeight);
-  if (m_background) {
-    setSource(cr, m_backgroundColor);
-    cairo_fill_preserve(cr);
-  }
   cairo_clip(cr);
   layout().draw(cr);
   cairo_restore(cr);
-  if (m_border) {
-    cairo_save(cr);
-    setSource(cr, m_borderColor);
-    cairo_set_line_width(cr, 1);
-    cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, m_boxWidth - 1), std::max(0.0, m_boxHeight - 1));
-    cairo_stroke(cr);
-    cairo_restore(cr);
-  }
 }
 
 }  // namespace runtime

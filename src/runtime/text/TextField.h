@@ -33,7 +33,6 @@ class TextField : public DisplayObject {
   const std::string& text() const { return m_rich.text(); }
   // Replaces the text, in the default format.
   void setText(const std::string& text);
-  void appendText(const std::string& text);
   // The markup last given to setHtmlText while the content is unchanged since; otherwise
   // markup made from the content (toHtmlText), which reads back to the same text.
   std::string htmlText() const;
@@ -52,7 +51,6 @@ class TextField : public DisplayObject {
   const std::shared_ptr<const StyleSheet>& styleSheet() const { return m_styleSheet; }
   void setStyleSheet(std::shared_ptr<const StyleSheet> sheet);
   std::uint32_t textColor() const { return m_default.color; }
-  void setTextColor(std::uint32_t rgb);
 
   // --- Behaviour flags
   bool multiline() const { return m_multiline; }
@@ -65,14 +63,6 @@ class TextField : public DisplayObject {
   void setSelectable(bool v) { m_selectable = v; }
   TextFieldAutoSize autoSize() const { return m_autoSize; }
   void setAutoSize(TextFieldAutoSize mode);
-  bool border() const { return m_border; }
-  void setBorder(bool v);
-  std::uint32_t borderColor() const { return m_borderColor; }
-  void setBorderColor(std::uint32_t rgb);
-  bool background() const { return m_background; }
-  void setBackground(bool v);
-  std::uint32_t backgroundColor() const { return m_backgroundColor; }
-  void setBackgroundColor(std::uint32_t rgb);
 
   // --- The box. width()/height() and their setters hide DisplayObject's: on a field they
   // are the box as seen in the parent, and setting them resizes the box, not the scale.
@@ -93,7 +83,6 @@ class TextField : public DisplayObject {
   std::optional<Rect> getCharBoundaries(int index) const;
   int getCharIndexAtPoint(double x, double y) const;
   int getLineIndexOfChar(int index) const;
-  int getLineIndexAtPoint(double x, double y) const;
   int getLineOffset(int line) const;
   int getLineLength(int line) const;
   std::string getLineText(int line) const;
@@ -138,10 +127,6 @@ class TextField : public DisplayObject {
   bool m_condenseWhite = false;
   bool m_selectable = true;
   TextFieldAutoSize m_autoSize = TextFieldAutoSize::None;
-  bool m_border = false;
-  std::uint32_t m_borderColor = 0x000000;
-  bool m_background = false;
-  std::uint32_t m_backgroundColor = 0xFFFFFF;
   double m_boxWidth = 100;
   double m_boxHeight = 100;
   int m_hoverLink = -1;  // first character of the link under the pointer

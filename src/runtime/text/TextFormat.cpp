@@ -39,20 +39,6 @@ const char* textAlignName(TextAlign a) {
   return "left";
 }
 
-TextFormat TextFormat::mergedWith(const TextFormat& over) const {
-  TextFormat r = *this;
-  take(r.font, over.font);
-  take(r.size, over.size);
-  take(r.color, over.color);
-  take(r.bold, over.bold);
-  take(r.italic, over.italic);
-  take(r.underline, over.underline);
-  take(r.align, over.align);
-  take(r.leading, over.leading);
-  take(r.url, over.url);
-  return r;
-}
-
 ResolvedFormat ResolvedFormat::with(const TextFormat& f) const {
   ResolvedFormat r = *this;
   if (f.font) r.font = *f.font;

@@ -25,8 +25,6 @@ struct TextFormat {
   std::optional<double> leading;   // extra space between lines
   std::optional<std::string> url;  // link target; empty string: no link
 
-  // Fields given in `over` replace those here.
-  TextFormat mergedWith(const TextFormat& over) const;
   friend bool operator==(const TextFormat&, const TextFormat&) = default;
 };
 

@@ -89,7 +89,6 @@ class TextLayout {
   };
   void clear();
   int blockOfChar(int index) const;
-  const Line* lineOf(int block, int byteInBlock) const;
 
   const RichText* m_text = nullptr;
   std::vector<Block> m_blocks;

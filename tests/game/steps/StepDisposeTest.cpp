@@ -154,7 +154,9 @@ TEST_P(UndisposedStepTest, DestroyedWithItsListenersOnItHearsNothingAfterwards) 
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, UndisposedStepTest, ::testing::ValuesIn(kVisits),
-                         [](const auto& info) { return "step" + std::to_string(info.param.index); });
+                         [](const ::testing::TestParamInfo<StepVisit>& visit) {
+                           return "step" + std::to_string(visit.param.index);
+                         });
 
 }  // namespace
 }  // namespace game
