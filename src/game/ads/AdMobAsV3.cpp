@@ -61,9 +61,9 @@ std::shared_ptr<AdMobAsV3> AdMobAsV3::create(runtime::Stage& stage, const std::s
                                              const std::string& iosInterstitialId, bool childDirected, bool testMode,
                                              bool preloadInterstitial) {
   std::shared_ptr<AdMobAsV3> c(new AdMobAsV3());
-  c->_androidInterstitialId = androidInterstitialId;
-  c->_iosInterstitialId = iosInterstitialId;
-  c->_preloadInterstitial = preloadInterstitial;
+  c->m_androidInterstitialId = androidInterstitialId;
+  c->m_iosInterstitialId = iosInterstitialId;
+  c->m_preloadInterstitial = preloadInterstitial;
   c->construct(stage, androidBannerId, iosBannerId, childDirected, testMode);
   return c;
 }
@@ -71,8 +71,8 @@ std::shared_ptr<AdMobAsV3> AdMobAsV3::create(runtime::Stage& stage, const std::s
 AdMobAsV3::~AdMobAsV3() {
   stopTimer();
   m_loadingUpdate.disconnect();
-  for (const auto& node : {runtime::NodePtr(m_loadingMc), runtime::NodePtr(_transitionRec),
-                           runtime::NodePtr(_subBanner), runtime::NodePtr(_secondBanner)}) {
+  for (const auto& node : {runtime::NodePtr(m_loadingMc), runtime::NodePtr(m_transitionRec),
+                           runtime::NodePtr(m_subBanner), runtime::NodePtr(m_secondBanner)}) {
     if (!node) continue;
     Tweens::killTweensOf(node.get());
     takeOff(node);
@@ -94,9 +94,9 @@ void AdMobAsV3::send(const char* type) {
 
 void AdMobAsV3::construct(runtime::Stage& stage, const std::string& androidBannerId, const std::string& iosBannerId,
                           bool childDirected, bool testMode) {
-  _stage = &stage;
-  _stageWidth = stage.stageWidth();
-  _stageHeight = stage.stageHeight();
+  m_stage = &stage;
+  m_stageWidth = stage.stageWidth();
+  m_stageHeight = stage.stageHeight();
   s_isInit = true;
   platform::DeviceCapabilities::instance().init(stage);
   m_adIsVisible = true;
@@ -120,7 +120,7 @@ void AdMobAsV3::construct(runtime::Stage& stage, const std::string& androidBanne
                                                  Listener::method(this, &AdMobAsV3::onLeaveApplication));
   service.setChildDirected(childDirected);
   if (testMode) service.enableTestDevices(service.currentTestDeviceIds());
-  if (_preloadInterstitial) {
+  if (m_preloadInterstitial) {
     log("preloading interstitial");
     loadInterstitialAd(false, 0, true);
   }
@@ -149,10 +149,10 @@ void AdMobAsV3::onExiting(Event&) {
 
 void AdMobAsV3::onActivate(Event&) {
   log("onActivate AdMob");
-  timerLastActivate = now();
+  m_timerLastActivate = now();
   m_showAds = true;
   m_deactivateMode = false;
-  if (timer && timer->running() && m_timerIsWait) {
+  if (m_timer && m_timer->running() && m_timerIsWait) {
     stopTimer();
     send(FAILED_LOAD);
     send(TIMER_ENDED);
@@ -176,7 +176,7 @@ void AdMobAsV3::loadInterstitialAd(bool autoDisplay, int maxDelaySecond, bool pr
       send(FAILED_LOAD);
       return;
     }
-    if (auto s = service.loadInterstitial(_androidInterstitialId, true, _iosInterstitialId); !s) {
+    if (auto s = service.loadInterstitial(m_androidInterstitialId, true, m_iosInterstitialId); !s) {
       send(FAILED_LOAD);
       return;
     }
@@ -185,7 +185,7 @@ void AdMobAsV3::loadInterstitialAd(bool autoDisplay, int maxDelaySecond, bool pr
     return;
   }
   if (preload) {
-    if (auto s = service.loadInterstitial(_androidInterstitialId, false, _iosInterstitialId); !s) {
+    if (auto s = service.loadInterstitial(m_androidInterstitialId, false, m_iosInterstitialId); !s) {
       send(FAILED_LOAD);
       return;
     }
@@ -193,7 +193,7 @@ void AdMobAsV3::loadInterstitialAd(bool autoDisplay, int maxDelaySecond, bool pr
     return;
   }
   if (!service.isInterstitialReady()) {
-    if (auto s = service.loadInterstitial(_androidInterstitialId, false, _iosInterstitialId); !s) {
+    if (auto s = service.loadInterstitial(m_androidInterstitialId, false, m_iosInterstitialId); !s) {
       send(FAILED_LOAD);
       return;
     }
@@ -207,12 +207,12 @@ void AdMobAsV3::loadInterstitialAd(bool autoDisplay, int maxDelaySecond, bool pr
 
 void AdMobAsV3::startWaitTimer(double delayMs, int repeat) {
   stopTimer();
-  timer = std::make_shared<runtime::Timer>(delayMs, repeat);
+  m_timer = std::make_shared<runtime::Timer>(delayMs, repeat);
   m_timerIsWait = true;
-  m_timerListeners += timer->addEventListener(TimerEvent::TIMER, Listener::method(this, &AdMobAsV3::onWaitTick));
+  m_timerListeners += m_timer->addEventListener(TimerEvent::TIMER, Listener::method(this, &AdMobAsV3::onWaitTick));
   m_timerListeners +=
-      timer->addEventListener(TimerEvent::TIMER_COMPLETE, Listener::method(this, &AdMobAsV3::onWaitComplete));
-  timer->start();
+      m_timer->addEventListener(TimerEvent::TIMER_COMPLETE, Listener::method(this, &AdMobAsV3::onWaitComplete));
+  m_timer->start();
 }
 
 void AdMobAsV3::onWaitTick(Event&) {
@@ -222,7 +222,7 @@ void AdMobAsV3::onWaitTick(Event&) {
     log("timer interstitial stopped");
   } else if (!m_showAds && m_deactivateMode) {
     log("timer is extended");
-    if (timer->repeatCount() > 0) timer->setRepeatCount(timer->repeatCount() + 1);
+    if (m_timer->repeatCount() > 0) m_timer->setRepeatCount(m_timer->repeatCount() + 1);
   } else {
     log("timer interstitial not ready");
   }
@@ -237,8 +237,8 @@ void AdMobAsV3::onWaitComplete(Event&) {
 
 void AdMobAsV3::stopTimer() {
   m_timerListeners.disconnectAll();
-  if (timer) timer->stop();
-  timer.reset();
+  if (m_timer) m_timer->stop();
+  m_timer.reset();
   m_timerIsWait = false;
 }
 
@@ -250,7 +250,7 @@ bool AdMobAsV3::isInterstitialReady() {
 }
 
 bool AdMobAsV3::mayShowNow() const {
-  return s_played && ads().isInterstitialReady() && m_showAds && now() - timerLastActivate > ACTIVATE_TIME_DELAY;
+  return s_played && ads().isInterstitialReady() && m_showAds && now() - m_timerLastActivate > ACTIVATE_TIME_DELAY;
 }
 
 void AdMobAsV3::showNow() {
@@ -291,12 +291,12 @@ void AdMobAsV3::showInterstitialAd(bool displayLoadMc) {
   if (!m_loadingMc) m_loadingMc = std::make_shared<runtime::MovieClip>();
   m_loadingMc->setX(0);
   m_loadingMc->setY(0);
-  m_loadingMc->setWidth(_stage->stageWidth());
-  m_loadingMc->setHeight(_stage->stageHeight());
+  m_loadingMc->setWidth(m_stage->stageWidth());
+  m_loadingMc->setHeight(m_stage->stageHeight());
   m_loadingMc->setName(kOverlayName);
-  _stage->addChild(m_loadingMc);
-  _frameLoaded = 0;
-  _percentage = 0;
+  m_stage->addChild(m_loadingMc);
+  m_frameLoaded = 0;
+  m_percentage = 0;
   if (auto bar =
           std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(m_loadingMc->getChildByName("progress_bar")))
     if (auto fill = bar->getChildByName("bar")) fill->setScaleX(0);
@@ -306,16 +306,16 @@ void AdMobAsV3::showInterstitialAd(bool displayLoadMc) {
 
 void AdMobAsV3::showLoadingCallBack(Event&) {
   try {
-    const double total = _stage->frameRate() * 3;
-    if (!m_deactivateMode) _frameLoaded += 1;
-    _percentage = _frameLoaded / total;
+    const double total = m_stage->frameRate() * 3;
+    if (!m_deactivateMode) m_frameLoaded += 1;
+    m_percentage = m_frameLoaded / total;
     auto bar = std::dynamic_pointer_cast<runtime::DisplayObjectContainer>(m_loadingMc->getChildByName("progress_bar"));
     auto fill = bar ? bar->getChildByName("bar") : nullptr;
-    if (fill) fill->setScaleX(std::min(1.0, _percentage));
+    if (fill) fill->setScaleX(std::min(1.0, m_percentage));
   } catch (const std::exception&) {
     log("showLoadingCallBack error");
   }
-  if (std::floor(_percentage * 100) < 100) return;
+  if (std::floor(m_percentage * 100) < 100) return;
   m_loadingUpdate.disconnect();
   if (mayShowNow()) {
     showNow();
@@ -346,14 +346,14 @@ void AdMobAsV3::removeOverlay() {
 void AdMobAsV3::closeMcLoading() {
   log("closeMcLoading");
   std::weak_ptr<AdMobAsV3> weak = weak_from_this();
-  Tweens::to(_transitionRec, 1.5, {{TweenProp::Alpha, 0}}, after(0, [weak] {
+  Tweens::to(m_transitionRec, 1.5, {{TweenProp::Alpha, 0}}, after(0, [weak] {
                if (auto self = weak.lock()) self->removeTransitionRec();
              }));
   if (overlayOnStage()) removeOverlay();
 }
 
 void AdMobAsV3::removeTransitionRec() {
-  if (!takeOff(_transitionRec)) log("transitionRec doesnt exist");
+  if (!takeOff(m_transitionRec)) log("transitionRec doesnt exist");
 }
 
 // --- The service's events --------------------------------------------------------------
@@ -362,13 +362,13 @@ void AdMobAsV3::onScreenPresented(Event&) {
   log("Screen Presented.");
   send(SCREEN_PRESENTED);
   log("adding black transition scene");
-  Tweens::killTweensOf(_transitionRec.get());
-  takeOff(_transitionRec);
-  _transitionRec = std::make_shared<runtime::Shape>();
-  _transitionRec->graphics().beginFill(0x000000);
-  _transitionRec->graphics().drawRect(0, 0, _stage->stageWidth(), _stage->stageHeight());
-  _transitionRec->graphics().endFill();
-  _stage->addChild(_transitionRec);
+  Tweens::killTweensOf(m_transitionRec.get());
+  takeOff(m_transitionRec);
+  m_transitionRec = std::make_shared<runtime::Shape>();
+  m_transitionRec->graphics().beginFill(0x000000);
+  m_transitionRec->graphics().drawRect(0, 0, m_stage->stageWidth(), m_stage->stageHeight());
+  m_transitionRec->graphics().endFill();
+  m_stage->addChild(m_transitionRec);
   if (!overlayOnStage()) return;
   // Plain texts and clips of the overlay go; parts with classes of their own stay.
   for (const auto& child : *m_loadingMc->children()) {
@@ -381,7 +381,7 @@ void AdMobAsV3::onScreenPresented(Event&) {
 void AdMobAsV3::onScreenDismissed(Event&) {
   log("Screen Dismissed.");
   send(SCREEN_DISMISSED);
-  if (_preloadInterstitial) {
+  if (m_preloadInterstitial) {
     m_showAds = true;
     log("preloading next interstitial");
     loadInterstitialAd(false, 0, true);
@@ -392,7 +392,7 @@ void AdMobAsV3::onScreenDismissed(Event&) {
                  if (auto self = weak.lock()) self->closeMcLoading();
                }));
   } else if (!m_loadingMc) {
-    Tweens::to(_transitionRec, 1.5, {{TweenProp::Alpha, 0}}, after(0.5, [weak] {
+    Tweens::to(m_transitionRec, 1.5, {{TweenProp::Alpha, 0}}, after(0.5, [weak] {
                  if (auto self = weak.lock()) self->removeTransitionRec();
                }));
   }
@@ -401,7 +401,7 @@ void AdMobAsV3::onScreenDismissed(Event&) {
 void AdMobAsV3::onLeaveApplication(Event&) {
   log("Leave Application.");
   send(LEAVE_APPLICATION);
-  if (_preloadInterstitial) {
+  if (m_preloadInterstitial) {
     log("preloading next interstitial");
     loadInterstitialAd(false, 0, true);
   }

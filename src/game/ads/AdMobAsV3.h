@@ -65,17 +65,17 @@ class AdMobAsV3 : public runtime::EventDispatcher, public std::enable_shared_fro
   void loadInterstitialAd(bool autoDisplay = true, int maxDelaySecond = 0, bool preload = false);
   bool isInterstitialReady();
   void showInterstitialAd(bool displayLoadMc = false);
-  void setPreloadInterstitial(bool preload) { _preloadInterstitial = preload; }
+  void setPreloadInterstitial(bool preload) { m_preloadInterstitial = preload; }
 
   // State others read (the flow hooks, tests).
   bool showAds() const { return m_showAds; }
   bool deactivateMode() const { return m_deactivateMode; }
   bool adIsVisible() const { return m_adIsVisible; }
-  const std::string& bannerPosition() const { return _bannerPosition; }
+  const std::string& bannerPosition() const { return m_bannerPosition; }
   const std::shared_ptr<runtime::MovieClip>& loadingMc() const { return m_loadingMc; }
-  const std::shared_ptr<runtime::Shape>& subBanner() const { return _subBanner; }
-  const std::shared_ptr<runtime::Shape>& secondBanner() const { return _secondBanner; }
-  const std::shared_ptr<runtime::Shape>& transitionRec() const { return _transitionRec; }
+  const std::shared_ptr<runtime::Shape>& subBanner() const { return m_subBanner; }
+  const std::shared_ptr<runtime::Shape>& secondBanner() const { return m_secondBanner; }
+  const std::shared_ptr<runtime::Shape>& transitionRec() const { return m_transitionRec; }
 
  private:
   AdMobAsV3() = default;
@@ -118,16 +118,16 @@ class AdMobAsV3 : public runtime::EventDispatcher, public std::enable_shared_fro
   void removeBand();
   void addBand();
 
-  std::string _androidInterstitialId, _iosInterstitialId;
-  bool _preloadInterstitial = true;
+  std::string m_androidInterstitialId, m_iosInterstitialId;
+  bool m_preloadInterstitial = true;
   bool m_showAds = true;
   bool m_deactivateMode = false;
-  double timerLastActivate = 0;
+  double m_timerLastActivate = 0;
   bool m_adIsVisible = true;
   // An interstitial asked of the service and not yet answered.
   bool m_interstitialOnItsWay = false;
 
-  std::shared_ptr<runtime::Timer> timer;
+  std::shared_ptr<runtime::Timer> m_timer;
   bool m_timerIsWait = false;
   runtime::Connections m_timerListeners;
   // On the ad service and the application, which outlive this object.
@@ -135,18 +135,18 @@ class AdMobAsV3 : public runtime::EventDispatcher, public std::enable_shared_fro
 
   std::shared_ptr<runtime::MovieClip> m_loadingMc;
   runtime::Connection m_loadingUpdate;
-  double _frameLoaded = 0;
-  double _percentage = 0;
+  double m_frameLoaded = 0;
+  double m_percentage = 0;
 
-  runtime::Stage* _stage = nullptr;
-  double _stageWidth = 0, _stageHeight = 0;
-  std::string _bannerPosition;
-  std::shared_ptr<runtime::Shape> _subBanner = std::make_shared<runtime::Shape>();
-  std::shared_ptr<runtime::Shape> _secondBanner;
-  std::uint32_t _subBannerColor = 0;
-  std::uint32_t _additionalColor = 16047656;
-  double _additionalHeight = 8;
-  std::shared_ptr<runtime::Shape> _transitionRec = std::make_shared<runtime::Shape>();
+  runtime::Stage* m_stage = nullptr;
+  double m_stageWidth = 0, m_stageHeight = 0;
+  std::string m_bannerPosition;
+  std::shared_ptr<runtime::Shape> m_subBanner = std::make_shared<runtime::Shape>();
+  std::shared_ptr<runtime::Shape> m_secondBanner;
+  std::uint32_t m_subBannerColor = 0;
+  std::uint32_t m_additionalColor = 16047656;
+  double m_additionalHeight = 8;
+  std::shared_ptr<runtime::Shape> m_transitionRec = std::make_shared<runtime::Shape>();
 
   inline static bool s_isInit = false;
   inline static bool s_played = false;

@@ -34,7 +34,7 @@ void AdMobAsV3::showAd(bool top, bool smartBanner, double destroyDelay, const st
     destroyDelay *= 1000;
   }
   if (destroyDelay > 0) startDestroyTimer(destroyDelay);
-  _bannerPosition = top ? "top" : "bottom";
+  m_bannerPosition = top ? "top" : "bottom";
   const auto where = top ? AdService::Vertical::Top : AdService::Vertical::Bottom;
   platform::Status s;
   if (smartBanner) s = ads().showBanner(AdService::SMART_BANNER, where);
@@ -47,12 +47,12 @@ void AdMobAsV3::startDestroyTimer(double delayMs) {
   if (delayMs > 999) {
     log("start, timerHandlerEndDestroyBannerStart function");
     stopTimer();
-    timer = std::make_shared<runtime::Timer>(delayMs, 1);
+    m_timer = std::make_shared<runtime::Timer>(delayMs, 1);
     m_timerListeners +=
-        timer->addEventListener(TimerEvent::TIMER, Listener::method(this, &AdMobAsV3::timerHandlerEndDestroyBanner));
-    m_timerListeners += timer->addEventListener(TimerEvent::TIMER_COMPLETE,
-                                                Listener::method(this, &AdMobAsV3::timerHandlerEndDestroyBanner));
-    timer->start();
+        m_timer->addEventListener(TimerEvent::TIMER, Listener::method(this, &AdMobAsV3::timerHandlerEndDestroyBanner));
+    m_timerListeners += m_timer->addEventListener(TimerEvent::TIMER_COMPLETE,
+                                                  Listener::method(this, &AdMobAsV3::timerHandlerEndDestroyBanner));
+    m_timer->start();
     return;
   }
   destroyAd();
@@ -68,7 +68,7 @@ void AdMobAsV3::timerHandlerEndDestroyBanner(Event&) {
 void AdMobAsV3::destroyAd() {
   log("Destroying ad.**");
   ads().destroyBanner();
-  _bannerPosition = "";
+  m_bannerPosition = "";
   removeBand();
   send(DESTROY_BANNER);
   log("->ad destroyed");
@@ -81,31 +81,31 @@ void AdMobAsV3::refreshAd() {
 
 void AdMobAsV3::layBand(double bannerHeightPixels) {
   removeBand();
-  const double m = _stageHeight / platform::Device::screenResolutionY();
+  const double m = m_stageHeight / platform::Device::screenResolutionY();
   const double band = (bannerHeightPixels + SUB_BANNER_SPACE) * m;
-  const double strip = _additionalHeight * m;
-  const bool top = _bannerPosition == "top";
-  const double bandY = top ? 0 : _stageHeight - band;
-  const double stripY = top ? band : _stageHeight - band - strip;
-  _subBanner = std::make_shared<runtime::Shape>();
-  _subBanner->graphics().beginFill(_subBannerColor);
-  _subBanner->graphics().drawRect(0, bandY, _stageWidth, band);
-  _subBanner->graphics().endFill();
-  _secondBanner = std::make_shared<runtime::Shape>();
-  _secondBanner->graphics().beginFill(_additionalColor);
-  _secondBanner->graphics().drawRect(0, stripY, _stageWidth, strip);
-  _secondBanner->graphics().endFill();
+  const double strip = m_additionalHeight * m;
+  const bool top = m_bannerPosition == "top";
+  const double bandY = top ? 0 : m_stageHeight - band;
+  const double stripY = top ? band : m_stageHeight - band - strip;
+  m_subBanner = std::make_shared<runtime::Shape>();
+  m_subBanner->graphics().beginFill(m_subBannerColor);
+  m_subBanner->graphics().drawRect(0, bandY, m_stageWidth, band);
+  m_subBanner->graphics().endFill();
+  m_secondBanner = std::make_shared<runtime::Shape>();
+  m_secondBanner->graphics().beginFill(m_additionalColor);
+  m_secondBanner->graphics().drawRect(0, stripY, m_stageWidth, strip);
+  m_secondBanner->graphics().endFill();
   addBand();
 }
 
 void AdMobAsV3::addBand() {
-  if (_subBanner) _stage->addChild(_subBanner);
-  if (_secondBanner) _stage->addChild(_secondBanner);
+  if (m_subBanner) m_stage->addChild(m_subBanner);
+  if (m_secondBanner) m_stage->addChild(m_secondBanner);
 }
 
 void AdMobAsV3::removeBand() {
-  if (_subBanner && _subBanner->parent()) _subBanner->removeFromParent();
-  if (_secondBanner && _secondBanner->parent()) _secondBanner->removeFromParent();
+  if (m_subBanner && m_subBanner->parent()) m_subBanner->removeFromParent();
+  if (m_secondBanner && m_secondBanner->parent()) m_secondBanner->removeFromParent();
 }
 
 void AdMobAsV3::setVisibility(bool visible) {

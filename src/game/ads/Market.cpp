@@ -24,13 +24,13 @@ bool containsNoCase(std::string text, const std::string& word) {
 
 Market::Market() {
   if (platform::Device::manufacturer().find("iOS") != std::string::npos) {
-    _targetMarket = "appstore";
+    m_targetMarket = "appstore";
   } else {
     const std::string content = platform::Device::mainContentFile();
-    if (containsNoCase(content, "samsung")) _targetMarket = "samsung";
-    if (containsNoCase(content, "amazon")) _targetMarket = "amazon";
+    if (containsNoCase(content, "samsung")) m_targetMarket = "samsung";
+    if (containsNoCase(content, "amazon")) m_targetMarket = "amazon";
   }
-  runtime::trace("there market" + _targetMarket);
+  runtime::trace("there market" + m_targetMarket);
 }
 
 Market& Market::getInstance() {

@@ -9,13 +9,13 @@ namespace game {
 class Market {
  public:
   static Market& getInstance();
-  const std::string& getCurrentMarket() const { return _targetMarket; }
+  const std::string& getCurrentMarket() const { return m_targetMarket; }
   // The store decided again from the device's facts (a new run).
   static void resetForTest();
 
  private:
   Market();
-  std::string _targetMarket = "playstore";
+  std::string m_targetMarket = "playstore";
 };
 
 }  // namespace game

@@ -4,16 +4,6 @@
 
 namespace game {
 
-GameInfo::GameInfo(const CatalogueGame& g)
-    : campaign_id(g.campaign_id),
-      id_game(g.id_game),
-      title(g.title),
-      icon_url(g.icon_url),
-      icon_last_update(g.icon_last_update),
-      market_url(g.market_url),
-      priority(g.priority),
-      featured(g.featured) {}
-
 std::string GameInfo::key() const { return std::to_string(campaign_id) + "_" + std::to_string(id_game); }
 
 nlohmann::json GameInfo::toJson() const {

@@ -9,19 +9,11 @@
 namespace game {
 
 // One entry of the more-games catalogue: the server's fields and the state of its icon.
-class GameInfo {
+class GameInfo : public CatalogueGame {
  public:
   GameInfo() = default;
-  explicit GameInfo(const CatalogueGame& g);
+  explicit GameInfo(const CatalogueGame& g) : CatalogueGame(g) {}
 
-  int campaign_id = 0;
-  int id_game = 0;
-  std::string title;
-  std::string icon_url;
-  std::string icon_last_update;
-  std::string market_url;
-  int priority = 0;
-  int featured = 0;
   bool icon_loaded = false;
   runtime::BitmapDataPtr icon_bmp;
   int icon_load_try = 0;

@@ -56,21 +56,21 @@ void LeaveUi::setUp(runtime::Stage& stage, GameMain& root, int width, int height
   } else if (width == 0) {
     width = static_cast<int>(800.0 * height / 480.0);
   }
-  _uiWidth = width;
-  _uiHeight = height;
-  _widthRatio = width / 800.0;
-  _heightRatio = height / 480.0;
-  _stage = &stage;
-  _mc = std::static_pointer_cast<GameMain>(root.shared_from_this());
-  _stageWidth = stage.stageWidth();
-  _stageHeight = stage.stageHeight();
+  m_uiWidth = width;
+  m_uiHeight = height;
+  m_widthRatio = width / 800.0;
+  m_heightRatio = height / 480.0;
+  m_stage = &stage;
+  m_root = std::static_pointer_cast<GameMain>(root.shared_from_this());
+  m_stageWidth = stage.stageWidth();
+  m_stageHeight = stage.stageHeight();
 
   m_resume = getChildByName("resume_ui");
   m_leave = getChildByName("leave_ui");
   for (const auto& face : {m_resume, m_leave}) {
     if (!face) continue;
-    face->setScaleX(_widthRatio);
-    face->setScaleY(_heightRatio);
+    face->setScaleX(m_widthRatio);
+    face->setScaleY(m_heightRatio);
   }
   auto& app = runtime::Application::instance();
   m_appListeners += app.addEventListener(KeyboardEvent::KEY_DOWN, Listener::method(this, &LeaveUi::onKeyDown));
@@ -94,38 +94,38 @@ void LeaveUi::sendNotice(const char* type) {
 }
 
 void LeaveUi::setSound(bool on) {
-  if (auto root = _mc.lock()) root->activateSound(on);
+  if (auto root = m_root.lock()) root->activateSound(on);
 }
 
 void LeaveUi::putOnTop() {
-  if (_stage) _stage->addChild(self());
+  if (m_stage) m_stage->addChild(self());
 }
 
 void LeaveUi::onAdded(Event& e) {
   if (e.target() != this) return;
   setVisible(true);
-  setX((_stageWidth - _uiWidth) / 2);
-  setY((_stageHeight - _uiHeight) / 2);
+  setX((m_stageWidth - m_uiWidth) / 2);
+  setY((m_stageHeight - m_uiHeight) / 2);
   auto& g = m_shield->graphics();
   g.clear();
   g.beginFill(platform::overlay::kNavy, kShieldAlpha);
-  g.drawRect(-x(), -y(), _stageWidth, _stageHeight);
+  g.drawRect(-x(), -y(), m_stageWidth, m_stageHeight);
   g.endFill();
-  runtime::trace(std::to_string(_uiWidth) + "x" + std::to_string(_uiHeight));
-  runtime::trace("new coordinates : " + numberText(98 * _widthRatio) + "x" + numberText(204 * _heightRatio));
+  runtime::trace(std::to_string(m_uiWidth) + "x" + std::to_string(m_uiHeight));
+  runtime::trace("new coordinates : " + numberText(98 * m_widthRatio) + "x" + numberText(204 * m_heightRatio));
   // The promotion banner in the dialog's lower middle, in design units scaled by the
   // ratios; its thumbnails in the container rectangle.
-  const double w = _widthRatio, h = _heightRatio, a = 386.0 / 780.0, b = 148.0 / 300.0;
+  const double w = m_widthRatio, h = m_heightRatio, a = 386.0 / 780.0, b = 148.0 / 300.0;
   Quorvel::show("horizontal", 206 * w, 300 * h, 386 * w, 148 * h,
                 std::static_pointer_cast<runtime::DisplayObjectContainer>(self()), 20 * a * w, 20 * b * h, 742 * a * w,
                 264 * b * h, 242 * a * w);
-  if (auto root = _mc.lock()) root->setAdBannerVisible(false);
+  if (auto root = m_root.lock()) root->setAdBannerVisible(false);
 }
 
 void LeaveUi::onRemoved(Event& e) {
   if (e.target() != this) return;
   setVisible(false);
-  if (auto root = _mc.lock()) root->setAdBannerVisible(true);
+  if (auto root = m_root.lock()) root->setAdBannerVisible(true);
 }
 
 void LeaveUi::onKeyDown(Event& e) {
@@ -169,7 +169,7 @@ void LeaveUi::onNo(Event&) {
 }
 
 void LeaveUi::onDeactivate(Event&) {
-  auto root = _mc.lock();
+  auto root = m_root.lock();
   if (!root) return;
   if (!root->chartBoostInterstitial && !root->preloaderActive) {
     setSound(false);

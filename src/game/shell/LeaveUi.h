@@ -34,8 +34,8 @@ class LeaveUi : public runtime::MovieClip {
   static std::shared_ptr<LeaveUi> make(runtime::Stage& stage, GameMain& root, int width = 0, int height = 0);
 
   bool resumeOn = false;
-  int uiWidth() const { return _uiWidth; }
-  int uiHeight() const { return _uiHeight; }
+  int uiWidth() const { return m_uiWidth; }
+  int uiHeight() const { return m_uiHeight; }
 
  private:
   void setUp(runtime::Stage& stage, GameMain& root, int width, int height);
@@ -54,11 +54,11 @@ class LeaveUi : public runtime::MovieClip {
   void sendNotice(const char* type);
   void setSound(bool on);
 
-  runtime::Stage* _stage = nullptr;
-  std::weak_ptr<GameMain> _mc;
-  int _uiWidth = kDesignWidth, _uiHeight = kDesignHeight;
-  double _widthRatio = 1, _heightRatio = 1;
-  double _stageWidth = 0, _stageHeight = 0;
+  runtime::Stage* m_stage = nullptr;
+  std::weak_ptr<GameMain> m_root;
+  int m_uiWidth = kDesignWidth, m_uiHeight = kDesignHeight;
+  double m_widthRatio = 1, m_heightRatio = 1;
+  double m_stageWidth = 0, m_stageHeight = 0;
   runtime::NodePtr m_resume, m_leave;
   runtime::Connections m_appListeners;  // on the application, which outlives the dialog
   std::shared_ptr<runtime::Sprite> m_shield;

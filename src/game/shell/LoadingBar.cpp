@@ -12,8 +12,8 @@ using runtime::Event;
 using runtime::Listener;
 
 LoadingBar::~LoadingBar() {
-  if (intervalWaitLoadGame) runtime::clearInterval(intervalWaitLoadGame);
-  if (timerPreloader) timerPreloader->stop();
+  if (m_intervalWaitLoadGame) runtime::clearInterval(m_intervalWaitLoadGame);
+  if (m_timerPreloader) m_timerPreloader->stop();
 }
 
 void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> setPreloaderActive,
@@ -21,17 +21,17 @@ void LoadingBar::start(const runtime::ClipPtr& root, std::function<void(bool)> s
   m_root = root;
   m_setPreloaderActive = std::move(setPreloaderActive);
   m_passOn = std::move(passOn);
-  frameLoaded = totalFrameToLoad = 0;
+  m_frameLoaded = m_totalFrameToLoad = 0;
   m_percentage = 0;
   m_interstitialSkip = false;
   showProgress();
   if (auto content = root->child<runtime::DisplayObjectContainer>("bar_content"))
     if (auto text = content->child<runtime::TextField>("Loader_txt")) text->setText("");
   m_setPreloaderActive(true);
-  timerPreloader = std::make_shared<runtime::Timer>(delaycount * 1000.0, 1);
-  m_listeners += timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE,
-                                                  Listener::rawMethod(this, &LoadingBar::onTimerDone));
-  timerPreloader->start();
+  m_timerPreloader = std::make_shared<runtime::Timer>(delaycount * 1000.0, 1);
+  m_listeners += m_timerPreloader->addEventListener(runtime::TimerEvent::TIMER_COMPLETE,
+                                                    Listener::rawMethod(this, &LoadingBar::onTimerDone));
+  m_timerPreloader->start();
   m_enterFrame = root->addEventListener(Event::ENTER_FRAME, Listener::rawMethod(this, &LoadingBar::onEnterFrame));
   m_listeners += m_enterFrame;
 }
@@ -41,7 +41,7 @@ void LoadingBar::showProgress() {
   if (!root) return;
   auto content = root->child<runtime::DisplayObjectContainer>("bar_content");
   if (!content) return;
-  if (auto text = content->child<runtime::TextField>("Loader_txt"); text && frameLoaded > 0)
+  if (auto text = content->child<runtime::TextField>("Loader_txt"); text && m_frameLoaded > 0)
     text->setText(std::to_string(static_cast<int>(std::floor(m_percentage * 100))) + "%");
   if (auto loadbar = content->child<runtime::DisplayObjectContainer>("loadbar"))
     if (auto bar = loadbar->getChildByName("bar")) bar->setScaleX(m_percentage);
@@ -52,13 +52,13 @@ void LoadingBar::onEnterFrame(Event&) {
   if (!root) return;
   try {
     double fps = root->stage() ? root->stage()->frameRate() : 24.0;
-    totalFrameToLoad = static_cast<int>(fps * delaycount);
-    frameLoaded += 1;
-    m_percentage = static_cast<double>(frameLoaded) / totalFrameToLoad;
+    m_totalFrameToLoad = static_cast<int>(fps * delaycount);
+    m_frameLoaded += 1;
+    m_percentage = static_cast<double>(m_frameLoaded) / m_totalFrameToLoad;
     showProgress();
     if (std::floor(m_percentage * 100) >= 100) {
       m_enterFrame.disconnect();
-      intervalWaitLoadGame = runtime::setInterval([this] { onIntervalTick(); }, 1000);
+      m_intervalWaitLoadGame = runtime::setInterval([this] { onIntervalTick(); }, 1000);
     }
   } catch (...) {
     // A failed update loses only this frame; the next frame tries again.
@@ -73,8 +73,8 @@ void LoadingBar::onTimerDone(Event&) {
 void LoadingBar::onIntervalTick() {
   if (!m_interstitialSkip) return;
   m_setPreloaderActive(false);
-  runtime::clearInterval(intervalWaitLoadGame);
-  intervalWaitLoadGame = 0;
+  runtime::clearInterval(m_intervalWaitLoadGame);
+  m_intervalWaitLoadGame = 0;
   if (m_passOn) m_passOn();
 }
 

@@ -31,15 +31,15 @@ class LoadingBar {
   std::weak_ptr<runtime::MovieClip> m_root;
   std::function<void(bool)> m_setPreloaderActive;
   std::function<void()> m_passOn;
-  int totalFrameToLoad = 0;
-  int frameLoaded = 0;
+  int m_totalFrameToLoad = 0;
+  int m_frameLoaded = 0;
   double m_percentage = 0;
   bool m_interstitialSkip = false;
-  std::shared_ptr<runtime::Timer> timerPreloader;
+  std::shared_ptr<runtime::Timer> m_timerPreloader;
   runtime::Connection m_enterFrame;
   // The bar is a member of the root, not shared-owned: its listeners go with it.
   runtime::Connections m_listeners;
-  unsigned intervalWaitLoadGame = 0;
+  unsigned m_intervalWaitLoadGame = 0;
 };
 
 }  // namespace game

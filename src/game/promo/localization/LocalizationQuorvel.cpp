@@ -157,9 +157,7 @@ void LocalizationQuorvel::writeInArea(const TextFieldPtr& field, const std::stri
     use.startSize = stored->startSize;
     use.recenter = stored->recenter;
   }
-  const long percent = std::lround(aspectOnScreen(*field) * 100);
-  const double widen = percent == 75 || percent == 80 ? 1.1 : 1;
-  runtime::TextFit fit = runtime::fitText(field->fitRequest(text, use.lineLimit, use.startSize, widen));
+  runtime::TextFit fit = runtime::fitText(field->fitRequest(text, use.lineLimit, use.startSize, widenFactor(*field)));
   fit.size += m_current ? sizeAdjustment(m_current->short_) : 0;
   field->applyFit(fit);
   if (remember) {
