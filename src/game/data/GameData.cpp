@@ -126,9 +126,11 @@ void carsOf(const Reader& r, GameData& d) {
     CarEntry e;
     e.price = car.at("price").whole(0);
     const Reader rinse = car.at("rinse");
-    const int bubbles = rinse.at("bubbles").whole(1, 100000);
-    if (rinse.at("distinct").whole(1, 100000) > bubbles) rinse.fault(rinse.path(), "more distinct points than bubbles");
-    rinse.at("last").list(2, [](const Reader& c, std::size_t) { c.number(-1e6, 1e6); });
+    e.rinseBubbles = rinse.at("bubbles").whole(1, 100000);
+    e.rinseDistinct = rinse.at("distinct").whole(1, 100000);
+    if (e.rinseDistinct > e.rinseBubbles) rinse.fault(rinse.path(), "more distinct points than bubbles");
+    rinse.at("last").list(
+        2, [&](const Reader& c, std::size_t i) { (i == 0 ? e.rinseLastX : e.rinseLastY) = c.number(-1e6, 1e6); });
     d.cars.push_back(e);
   });
   if (!d.cars.empty() && d.cars.front().price != 0) r.fault(r.path(), "the first car must be free");

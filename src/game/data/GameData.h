@@ -17,6 +17,10 @@ struct GoldTiers {
 
 struct CarEntry {
   int price = 0;  // 0: free from the start
+  // The side view's bubble layout of the rinse (BubbleLayouts.cpp, written from these by
+  // assets/art/cars/tools/bubble_layouts.py): entries, distinct points, the last entry.
+  int rinseBubbles = 0, rinseDistinct = 0;
+  double rinseLastX = 0, rinseLastY = 0;
 };
 
 // The initial decoration prices, one per palette item (entry k - 1 for item k), the same

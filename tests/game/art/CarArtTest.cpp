@@ -224,9 +224,10 @@ TEST_F(CarArt, StripShowsCarNInViewAtItsBrowsePosition) {
     EXPECT_TRUE(priced);
   }
   // A wrap-around shift by the strip's width lands on the same car, padlock and price.
-  EXPECT_TRUE(atX("car6", -GameStep1::spacing()));
-  EXPECT_TRUE(atX("lock6", -GameStep1::spacing()));
-  EXPECT_TRUE(atX("show6", -GameStep1::spacing()));
+  const std::string last = std::to_string(GameStep1::cars());
+  EXPECT_TRUE(atX("car" + last, -GameStep1::spacing()));
+  EXPECT_TRUE(atX("lock" + last, -GameStep1::spacing()));
+  EXPECT_TRUE(atX("show" + last, -GameStep1::spacing()));
   EXPECT_TRUE(atX("car1", GameStep1::stripWidth()));
 }
 

@@ -102,7 +102,7 @@ TEST_F(DriveArt, DetailViewStandsOnTheHandStepFrameUnderTheBar) {
   ASSERT_TRUE(main);
   auto header = main->child<MovieClip>("petHeader");
   ASSERT_TRUE(header);
-  EXPECT_EQ(header->totalFrames(), 6);
+  EXPECT_EQ(header->totalFrames(), game::GameData::get().carCount());
   const Rect b = header->getBounds(main.get());
   EXPECT_GE(b.top(), 185) << "below the progress bar";
   EXPECT_LE(b.bottom(), 660);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "../steps/WashFixture.h"
+#include "game/data/GameData.h"
 #include "game/steps/BubbleData.h"
 #include "game/steps/FoamStep.h"
 #include "game/steps/GameStep4.h"
@@ -104,12 +105,8 @@ std::string entry(runtime::Point p) {
 }
 
 TEST_F(WashArt, SideLayoutsHaveTheirFiguresAndLieOnTheirCarsFoamArea) {
-  struct Figures {
-    std::size_t points, distinct;
-    const char* last;
-  };
-  const Figures figures[] = {{302, 256, "590.85,218.65"}, {221, 221, "95.6,358.7"}, {285, 262, "647.85,244.65"},
-                             {248, 229, "283.75,316.65"}, {332, 303, "673.85,265"}, {286, 257, "202.65,423.7"}};
+  // The layouts are written from the game data's figures of each car.
+  const auto& cars = GameData::get().cars;
   const auto shared = BubbleData::getPtList(2);
   ASSERT_EQ(shared.size(), 221u);
   double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
@@ -117,14 +114,15 @@ TEST_F(WashArt, SideLayoutsHaveTheirFiguresAndLieOnTheirCarsFoamArea) {
   auto car = real->child<MovieClip>("pet");
   auto bubbleLayer = real->getChildByName("blankMC");
   ASSERT_TRUE(car && bubbleLayer);
-  for (int n = 1; n <= 6; ++n) {
+  for (int n = 1; n <= static_cast<int>(cars.size()); ++n) {
     SCOPED_TRACE("car " + std::to_string(n));
-    const Figures& f = figures[n - 1];
+    const CarEntry& f = cars[static_cast<std::size_t>(n - 1)];
     const auto pts = BubbleData::getPtList(n);
-    ASSERT_EQ(pts.size(), f.points);
-    EXPECT_EQ(unique(pts).size(), f.distinct);
+    ASSERT_EQ(pts.size(), static_cast<std::size_t>(f.rinseBubbles));
+    EXPECT_EQ(unique(pts).size(), static_cast<std::size_t>(f.rinseDistinct));
     EXPECT_EQ(entry(pts.front()) + ";" + entry(pts[1]) + ";" + entry(pts[2]), "53.6,223;75.6,223;101.6,223");
-    EXPECT_EQ(entry(pts.back()), f.last);
+    EXPECT_EQ(pts.back().x, f.rinseLastX);
+    EXPECT_EQ(pts.back().y, f.rinseLastY);
     EXPECT_TRUE(
         std::equal(shared.begin(), shared.end(), pts.begin(), [](auto a, auto b) { return a.x == b.x && a.y == b.y; }));
     car->gotoAndStop(n);
@@ -140,7 +138,7 @@ TEST_F(WashArt, SideLayoutsHaveTheirFiguresAndLieOnTheirCarsFoamArea) {
   EXPECT_EQ(y0, 15.75);
   EXPECT_EQ(y1, 447.7);
   EXPECT_TRUE(BubbleData::getPtList(0).empty());
-  EXPECT_TRUE(BubbleData::getPtList(7).empty());
+  EXPECT_TRUE(BubbleData::getPtList(GameData::get().carCount() + 1).empty());
   DataVo::petNo = 4;
   EXPECT_EQ(BubbleData::getPtList().size(), 248u);
 }

@@ -54,7 +54,8 @@ class CarSelectionTest : public GameWorld {
     strip->setName("stepMC");
     strip->setX(GameStep1::stripPosition(2));
     strip->setY(330);
-    for (int n = 1; n <= 6; ++n) {
+    const int cars = GameStep1::cars();
+    for (int n = 1; n <= cars; ++n) {
       double cx = (n - 1) * GameStep1::spacing();
       strip->addChild(square("car" + std::to_string(n), cx, 0, 300));
       if (n >= 3) {
@@ -62,9 +63,10 @@ class CarSelectionTest : public GameWorld {
         strip->addChild(square("show" + std::to_string(n), cx, 120, 80));
       }
     }
-    strip->addChild(square("car6", -GameStep1::spacing(), 0, 300));
-    strip->addChild(square("lock6", -GameStep1::spacing(), 0));
-    strip->addChild(square("car1", 6 * GameStep1::spacing(), 0, 300));
+    // The copies of the wrap-around: the last car before car 1, car 1 after the last.
+    strip->addChild(square("car" + std::to_string(cars), -GameStep1::spacing(), 0, 300));
+    strip->addChild(square("lock" + std::to_string(cars), -GameStep1::spacing(), 0));
+    strip->addChild(square("car1", GameStep1::stripWidth(), 0, 300));
     main->addChild(strip);
     main->addChild(square("btnLeft", 60, 340));
     main->addChild(square("btnRight", 964, 340));
@@ -195,13 +197,14 @@ TEST_F(CarSelectionTest, BrowsingWrapsBothWaysOntoMatchingPictures) {
   EXPECT_EQ(step->index(), 1);
   EXPECT_EQ(centreCar(), 1);
   tap("btnLeft");
-  EXPECT_EQ(step->index(), 6);
+  const int last = GameStep1::cars();
+  EXPECT_EQ(step->index(), last);
   // Right after the shift, the view shows the copy of car 1: the same picture as before.
-  EXPECT_DOUBLE_EQ(512 - strip->x(), 6 * GameStep1::spacing());
-  EXPECT_EQ(centreCar(), 6);
+  EXPECT_DOUBLE_EQ(512 - strip->x(), GameStep1::stripWidth());
+  EXPECT_EQ(centreCar(), last);
   tap("btnRight");
   EXPECT_EQ(step->index(), 1);
-  EXPECT_DOUBLE_EQ(512 - strip->x(), -GameStep1::spacing());  // the copy of car 6
+  EXPECT_DOUBLE_EQ(512 - strip->x(), -GameStep1::spacing());  // the copy of the last car
   EXPECT_EQ(centreCar(), 1);
 }
 
