@@ -72,7 +72,6 @@ class MovieClip : public Sprite {
   void advanceTimeline();
   // Runs the scripts and hooks of a pending arrival; used by the stage's frame walk.
   void runPendingFrameActions();
-  bool hasPendingFrameActions() const { return m_actionsPending; }
   // Clips alive that a frame walk has work for: playing through more than one frame, or
   // with an arrival's actions pending. With none, a frame has no timeline to walk.
   static std::size_t busyCount();
