@@ -38,21 +38,27 @@ StorageInstalledGames::StorageInstalledGames(const std::string& gameKey) {
   m_external = sharedWritable();
   for (int place : {DIR_APP, DIR_DOC, DIR_USER}) {
     std::string text;
-    if (readPlace(place, text)) merge(text);
+    if (readPlace(place, text)) merge(text, gameKey);
   }
   // The lists an earlier version kept in the documents and home folders, taken once.
   const bool fromOldPlaces = !platform::oldPlacesRead(kOldPlacesMark);
   if (fromOldPlaces) {
     for (auto old : {platform::Place::OldDocuments, platform::Place::OldHome}) {
       const auto read = platform::readLocalUtfString(fileIn(old));
-      if (read) merge(read.bytes);
+      if (read) merge(read.bytes, gameKey);
     }
   }
   const nlohmann::json stored = platform::LocalStore::open(DIRECTORY)->get("list");
-  if (stored.is_string()) merge(stored.get<std::string>());
-  const bool ownKeyNew = std::find(m_keys.begin(), m_keys.end(), gameKey) == m_keys.end();
-  if (ownKeyNew) m_keys.push_back(gameKey);
-  if (ownKeyNew || fromOldPlaces) save();
+  if (stored.is_string()) merge(stored.get<std::string>(), gameKey);
+  const bool known = std::find(m_keys.begin(), m_keys.end(), gameKey) != m_keys.end();
+  if (!known) m_keys.push_back(gameKey);
+  // A key left out of one source may stand in another that came first.
+  for (const auto& k : m_keys) m_dropped.erase(k);
+  if (!m_dropped.empty())
+    runtime::trace("[Quorvel] installed games: " + std::to_string(m_dropped.size()) +
+                   " older keys left out (the list keeps " + std::to_string(m_keys.size()) + ", at most " +
+                   std::to_string(kMaxKeys) + " keys in " + std::to_string(kMaxListBytes) + " bytes)");
+  if (!known || fromOldPlaces || !m_dropped.empty()) save();
   if (fromOldPlaces) (void)platform::markOldPlacesRead(kOldPlacesMark);
 }
 
@@ -62,7 +68,7 @@ std::string StorageInstalledGames::istalledGames() const {
   return out;
 }
 
-void StorageInstalledGames::merge(const std::string& text) {
+void StorageInstalledGames::merge(const std::string& text, const std::string& ownKey) {
   if (text.empty()) return;
   std::vector<std::string> pieces;
   std::size_t from = 0;
@@ -74,7 +80,18 @@ void StorageInstalledGames::merge(const std::string& text) {
   }
   // From the last piece to the first: a source's keys join in reverse order.
   for (auto it = pieces.rbegin(); it != pieces.rend(); ++it) {
-    if (it->size() >= 3 && std::find(m_keys.begin(), m_keys.end(), *it) == m_keys.end()) m_keys.push_back(*it);
+    if (it->size() < 3 || std::find(m_keys.begin(), m_keys.end(), *it) != m_keys.end()) continue;
+    // Room is kept for this app's own key until it is in.
+    const bool ownIn = *it == ownKey || std::find(m_keys.begin(), m_keys.end(), ownKey) != m_keys.end();
+    const std::size_t more = (m_keys.empty() ? 0 : 1) + it->size();
+    const std::size_t reserved = ownIn ? 0 : ownKey.size() + 1;
+    if (it->size() > kMaxKeyBytes || m_keys.size() + (ownIn ? 0 : 1) >= kMaxKeys ||
+        m_bytes + more + reserved > kMaxListBytes) {
+      m_dropped.insert(*it);
+      continue;
+    }
+    m_keys.push_back(*it);
+    m_bytes += more;
   }
 }
 

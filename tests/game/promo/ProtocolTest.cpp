@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
 #include "PromoTestSupport.h"
 #include "game/promo/MoreGamesApp.h"
 #include "game/promo/Quorvel.h"
+#include "game/promo/utils/Path.h"
 #include "game/support/AdultCheckAnswer.h"
 #include "game/webgame/commonLink/AdultGate.h"
+#include "platform/files/UtfStringFile.h"
 #include "platform/net/NetworkMonitor.h"
 #include "platform/net/impl/CurlHttp.h"
 #include "platform/settings/Settings.h"
@@ -314,6 +317,59 @@ TEST_F(Protocol, AnswersNestedDeeperThanTheStoresAllowAreFailedAnswersAndTheGame
   settle();
   EXPECT_EQ(Quorvel::masterId(), 7);
   EXPECT_EQ(trace.count(refused), 3);
+}
+
+TEST_F(Protocol, AnAddressOverTheCapHasItsLongestListCutByWholeEntries) {
+  auto list = [](int n, const char* prefix) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += (out.empty() ? "" : ",") + std::string(prefix) + std::to_string(i);
+    return out;
+  };
+  const std::string pairs = list(2000, "70001_10"), keys = list(150, "c0b1e5000000000000000000000000");
+  const std::string impression =
+      Path::request("sendData/moreappsImpression", {{"id_campaigns", pairs}, {"master_id", "7"}});
+  EXPECT_LE(impression.size(), Path::kMaxAddressBytes);
+  EXPECT_GT(impression.size(), Path::kMaxAddressBytes - 20) << "as many entries as fit";
+  const std::size_t from = impression.find("&id_campaigns=") + 14, to = impression.find("&master_id=7");
+  ASSERT_NE(to, std::string::npos) << "the other values stay whole";
+  const std::string sent = impression.substr(from, to - from);
+  EXPECT_EQ(pairs.rfind(sent, 0), 0u) << "the start of the list";
+  EXPECT_EQ(pairs[sent.size()], ',') << "cut between entries";
+  EXPECT_EQ(trace.count("[Quorvel] address of sendData/moreappsImpression over 8000 bytes: id_campaigns cut to "), 1);
+  // Two lists: the longer is cut first, the shorter only if that is not enough.
+  const std::string two = Path::request("x", {{"a", list(200, "aaaa")}, {"b", list(2000, "bbbbbbbb")}});
+  EXPECT_LE(two.size(), Path::kMaxAddressBytes);
+  EXPECT_NE(two.find("&a=" + list(200, "aaaa") + "&b="), std::string::npos);
+  // Within the cap, nothing changes.
+  EXPECT_EQ(Path::request("campaign/view", {{"installed_games", keys}}),
+            Path::url() + "campaign/view&installed_games=" + keys);
+}
+
+TEST_F(Protocol, ThreeListsAsLongAsAFileHoldsLeaveEveryRequestUnderTheCapAndTheSavesWorking) {
+  for (const char* place : {"app", "shared", "home"}) {
+    std::string text;
+    for (int i = 0; text.size() + 33 <= 65535; ++i)
+      text += (text.empty() ? "" : ",") + std::string(1, place[0]) + std::string(31 - std::to_string(i).size(), '0') +
+              std::to_string(i);
+    const std::string folder = file(std::string(place) + "/quorvelinstalledList");
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(platform::writeUtfStringFile(folder + "/installedGames.str", text));
+  }
+  Quorvel::init("0123456789abcdef0123456789abcdef");
+  settle();
+  frames(2 * kFps);
+  Quorvel::moreGamesEnable = true;
+  Quorvel::showMoreGamesApp(stage);
+  settle();
+  ASSERT_GE(count("getAuth/index"), 1);
+  for (const auto& r : server->requests()) EXPECT_LE(r.path.size() + 1, Path::kMaxAddressBytes) << r.path.substr(0, 60);
+  EXPECT_NE(last("getAuth").find("0123456789abcdef0123456789abcdef"), std::string::npos) << "the own key is sent";
+  EXPECT_EQ(trace.count("ERROR in StorageInstalledGames"), 0);
+  std::string home;
+  ASSERT_TRUE(platform::decodeUtfString(
+      platformtest::fileBytes(file("shared/quorvelinstalledList/installedGames.str")).value_or(""), home));
+  const std::string sent = last("getAuth");
+  EXPECT_TRUE(sent.substr(sent.find("&installed_games=") + 17) == home) << "the bounded list, saved and sent";
 }
 
 TEST_F(Protocol, ValuesAreEncodedButForUnreservedCharactersAndTheComma) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "PromoTestSupport.h"
@@ -78,6 +79,42 @@ TEST_F(Registry, WithoutTheSharedFolderOnlyTheAppsOwnPlacesAreUsed) {
   EXPECT_EQ(registry.istalledGames(), "aaa,own");
   EXPECT_EQ(read("app"), "aaa,own");
   EXPECT_EQ(trace.count("ERROR in StorageInstalledGames"), 0);
+}
+
+// Other apps' lists as long as a file holds: a key of 32 hexadecimal digits per game.
+std::string longList(char tag) {
+  std::string text;
+  for (int i = 0; text.size() + 33 <= 65535; ++i) {
+    char key[33];
+    std::snprintf(key, sizeof key, "%c%031x", tag, i);
+    text += (text.empty() ? "" : ",") + std::string(key);
+  }
+  return text;
+}
+
+TEST_F(Registry, ListsAsLongAsAFileHoldsAreBoundedKeepingTheNewestAndTheOwnKey) {
+  const std::string app = longList('a'), shared = longList('d'), old = longList('f');
+  put("app", app);
+  put("shared", shared);
+  put("home", old);  // an earlier version's place, read once
+  StorageInstalledGames registry("own");
+  const auto& keys = registry.keys();
+  EXPECT_LE(keys.size(), StorageInstalledGames::kMaxKeys);
+  EXPECT_LE(registry.istalledGames().size(), StorageInstalledGames::kMaxListBytes);
+  EXPECT_EQ(keys.back(), "own");
+  // A source is read from its end, where its newest keys stand.
+  EXPECT_EQ(keys.front(), app.substr(app.rfind(',') + 1));
+  EXPECT_EQ(trace.count("[Quorvel] installed games: "), 1);
+  // The bounded list is written back to the app's and the shared place, and the store.
+  for (const char* place : {"app", "shared"}) EXPECT_TRUE(read(place) == registry.istalledGames()) << place;
+  EXPECT_TRUE(stored() == registry.istalledGames());
+  EXPECT_EQ(trace.count("ERROR in StorageInstalledGames"), 0);
+
+  // Written back bounded, it is read back whole, and nothing more is dropped or written.
+  restart();
+  StorageInstalledGames again("own");
+  EXPECT_EQ(again.keys().size(), keys.size());
+  EXPECT_EQ(trace.count("[Quorvel] installed games: "), 1);
 }
 
 TEST_F(Registry, ADamagedFileCountsAsEmpty) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,8 +15,13 @@ class Path {
 
   static std::string url();                          // API base + "index.php?r="
   static std::string icon(const std::string& file);  // image base + "images/uploads/" + file
+  // Longest request address sent: servers and proxies refuse longer ones.
+  static constexpr std::size_t kMaxAddressBytes = 8000;
+
   // url() + route, then "&name=value" for each parameter in order, each value encoded
-  // (see encodeValue).
+  // (see encodeValue). An address that would pass kMaxAddressBytes has its lists (values
+  // joined by ",") cut, the longest first, by whole entries from their end, and the cut
+  // is traced ("[Quorvel] ...").
   static std::string request(const std::string& route, const Params& params);
   // Percent-encodes every byte but the unreserved characters and the comma.
   static std::string encodeValue(const std::string& value);
