@@ -40,10 +40,6 @@ bool GameInfo::newer(const std::string& a, const std::string& b) {
   return false;
 }
 
-namespace {
-constexpr std::size_t kMaxCachedEntries = 2000;
-}  // namespace
-
 bool parseEntryKey(const std::string& key, int& campaignId, int& gameId) {
   const std::size_t cut = key.find('_');
   if (cut == std::string::npos) return false;

@@ -32,6 +32,7 @@ class GameInfo : public CatalogueGame {
 // The catalogue cache's files, read from bytes another app may have written: the list
 // file's text gives the entry keys (at most 2000, each "<campaign>_<game>" with two whole
 // numbers); an info file's text gives an entry whose key must be the one it was read for.
+inline constexpr std::size_t kMaxCachedEntries = 2000;
 std::vector<std::string> cachedListKeys(const std::string& listText);
 bool parseEntryKey(const std::string& key, int& campaignId, int& gameId);
 bool readCachedEntry(const std::string& infoText, const std::string& key, GameInfo& out);

@@ -8,8 +8,11 @@
 #include "game/promo/View.h"
 #include "game/promo/utils/CacheWriter.h"
 #include "platform/files/LocalFiles.h"
+#include "platform/files/UtfStringFile.h"
 #include "platform/image/ImageCodec.h"
+#include "platform/overlay/HouseAds.h"
 #include "runtime/display/DisplayObjectContainer.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 
@@ -29,6 +32,7 @@ MoreGamesApp::MoreGamesApp(std::string gameKey, ClickCallback onClick)
 
 MoreGamesApp::~MoreGamesApp() {
   m_connections.disconnectAll();
+  for (const auto& [key, ticket] : m_icons) PromoPictures::instance().forget(ticket);
   for (const auto& [key, job] : m_loaders) cancelPromoImage(job);
   if (m_view) m_view->dispose();
 }
@@ -58,9 +62,8 @@ void MoreGamesApp::loadCache() {
     auto entry = std::make_shared<GameInfo>();
     if (!readCachedEntry(info.bytes, key, *entry)) continue;
     m_entries[key] = entry;
+    m_positions.emplace(key, m_viewList.size());
     m_viewList.push_back(key);
-    if (entry->icon_loaded) loadIconFromDisk(entry);
-    else queue(entry);
   }
   Quorvel::moreGamesEnable = !m_viewList.empty();
   redraw();
@@ -69,44 +72,98 @@ void MoreGamesApp::loadCache() {
 void MoreGamesApp::newGamesListFromServer(const CatalogueAnswer& answer) {
   bool changed = false;
   std::vector<std::string> keys;
+  std::unordered_set<std::string> listed;
   const std::size_t n = answer.usable();
   for (std::size_t i = 0; i < n; ++i) {
     auto entry = std::make_shared<GameInfo>(answer.games[i]);
     const std::string key = entry->key();
-    if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    if (!listed.insert(key).second) continue;
     keys.push_back(key);
     auto it = m_entries.find(key);
     if (it == m_entries.end()) {
       changed = true;
-      m_entries[key] = entry;
+      // Its icon is taken from the disk copy, or downloaded, once a row shows it.
       entry->icon_loaded = true;
-      loadIconFromDisk(entry);
+      m_entries[key] = entry;
     } else if (GameInfo::newer(entry->icon_last_update, it->second->icon_last_update) ||
                entry->featured != it->second->featured) {
       changed = true;
       std::erase(m_queue, it->second);
+      dropIcon(key);
       it->second = entry;
       queue(entry);
     }
   }
-  for (const auto& [key, entry] : m_entries)
-    if (std::find(keys.begin(), keys.end(), key) == keys.end()) changed = true;
+  if (m_entries.size() > listed.size()) changed = true;  // some entry is no longer listed
   if (changed) writeList(keys);
-  for (const auto& key : keys)
-    if (std::find(m_viewList.begin(), m_viewList.end(), key) == m_viewList.end()) m_viewList.push_back(key);
+  for (const auto& key : keys) {
+    if (!m_positions.emplace(key, m_viewList.size()).second) continue;
+    m_viewList.push_back(key);
+  }
   redraw();
 }
 
+bool MoreGamesApp::aboutToShow(const GameInfo& entry) const {
+  auto at = m_positions.find(entry.key());
+  if (at == m_positions.end()) return false;
+  const std::size_t top = m_view ? static_cast<std::size_t>(std::max(0, m_view->topIndex())) : 0;
+  return at->second >= top && at->second < top + kAboutToShow;
+}
+
+void MoreGamesApp::fetchAboutToShow() {
+  m_fetchedFrom = m_view ? static_cast<std::size_t>(std::max(0, m_view->topIndex())) : 0;
+  for (std::size_t p = m_fetchedFrom; p < m_viewList.size() && p < m_fetchedFrom + kAboutToShow; ++p)
+    iconWanted(getGameInfo(p));
+}
+
+void MoreGamesApp::iconWanted(const std::shared_ptr<GameInfo>& entry) {
+  if (!entry || entry->icon_bmp || m_loaders.count(entry->key())) return;
+  if (entry->icon_loaded) loadIconFromDisk(entry);
+  else queue(entry);
+}
+
+void MoreGamesApp::iconShown(const GameInfo& entry) {
+  if (auto it = m_icons.find(entry.key()); it != m_icons.end()) PromoPictures::instance().shown(it->second);
+}
+
+void MoreGamesApp::setIcon(const std::shared_ptr<GameInfo>& entry, const runtime::BitmapDataPtr& bitmap) {
+  const std::string key = entry->key();
+  dropIcon(key);
+  entry->icon_bmp = bitmap;
+  std::weak_ptr<GameInfo> weak = entry;
+  // Scrolled far out of view the icon goes back to its disk copy (icon_loaded stays set);
+  // the icons about to show stay, so that they are not fetched again and again.
+  m_icons[key] = PromoPictures::instance().keep(bitmap, [this, weak, key] {
+    auto held = weak.lock();
+    if (held && aboutToShow(*held)) return false;
+    if (held) held->icon_bmp.reset();
+    m_icons.erase(key);
+    return true;
+  });
+}
+
+void MoreGamesApp::dropIcon(const std::string& key) {
+  auto it = m_icons.find(key);
+  if (it == m_icons.end()) return;
+  PromoPictures::instance().forget(it->second);
+  m_icons.erase(it);
+  if (auto entry = m_entries.find(key); entry != m_entries.end()) entry->second->icon_bmp.reset();
+}
+
 void MoreGamesApp::queue(const std::shared_ptr<GameInfo>& entry) {
-  if (entry->icon_loaded || std::find(m_queue.begin(), m_queue.end(), entry) != m_queue.end()) return;
+  if (entry->icon_loaded || entry->icon_load_try >= kMaxIconAttempts ||
+      std::find(m_queue.begin(), m_queue.end(), entry) != m_queue.end())
+    return;
   m_queue.push_back(entry);
   entry->icon_load_timer = static_cast<int>(1 + m_queue.size()) * 15;
 }
 
 void MoreGamesApp::iconTick() {
+  if (m_view && static_cast<std::size_t>(std::max(0, m_view->topIndex())) != m_fetchedFrom) fetchAboutToShow();
   for (std::size_t i = m_queue.size(); i-- > 0;) {
     auto entry = m_queue[i];
-    if (entry->icon_loaded) {
+    // A game scrolled far out of view waits, out of the queue, until it comes near again.
+    if (entry->icon_loaded || !aboutToShow(*entry)) {
       m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(i));
       continue;
     }
@@ -114,6 +171,7 @@ void MoreGamesApp::iconTick() {
       ++entry->icon_load_try;
       entry->icon_load_timer = entry->icon_load_try * ICON_LOADER_DELAY;
       download(entry);
+      if (entry->icon_load_try >= kMaxIconAttempts) m_queue.erase(m_queue.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
 }
@@ -122,16 +180,16 @@ void MoreGamesApp::download(const std::shared_ptr<GameInfo>& entry) {
   const std::string key = entry->key();
   if (auto it = m_loaders.find(key); it != m_loaders.end()) cancelPromoImage(it->second);
   std::weak_ptr<GameInfo> weak = entry;
-  m_loaders[key] =
-      loadPromoImage(entry->icon_url, [this, key, weak](const runtime::BitmapDataPtr& bmp, const std::string&) {
-        auto done = weak.lock();
-        if (!bmp || !done) return;  // a failed attempt: the entry stays queued
+  m_loaders[key] = loadPromoImage(
+      entry->icon_url, iconLimits(), [this, key, weak](const runtime::BitmapDataPtr& bmp, const std::string&) {
         m_loaders.erase(key);
+        auto done = weak.lock();
+        if (!bmp || !done) return;  // a failed attempt: the next one comes with the entry's timer
         std::erase(m_queue, done);
         if (done->icon_loaded) return;
         done->icon_loaded = true;
         writeInfo(*done);
-        done->icon_bmp = bmp;
+        setIcon(done, bmp);
         redraw();
         CacheWriter::instance().writePng(entryFile(done->campaign_id, done->id_game, "ico.ibm"), *bmp);
       });
@@ -149,19 +207,25 @@ void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
   const std::string key = entry->key();
   if (auto it = m_loaders.find(key); it != m_loaders.end()) cancelPromoImage(it->second);
   std::weak_ptr<GameInfo> weak = entry;
-  m_loaders[key] =
-      decodePromoImage(std::move(bytes), [this, key, weak](const runtime::BitmapDataPtr& bmp, const std::string&) {
-        m_loaders.erase(key);
-        auto done = weak.lock();
-        if (!done) return;
-        if (bmp) {
-          done->icon_bmp = bmp;
-          redraw();
-        } else {
-          done->icon_loaded = false;
-          queue(done);
-        }
-      });
+  m_loaders[key] = decodePromoImage(std::move(bytes), iconLimits(),
+                                    [this, key, weak](const runtime::BitmapDataPtr& bmp, const std::string&) {
+                                      m_loaders.erase(key);
+                                      auto done = weak.lock();
+                                      if (!done) return;
+                                      if (bmp) {
+                                        setIcon(done, bmp);
+                                        redraw();
+                                      } else {
+                                        done->icon_loaded = false;
+                                        queue(done);
+                                      }
+                                    });
+}
+
+platform::ImageLimits MoreGamesApp::iconLimits() const {
+  // The icons show in the rows and, as house ads, on the ad networks' cards.
+  const double side = std::max(m_view ? m_view->iconSide() : 0, platform::HouseAds::kLargestPicture);
+  return PromoPictures::limitsFor(side, side);
 }
 
 void MoreGamesApp::writeInfo(const GameInfo& entry) {
@@ -170,13 +234,26 @@ void MoreGamesApp::writeInfo(const GameInfo& entry) {
 }
 
 void MoreGamesApp::writeList(const std::vector<std::string>& keys) {
+  // A list file is one UTF string, and is read back up to its first kMaxCachedEntries
+  // keys: it keeps the keys that fit, in order, and says so when some did not.
   std::string text;
-  for (const auto& k : keys) text += (text.empty() ? "" : ",") + k;
+  std::size_t kept = 0;
+  for (const auto& k : keys) {
+    const std::size_t more = (text.empty() ? 0 : 1) + k.size();
+    if (kept == kMaxCachedEntries || text.size() + more > platform::kUtfStringMaxBytes) break;
+    text += (text.empty() ? "" : ",") + k;
+    ++kept;
+  }
+  if (kept < keys.size())
+    runtime::trace("[Quorvel] catalogue cache: the list file keeps the first " + std::to_string(kept) + " of " +
+                   std::to_string(keys.size()) + " games (it holds at most " + std::to_string(kMaxCachedEntries) +
+                   " in " + std::to_string(platform::kUtfStringMaxBytes) + " bytes)");
   CacheWriter::instance().writeUtfString(cacheFile("list_" + m_gameKey + ".jsn"), text);
 }
 
 void MoreGamesApp::redraw() {
   if (m_view) m_view->redraw(m_viewList);
+  fetchAboutToShow();
 }
 
 void MoreGamesApp::show(const runtime::NodePtr& clip) {

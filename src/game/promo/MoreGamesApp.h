@@ -3,10 +3,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "game/promo/GameInfo.h"
 #include "game/promo/utils/ImageJobs.h"
+#include "game/promo/utils/PromoPictures.h"
 #include "platform/files/LocalFiles.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/events/EventDispatcher.h"
@@ -24,6 +27,8 @@ class MoreGamesApp {
   using ClickCallback = std::function<void(const GameInfo&)>;
   static constexpr const char* DIRECTORY = "quorvelmoreApps";
   static constexpr int ICON_LOADER_DELAY = 30;
+  // Download attempts of one icon in a run; after the last it waits for the next run.
+  static constexpr int kMaxIconAttempts = 3;
 
   MoreGamesApp(std::string gameKey, ClickCallback onClick);
   ~MoreGamesApp();
@@ -37,6 +42,11 @@ class MoreGamesApp {
 
   const std::vector<std::string>& viewList() const { return m_viewList; }
   std::size_t queueLength() const { return m_queue.size(); }
+  // How many list positions from the top row on have their icons fetched: the rows' and
+  // twice as many beyond them, as a recycling list fetches what is about to show.
+  static constexpr std::size_t kAboutToShow = 33;
+  // A row shows the entry's icon now: the last of the promotion pictures to be let go.
+  void iconShown(const GameInfo& entry);
   View& view() { return *m_view; }
   // One display frame of the icon downloader (it listens to the frames itself).
   void iconTick();
@@ -49,16 +59,28 @@ class MoreGamesApp {
   void queue(const std::shared_ptr<GameInfo>& entry);
   void download(const std::shared_ptr<GameInfo>& entry);
   void loadIconFromDisk(const std::shared_ptr<GameInfo>& entry);
+  platform::ImageLimits iconLimits() const;
   void writeInfo(const GameInfo& entry);
   void writeList(const std::vector<std::string>& keys);
   void redraw();
+  // The entries of the positions about to show get their icons: from the disk copy, or
+  // queued for download when there is none; the queue keeps no other entries.
+  void fetchAboutToShow();
+  bool aboutToShow(const GameInfo& entry) const;
+  void iconWanted(const std::shared_ptr<GameInfo>& entry);
+  // Keeps a decoded icon, counted in the promotion pictures' budget.
+  void setIcon(const std::shared_ptr<GameInfo>& entry, const runtime::BitmapDataPtr& bitmap);
+  void dropIcon(const std::string& key);
 
   std::string m_gameKey;
   ClickCallback m_onClick;
   std::map<std::string, std::shared_ptr<GameInfo>> m_entries;
   std::vector<std::string> m_viewList;
+  std::unordered_map<std::string, std::size_t> m_positions;  // key -> its place in the view list
+  std::size_t m_fetchedFrom = 0;                             // the top row when last fetched
   std::vector<std::shared_ptr<GameInfo>> m_queue;
-  std::map<std::string, PromoImageJob> m_loaders;  // entry key -> its image job
+  std::map<std::string, PromoImageJob> m_loaders;        // entry key -> its image job
+  std::map<std::string, PromoPictures::Ticket> m_icons;  // entry key -> its icon's ticket
   std::shared_ptr<View> m_view;
   runtime::Connections m_connections;
   std::shared_ptr<runtime::DisplayObject> m_ticker;

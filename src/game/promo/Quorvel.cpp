@@ -5,6 +5,7 @@
 #include "game/promo/QuorvelState.h"
 #include "game/promo/extension/QuorvelExtension.h"
 #include "game/promo/utils/Data.h"
+#include "game/promo/utils/ImageJobs.h"
 #include "game/promo/utils/Path.h"
 #include "game/webgame/commonLink/AdultGate.h"
 #include "platform/net/Http.h"
@@ -31,6 +32,13 @@ void dispatch(const char* type) {
   Event e(type);
   Quorvel::DISPACHER().dispatchEvent(e);
 }
+
+// Each reset starts a new run; an answer read for an earlier one is dropped.
+std::uint64_t& runCounter() {
+  static std::uint64_t run = 0;
+  return run;
+}
+std::uint64_t runNumber() { return runCounter(); }
 
 // An error raised while handling an answer stops that handling only; it is reported as
 // an uncaught error would be.
@@ -171,12 +179,12 @@ void Quorvel::sendAuth() {
     log("Registered Device");
   }
   st.start = true;
-  get(Path::request("getAuth/index", {{"key", st.params.key},
-                                      {"install", install ? "true" : "false"},
-                                      {"udid", deviceId()},
-                                      {"instantiate", st.start ? "true" : "false"},
-                                      {"installed_games", st.installed->istalledGames()}}),
-      onAuthAnswer);
+  getAnswer(Path::request("getAuth/index", {{"key", st.params.key},
+                                            {"install", install ? "true" : "false"},
+                                            {"udid", deviceId()},
+                                            {"instantiate", st.start ? "true" : "false"},
+                                            {"installed_games", st.installed->istalledGames()}}),
+            AnswerKind::Auth, onAuthAnswer);
 }
 
 void Quorvel::get(const std::string& url, std::function<void(const std::string&)> onAnswer) {
@@ -189,20 +197,31 @@ void Quorvel::get(const std::string& url, std::function<void(const std::string&)
   });
 }
 
-void Quorvel::onAuthAnswer(const std::string& text) {
+void Quorvel::getAnswer(const std::string& url, AnswerKind kind, void (*onAnswer)(ReadAnswer&)) {
+  const std::uint64_t run = runNumber();
+  get(url, [kind, onAnswer, run](const std::string& text) {
+    AnswerReader::instance().read(text, kind, [onAnswer, run](ReadAnswer& answer) {
+      if (run == runNumber()) guarded([&] { onAnswer(answer); });  // not an answer of an earlier run
+    });
+  });
+}
+
+void Quorvel::onAuthAnswer(ReadAnswer& read) {
   State& st = s();
   if (st.getAuthLoaded == 1) return;
   st.getAuthLoaded = 1;
   debugLine(" [++++++++ANSWER  FROM  SERVER]:getAuth: ");
-  const nlohmann::json json = parseAnswer(text);
-  st.banner_id = json;
-  const AuthAnswer answer = readAuth(json);
+  if (!read.ok) throw std::runtime_error(read.error);
+  // The last answer is kept whole; the one before is let go off the event thread.
+  if (!st.banner_id.is_null()) AnswerReader::instance().dispose(std::move(st.banner_id));
+  st.banner_id = std::move(read.json);
+  AuthAnswer& answer = read.auth;
   st.master_id = answer.master_id;
   if (!answer.success) throw std::runtime_error("Cant't load the Quorvel API. Put a correct game key.");
   st.bgH = Background::make("horizontal", answer);
   st.bgV = Background::make("vertical", answer);
-  st.dataNextLoaded = answer.banners;
   loadThumbnails(answer.banners);
+  st.dataNextLoaded = std::move(answer.banners);
   st.moreGameListloaded = 1;
   st.catalogue->newGamesListFromServer(answer.moreapps);
   if (answer.moreapps.total <= 0) {
@@ -233,33 +252,32 @@ void Quorvel::showMoreGamesApp(const runtime::NodePtr& clip) {
 }
 
 void Quorvel::sendCatalogue() {
-  get(Path::request("campaign/viewMoreapps",
-                    {{"key", s().params.key}, {"installed_games", s().installed->istalledGames()}}),
-      onCatalogueAnswer);
+  getAnswer(Path::request("campaign/viewMoreapps",
+                          {{"key", s().params.key}, {"installed_games", s().installed->istalledGames()}}),
+            AnswerKind::Catalogue, onCatalogueAnswer);
 }
 
-void Quorvel::onCatalogueAnswer(const std::string& text) {
+void Quorvel::onCatalogueAnswer(ReadAnswer& read) {
   State& st = s();
   st.moreGameListloaded = 1;
-  const nlohmann::json json = parseAnswer(text);
-  if (!hasGames(json)) throw std::runtime_error("Quorvel.getMoreApps: " + text);
-  const CatalogueAnswer answer = readCatalogue(json);
-  st.moreGamesAppList = answer.keyList();
-  st.catalogue->newGamesListFromServer(answer);
+  if (!read.ok) throw std::runtime_error(read.error);
+  if (!read.hasGames) throw std::runtime_error("Quorvel.getMoreApps: " + read.text);
+  st.moreGamesAppList = read.catalogue.keyList();
+  st.catalogue->newGamesListFromServer(read.catalogue);
 }
 
 void Quorvel::sendCampaign() {
   if (!s().installed) return;
-  get(Path::request("campaign/view", {{"key", s().params.key}, {"installed_games", s().installed->istalledGames()}}),
-      onCampaignAnswer);
+  getAnswer(
+      Path::request("campaign/view", {{"key", s().params.key}, {"installed_games", s().installed->istalledGames()}}),
+      AnswerKind::Campaign, onCampaignAnswer);
 }
 
-void Quorvel::onCampaignAnswer(const std::string& text) {
-  const nlohmann::json json = parseAnswer(text);
-  if (!hasGames(json)) throw std::runtime_error("Quorvel.getCampaign: " + text);
-  const CampaignSet set = readCampaignSet(json);
-  s().dataNextLoaded = set;
-  loadThumbnails(set);
+void Quorvel::onCampaignAnswer(ReadAnswer& read) {
+  if (!read.ok) throw std::runtime_error(read.error);
+  if (!read.hasGames) throw std::runtime_error("Quorvel.getCampaign: " + read.text);
+  loadThumbnails(read.campaign);
+  s().dataNextLoaded = std::move(read.campaign);
 }
 
 void Quorvel::catalogueClicked(const GameInfo& entry) {
@@ -291,6 +309,8 @@ void Quorvel::reset() {
   if (st.moreGameListloadTimer) st.moreGameListloadTimer->stop();
   if (st.showTimeout) runtime::clearTimeout(st.showTimeout);
   held().reset();
+  ++runCounter();
+  resetPromoImageFailures();
   moreGamesEnable = false;
   testEventText.clear();
   DISPACHER().removeAllEventListeners();

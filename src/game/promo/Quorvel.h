@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/promo/QuorvelAnswers.h"
+#include "game/promo/utils/AnswerReader.h"
 #include "runtime/display/DisplayObject.h"
 #include "runtime/events/EventDispatcher.h"
 
@@ -102,19 +103,23 @@ class Quorvel {
   static State& s();
   static void tryAuthGate();
   static void sendAuth();
-  static void onAuthAnswer(const std::string& text);
-  static void onCatalogueAnswer(const std::string& text);
-  static void onCampaignAnswer(const std::string& text);
+  static void onAuthAnswer(ReadAnswer& answer);
+  static void onCatalogueAnswer(ReadAnswer& answer);
+  static void onCampaignAnswer(ReadAnswer& answer);
   static void sendCampaign();
   static void sendCatalogue();
   static void get(const std::string& url, std::function<void(const std::string&)> onAnswer);
   // Opens a store page after a click; STORE_NOT_OPENED when it could not.
   static void openStore(const std::string& address);
+  // A request whose answer is read off the event thread (AnswerReader) before `onAnswer`.
+  static void getAnswer(const std::string& url, AnswerKind kind, void (*onAnswer)(ReadAnswer&));
   static void loadThumbnails(const CampaignSet& set);
   static void buildBanner();
   static void buildVersion1();
   static void buildVersion2();
   static void showGame(int step, bool effect = true);
+  // Version 2: the thumbnails of the games near the one at `at` are made, the others let go.
+  static void keepThumbnailsAbout(int at);
   static void carousel();
   static void takeHolderAway();
   static void sendImpressionV2(const BannerGame& game);

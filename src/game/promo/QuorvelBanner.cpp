@@ -29,6 +29,11 @@ constexpr double kBannerWidth = 290;
 constexpr double kBannerHeight = 240;
 constexpr double kIconSize = 140;
 constexpr std::size_t kThumbsShown = 3;  // version 1: a row of three
+// Version 2 keeps the thumbnails of the games about to show, as a recycling list does:
+// the one shown, the five after it and the two before (the left button's), so a set of up
+// to eight keeps them all, and a set of thousands no more than eight.
+constexpr int kThumbsAbout = 8;
+constexpr int kThumbsBefore = 2;
 
 std::shared_ptr<runtime::Sprite> transparentContainer(double x, double y, double w, double h) {
   auto c = std::make_shared<runtime::Sprite>();
@@ -52,7 +57,10 @@ runtime::NodePtr Quorvel::bannerHolder() { return s().back; }
 void Quorvel::loadThumbnails(const CampaignSet& set) {
   State& st = s();
   const double size = st.bannerVersion == 1 ? st.params.thumb_size : kIconSize;
-  for (std::size_t i = 0; i < set.usable(); ++i) {
+  // A showing starts from its first three thumbnails (version 1 shows just those), so no
+  // more are made (nor their pictures fetched) however many games a set has; version 2
+  // makes the others as its carousel comes near them.
+  for (std::size_t i = 0; i < set.usable() && st.iconsNext.size() < kThumbsShown; ++i) {
     const BannerGame& g = set.games[i];
     st.iconsNext.push_back(
         Frame1::make(g.game_id, g.icon, deviceId(), g.campaign_id, g.market_url, st.master_id, size));
@@ -243,6 +251,7 @@ void Quorvel::showGame(int step, bool effect) {
   if (st.iconInxNow >= count) st.iconInxNow = 0;
   if (st.iconInxNow < 0) st.iconInxNow = count - 1;
   const BannerGame game = st.dataLoaded->games[static_cast<std::size_t>(st.iconInxNow)];
+  keepThumbnailsAbout(st.iconInxNow);
   // Every game of the set has its thumbnail: the one shown before leaves, the game's own
   // comes (a set's 4th and 5th games showed an empty tile when only three were searched).
   std::shared_ptr<Frame1> chosen;
@@ -263,6 +272,33 @@ void Quorvel::showGame(int step, bool effect) {
       icoCont->bringToFront(osv);
       osv->gotoAndPlay(1);
     }
+  }
+}
+
+void Quorvel::keepThumbnailsAbout(int at) {
+  State& st = s();
+  const auto& games = st.dataLoaded->games;
+  const int count = static_cast<int>(games.size());
+  std::vector<const BannerGame*> near;
+  for (int d = -kThumbsBefore; d < kThumbsAbout - kThumbsBefore && d < count - kThumbsBefore; ++d)
+    near.push_back(&games[static_cast<std::size_t>(((at + d) % count + count) % count)]);
+  auto isNear = [&](const Frame1& icon) {
+    return std::any_of(near.begin(), near.end(), [&](const BannerGame* g) {
+      return icon.campaign_id == g->campaign_id && icon.game_id == g->game_id;
+    });
+  };
+  std::erase_if(st.icons, [&](const std::shared_ptr<Frame1>& icon) {
+    if (isNear(*icon)) return false;
+    icon->removeFromParent();
+    return true;
+  });
+  for (const BannerGame* g : near) {
+    const bool made = std::any_of(st.icons.begin(), st.icons.end(), [&](const std::shared_ptr<Frame1>& icon) {
+      return icon->campaign_id == g->campaign_id && icon->game_id == g->game_id;
+    });
+    if (!made)
+      st.icons.push_back(
+          Frame1::make(g->game_id, g->icon, deviceId(), g->campaign_id, g->market_url, st.master_id, kIconSize));
   }
 }
 

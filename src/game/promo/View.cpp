@@ -6,6 +6,7 @@
 #include "game/promo/Quorvel.h"
 #include "game/promo/localization/LocQUORVEL.h"
 #include "runtime/clips/ClipLibrary.h"
+#include "runtime/core/Runtime.h"
 #include "runtime/display/Bitmap.h"
 #include "runtime/text/TextField.h"
 
@@ -194,6 +195,18 @@ void View::drawIcon(Row& row) {
   }
   ico->addChildAt(bitmap, 1);
   if (spinner) spinner->setVisible(false);
+  m_app.iconShown(*row.gl);
+}
+
+double View::iconSide() const {
+  double side = 104;  // the placeholder's size in the art
+  if (!m_rowOrder.empty()) {
+    auto ico = childOf<runtime::DisplayObjectContainer>(m_rowOrder.front()->clip, "ico");
+    if (ico && ico->numChildren() > 0) side = std::max(side, ico->getChildAt(0)->getBounds(ico.get()).width);
+  }
+  const auto& stage = runtime::Runtime::instance().stage();
+  const double stageWidth = m_stage ? m_stage->stageWidth() : stage ? stage->stageWidth() : kDesignWidth;
+  return side * stageWidth / kDesignWidth;
 }
 
 int View::pointerY() const {

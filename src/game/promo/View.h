@@ -49,6 +49,8 @@ class View {
     std::shared_ptr<GameInfo> gl;
   };
   const std::deque<std::shared_ptr<Row>>& rows() const { return m_rowOrder; }
+  // The side of a row's icon, in stage units.
+  double iconSide() const;
   // One frame of the screen (it listens to its own frames).
   void update();
   // Moves the strip by m units (positive: later rows come into view).

@@ -21,6 +21,8 @@ struct HouseAd {
 // grown-up's), laid over the view that asks; with no check set they stay shut.
 class HouseAds {
  public:
+  // The tallest a picture shows on a network's screens, in stage units (the ad card's).
+  static constexpr double kLargestPicture = 290;
   using LeaveCheck = std::function<void(runtime::DisplayObjectContainer* over, std::function<void()> proceed)>;
   static void setLeaveCheck(LeaveCheck check);
   // Runs `open` once the check, laid over `over` (the stage when null), lets the player

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "PromoTestSupport.h"
 #include "game/promo/Quorvel.h"
 #include "game/promo/QuorvelState.h"
+#include "game/promo/construct/Frame1.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
+#include "game/promo/utils/PromoPictures.h"
 #include "game/support/AdultCheckAnswer.h"
 #include "game/webgame/commonLink/AdultGate.h"
 #include "platform/net/impl/CurlHttp.h"
@@ -22,12 +26,12 @@ namespace {
 using nlohmann::json;
 constexpr int kFps = 24;
 
-json bannerGames(int n) {
+json bannerGames(int n, const std::string& icon = "none.png") {
   json list = json::array();
   for (int i = 0; i < n; ++i)
     list.push_back({{"game_id", std::to_string(100 + i)},
                     {"campaign_id", 70 + i},
-                    {"icon", "none.png"},
+                    {"icon", icon},
                     {"market_url", "market://details?id=b" + std::to_string(i)},
                     {"name", "game " + std::to_string(i)}});
   return {{"total", n}, {"games", list}};
@@ -46,9 +50,10 @@ class Banner : public LoopbackPromoTest {
     runtime::ClassRegistry::instance().add<QuorvelBannerSlot>("QuorvelBannerSlot");
     serve([this](const platformtest::HttpRequestSeen& r) {
       if (r.path.find("r=getAuth") != std::string::npos) return platformtest::HttpAnswer{200, auth.dump()};
-      if (r.path.find("r=campaign/view&") != std::string::npos)
-        return platformtest::HttpAnswer{200, bannerGames(2).dump()};
-      if (r.path.find("/images/") != std::string::npos) return platformtest::HttpAnswer{404, "none"};
+      std::lock_guard<std::mutex> lock(mutex);
+      if (r.path.find("r=campaign/view&") != std::string::npos) return platformtest::HttpAnswer{200, campaign.dump()};
+      if (r.path.find("/images/") != std::string::npos)
+        return picture.empty() ? platformtest::HttpAnswer{404, "none"} : platformtest::HttpAnswer{200, picture};
       return platformtest::HttpAnswer{200, R"({"success":true})"};
     });
     target = std::make_shared<runtime::Sprite>();
@@ -85,8 +90,17 @@ class Banner : public LoopbackPromoTest {
     return title ? title->text() : "(no title)";
   }
 
+  int pictureRequests(const std::string& name) {
+    int n = 0;
+    for (const auto& r : server->requests()) n += r.path == "/images/uploads/" + name;
+    return n;
+  }
+
   json auth = {{"success", true},   {"master_id", 5},     {"banners", bannerGames(5)}, {"moreapps", {{"total", 0}}},
                {"banner_align", 0}, {"image_h", "h.png"}, {"image_v", "v.png"}};
+  std::mutex mutex;
+  json campaign = bannerGames(2);  // every campaign answer
+  std::string picture;             // every image, or 404 when empty
   std::shared_ptr<runtime::Sprite> target;
 };
 
@@ -111,6 +125,67 @@ TEST_F(Banner, VersionTwoTurnsThroughEveryGameAndReportsEachOncePerBuilding) {
   }
   EXPECT_EQ(shownTitle(), "GAME 4");
   EXPECT_EQ(icoCont->getChildByName("thumb_73_103"), nullptr);
+}
+
+TEST_F(Banner, ASetOfTenThousandGamesKeepsThumbnailsOnlyForTheGamesAboutToShow) {
+  // The server's 4096 x 4096 JPEG (its PNG takes longer than the time limit to decode in
+  // this unoptimised build).
+  picture = platformtest::fileBytes(std::string(CARWASH_BUILD_DIR) + "/promo-images/huge.jpg").value_or("");
+  ASSERT_FALSE(picture.empty());
+  auth["banners"] = bannerGames(10000, "huge.png");
+  start(2);
+  showVertical();
+  ASSERT_EQ(Quorvel::bannerClip() != nullptr, true);
+  auto pictures = [&] {
+    frames(2);
+    settle();
+    frames(2);
+  };
+  pictures();
+  // The game shown, the five after it and the two before: eight thumbnails, eight pictures.
+  EXPECT_EQ(pictureRequests("huge.png"), 8);
+  auto icoCont = std::static_pointer_cast<runtime::MovieClip>(Quorvel::bannerClip())
+                     ->child<runtime::DisplayObjectContainer>("icoCont");
+  auto thumb = std::dynamic_pointer_cast<Frame1>(icoCont->getChildByName("thumb_70_100"));
+  ASSERT_TRUE(thumb);
+  auto shown = std::dynamic_pointer_cast<runtime::Bitmap>(thumb->picture());
+  ASSERT_TRUE(shown);
+  // The icon is held at twice the 140 units it shows at.
+  EXPECT_EQ(shown->bitmapData()->width(), 280);
+  EXPECT_EQ(shown->bitmapData()->height(), 280);
+  EXPECT_NEAR(thumb->width(), 140, 1e-6);
+  // With the two thumbnails of the set fetched for the next showing, and the two
+  // backgrounds (the same square picture, fitted into 2 x 780 by 2 x 300).
+  const std::size_t held = ((8u + 2) * 280 * 280 + 2u * 600 * 600) * 4;
+  EXPECT_EQ(PromoPictures::instance().bytes(), held);
+  EXPECT_EQ(pictureRequests("h.png") + pictureRequests("v.png"), 2);
+  // A turn brings one more game near, with its picture, and lets the farthest go.
+  frames(5 * kFps + 1);
+  pictures();
+  EXPECT_EQ(shownTitle(), "GAME 1");
+  EXPECT_EQ(pictureRequests("huge.png"), 9);
+  EXPECT_EQ(PromoPictures::instance().bytes(), held);
+  EXPECT_NE(icoCont->getChildByName("thumb_71_101"), nullptr);
+}
+
+TEST_F(Banner, AFailedPictureIsFetchedAgainOnlyAfterAGrowingWaitAndAtMostThreeTimes) {
+  auth["banners"] = bannerGames(1, "bad.png");
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    campaign = bannerGames(1, "bad.png");
+  }
+  start(2);
+  std::vector<int> fetched;
+  // A showing every second: each brings a thumbnail of the same failing picture.
+  for (int second = 0; second < 12; ++second) {
+    showVertical();
+    frames(kFps - 3);
+    fetched.push_back(pictureRequests("bad.png"));
+  }
+  // Fetched by the auth answer's set at once, again 2 s and then 4 s after each failure,
+  // then never in this run.
+  EXPECT_EQ(fetched, (std::vector<int>{1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3})) << ::testing::PrintToString(fetched);
+  EXPECT_EQ(trace.count("[Quorvel] picture given up for this run after 3 attempts: "), 1);
 }
 
 TEST_F(Banner, AButtonPausesTheCarouselAndTheBackgroundStopsIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <set>
 
@@ -7,8 +8,11 @@
 #include "game/promo/MoreGamesApp.h"
 #include "game/promo/View.h"
 #include "game/promo/utils/CacheWriter.h"
+#include "game/promo/utils/PromoPictures.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/UtfStringFile.h"
+#include "platform/image/ImageCodec.h"
+#include "platform/overlay/HouseAds.h"
 #include "runtime/clips/ClipLibrary.h"
 
 namespace game::promotest {
@@ -233,6 +237,97 @@ TEST_F(Catalogue, AGameTheServerDropsStaysUntilTheEndOfTheRun) {
   ASSERT_TRUE(platform::decodeUtfString(
       platformtest::fileBytes(file("cache/quorvelmoreApps/list_key.jsn")).value_or(""), list));
   EXPECT_EQ(list, "11_501,12_502");
+}
+
+// A studio's worth of games: the rows are drawn as they scroll into view, only the games
+// about to show wait for an icon, and the list file keeps what it can hold.
+TEST_F(Catalogue, TenThousandGamesQueueOnlyTheIconsAboutToShowAndTheListFileKeepsWhatFits) {
+  auto app = make();
+  app->newGamesListFromServer(games(10000));
+  EXPECT_EQ(app->viewList().size(), 10000u);
+  EXPECT_EQ(app->queueLength(), MoreGamesApp::kAboutToShow);
+  EXPECT_EQ(app->getGameInfo(200)->icon_load_timer, 0) << "a game far down the list waits for nothing";
+  View& view = app->view();
+  view.show(*stage);
+  for (int i = 0; i < 300; ++i) {
+    view.move(36);
+    frames(1);
+  }
+  EXPECT_LE(app->queueLength(), MoreGamesApp::kAboutToShow);
+  int lowest = 10000;
+  for (const auto& row : view.rows()) lowest = std::min(lowest, row->inx);
+  EXPECT_GT(lowest, 50);
+  EXPECT_GT(app->getGameInfo(static_cast<std::size_t>(lowest))->icon_load_timer, 0) << "a row shown waits for its icon";
+
+  CacheWriter::instance().flush();
+  std::string list;
+  ASSERT_TRUE(platform::decodeUtfString(
+      platformtest::fileBytes(file("cache/quorvelmoreApps/list_key.jsn")).value_or(""), list));
+  EXPECT_EQ(cachedListKeys(list).size(), kMaxCachedEntries);
+  EXPECT_EQ(list.substr(0, 14), "10_500,11_501,");
+  EXPECT_EQ(trace.count("[Quorvel] catalogue cache: the list file keeps the first 2000 of 10000 games"), 1);
+}
+
+// A picture that never arrives (no network) is tried three times, with growing waits,
+// and then no more in this run.
+TEST_F(Catalogue, AnIconThatFailsIsTriedThreeTimesAndThenLeftForTheNextRun) {
+  auto app = make();
+  app->newGamesListFromServer(games(2));
+  frames(60 * 24);
+  for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(app->getGameInfo(i)->icon_load_try, MoreGamesApp::kMaxIconAttempts);
+  EXPECT_EQ(app->queueLength(), 0u);
+  frames(60 * 24);
+  EXPECT_EQ(app->getGameInfo(0)->icon_load_try, MoreGamesApp::kMaxIconAttempts);
+}
+
+// Icons on disk for more games than the pictures' budget holds: the icons about to show
+// are there, those scrolled far out of view go back to disk, and come again when shown.
+TEST_F(Catalogue, IconsOffTheScreenAreLetGoWithinTheBudgetAndComeBackFromDisk) {
+  PromoPictures::instance().reset();
+  const int n = 100;
+  auto png = [](int side) {
+    auto bitmap = std::make_shared<runtime::BitmapData>(side, side, false, 0xFF3366CC);
+    std::string bytes;
+    EXPECT_TRUE(platform::encodePng(*bitmap, bytes));
+    return bytes;
+  };
+  // The first larger than it is ever shown; the others (1.3 MiB each once decoded) just so.
+  const std::string large = png(800), fitting = png(580);
+  const CatalogueAnswer list = games(n);
+  for (const auto& g : list.games) {
+    const std::string folder =
+        file("cache/quorvelmoreApps/" + std::to_string(g.campaign_id) + "/" + std::to_string(g.id_game));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(platform::writeBytesAtomic(folder + "/ico.ibm", g.campaign_id == 10 ? large : fitting));
+  }
+  auto app = make();
+  app->newGamesListFromServer(list);
+  View& view = app->view();
+  view.show(*stage);
+  frames(2);
+  ASSERT_TRUE(app->getGameInfo(0)->icon_bmp);
+  // Held at twice the largest size it shows at (on a house ad's card), not the file's 800.
+  EXPECT_EQ(app->getGameInfo(0)->icon_bmp->width(),
+            static_cast<int>(std::ceil(platform::HouseAds::kLargestPicture * PromoPictures::kPixelsPerUnit)));
+  for (int i = 0; i < 400; ++i) {
+    view.move(36);
+    frames(1);
+    // The budget, or the icons about to show when they alone pass it.
+    ASSERT_LE(PromoPictures::instance().bytes(),
+              std::max<std::size_t>(PromoPictures::kBudgetBytes, MoreGamesApp::kAboutToShow * 580 * 580 * 4));
+  }
+  for (const auto& row : view.rows()) {
+    if (row->gl && row->clip->visible()) {
+      EXPECT_TRUE(row->gl->icon_bmp) << row->inx;
+    }
+  }
+  EXPECT_FALSE(app->getGameInfo(0)->icon_bmp) << "let go, far out of view";
+  EXPECT_TRUE(app->getGameInfo(0)->icon_loaded) << "still on disk";
+  EXPECT_EQ(app->queueLength(), 0u) << "nothing is downloaded";
+  for (int i = 0; i < 400; ++i) view.move(-36);
+  frames(2);
+  EXPECT_TRUE(app->getGameInfo(0)->icon_bmp) << "back from disk";
+  PromoPictures::instance().reset();
 }
 
 TEST_F(Catalogue, CachedFilesFromOutsideAreCheckedBeforeUse) {

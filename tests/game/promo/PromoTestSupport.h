@@ -10,6 +10,7 @@
 
 #include "game/promo/Quorvel.h"
 #include "game/promo/localization/LocQUORVEL.h"
+#include "game/promo/utils/AnswerReader.h"
 #include "game/promo/utils/CacheWriter.h"
 #include "game/webgame/commonLink/AdultGate.h"
 #include "platform/device/Device.h"
@@ -84,13 +85,15 @@ class LoopbackPromoTest : public PromoTest {
     if (saved) platform::Settings::instance() = *saved;
     PromoTest::TearDown();
   }
-  // Lets the answers under way arrive without moving the clock.
+  // Lets the answers under way arrive, and be read, without moving the clock.
   void settle() {
     for (int i = 0; i < 3000 && platform::Http::instance().activeCount() > 0; ++i) {
       platform::Http::instance().pump();
+      AnswerReader::instance().settle();
       runtime::EventLoop::instance().drain();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    AnswerReader::instance().settle();
     runtime::EventLoop::instance().drain();
   }
 

@@ -3,16 +3,24 @@
 #include <map>
 #include <memory>
 
-#include "platform/image/ImageCodec.h"
 #include "platform/image/ImageDecoder.h"
+#include "runtime/time/Clock.h"
+#include "runtime/time/Timer.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 
 namespace {
 
+struct Failures {
+  int count = 0;
+  double retryAt = 0;  // ms of the clock
+};
+
 struct Jobs {
   PromoImageJob next = 1;
   std::map<PromoImageJob, std::shared_ptr<bool>> alive;
+  std::map<std::string, Failures> failed;  // by address
 };
 // Never destroyed: the promotion client's state, torn down at exit, still cancels its
 // jobs here.
@@ -32,17 +40,51 @@ std::function<void(const platform::DecodedImage&)> once(PromoImageJob id, PromoI
   };
 }
 
+// Why an address may not be fetched now, or empty when it may.
+std::string heldBack(const std::string& url) {
+  auto it = jobs().failed.find(url);
+  if (it == jobs().failed.end()) return {};
+  if (it->second.count >= kMaxAttempts)
+    return "picture given up after " + std::to_string(it->second.count) + " failed attempts";
+  if (runtime::Clock::instance().now() < it->second.retryAt) return "picture failed lately; tried again later";
+  return {};
+}
+
+void noteOutcome(const std::string& url, bool ok) {
+  if (ok) {
+    jobs().failed.erase(url);
+    return;
+  }
+  Failures& f = jobs().failed[url];
+  ++f.count;
+  f.retryAt = runtime::Clock::instance().now() + kRetryWaitMs * static_cast<double>(1 << (f.count - 1));
+  if (f.count == kMaxAttempts)
+    runtime::trace("[Quorvel] picture given up for this run after " + std::to_string(f.count) + " attempts: " + url);
+}
+
 }  // namespace
 
-PromoImageJob loadPromoImage(const std::string& url, PromoImageDone done) {
+PromoImageJob loadPromoImage(const std::string& url, const platform::ImageLimits& limits, PromoImageDone done) {
   const PromoImageJob id = jobs().next++;
-  platform::loadImage(url, once(id, std::move(done)));
+  auto callback = once(id, std::move(done));
+  if (std::string why = heldBack(url); !why.empty()) {
+    // Answered later, as a failed fetch would be, never inside the call.
+    runtime::setTimeout([callback, why] { callback(platform::DecodedImage{nullptr, why}); }, 0);
+    return id;
+  }
+  platform::loadImage(
+      url,
+      [url, callback](const platform::DecodedImage& image) {
+        noteOutcome(url, static_cast<bool>(image.bitmap));
+        callback(image);
+      },
+      limits);
   return id;
 }
 
-PromoImageJob decodePromoImage(std::string bytes, PromoImageDone done) {
+PromoImageJob decodePromoImage(std::string bytes, const platform::ImageLimits& limits, PromoImageDone done) {
   const PromoImageJob id = jobs().next++;
-  platform::ImageDecoder::instance().decode(std::move(bytes), once(id, std::move(done)));
+  platform::ImageDecoder::instance().decode(std::move(bytes), once(id, std::move(done)), limits);
   return id;
 }
 
@@ -52,5 +94,7 @@ void cancelPromoImage(PromoImageJob job) {
   *it->second = false;
   jobs().alive.erase(it);
 }
+
+void resetPromoImageFailures() { jobs().failed.clear(); }
 
 }  // namespace game

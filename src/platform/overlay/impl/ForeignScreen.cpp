@@ -52,7 +52,7 @@ void ForeignScreen::build(bool storeOnly) {
   m_ad = std::make_shared<runtime::Sprite>();
   m_ad->setName("ad");
   kit::roundRect(*m_ad, {cx, cy, cw, ch}, 56, kit::kWhite, 6);
-  kit::picture(*m_ad, m_look.creative.picture, {cx + 40, cy + 40, cw - 80, 290});
+  kit::picture(*m_ad, m_look.creative.picture, {cx + 40, cy + 40, cw - 80, HouseAds::kLargestPicture});
   auto title = kit::label(m_look.creative.title, 40, cw - 80, 60);
   title->setX(cx + 40);
   title->setY(cy + 342);
