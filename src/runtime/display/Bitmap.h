@@ -10,6 +10,7 @@ class Bitmap : public DisplayObject {
   explicit Bitmap(BitmapDataPtr data = nullptr, bool smoothing = false);
   const BitmapDataPtr& bitmapData() const { return m_data; }
   bool smoothing() const { return m_smoothing; }
+  const Bitmap* asBitmap() const override { return this; }
 
   Rect contentBounds() const override;
   bool hitTestContent(Point local) const override;  // a pixel with alpha > 0

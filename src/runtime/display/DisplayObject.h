@@ -9,7 +9,9 @@
 
 namespace runtime {
 
+class Bitmap;
 class DisplayObjectContainer;
+class Graphics;
 class Stage;
 class Filter;
 class DrawContext;
@@ -66,6 +68,16 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
   const Matrix& concatenatedMatrix() const;
   // The node's children, or null when it cannot have any.
   const DisplayObjectContainer* asContainer() const { return m_container; }
+  // What drawing code asks of every node each frame, cheaper than a cast: the node as a
+  // bitmap (or null), its own vector graphics (or null), and a drawing it shares with
+  // other nodes (a symbol's art: its identity, with `version` telling its cuts apart; null
+  // when its content is its own).
+  virtual const Bitmap* asBitmap() const { return nullptr; }
+  virtual const Graphics* ownGraphics() const { return nullptr; }
+  virtual const void* sharedDrawing(std::uint64_t& version) const {
+    (void)version;
+    return nullptr;
+  }
   Point localToGlobal(Point p) const;
   Point globalToLocal(Point p) const;
   Point stageToLocal(Point stagePoint) const override { return globalToLocal(stagePoint); }

@@ -68,6 +68,7 @@ class Sprite : public DisplayObjectContainer {
   Graphics& graphics();
   // The drawing, or null when the sprite has never drawn.
   const Graphics* graphicsIfAny() const { return m_graphics.get(); }
+  const Graphics* ownGraphics() const override { return m_graphics.get(); }
 
   // Hand cursor while the pointer is over a node with buttonMode and useHandCursor.
   bool buttonMode() const { return m_buttonMode; }

@@ -14,6 +14,7 @@ class Shape : public DisplayObject {
     return m_graphics;
   }
   const Graphics& graphics() const { return m_graphics; }
+  const Graphics* ownGraphics() const override { return &m_graphics; }
   Rect contentBounds() const override { return m_graphics.bounds(); }
   bool hitTestContent(Point local) const override { return m_graphics.hitTest(local); }
   void drawContent(DrawContext& ctx) const override { m_graphics.draw(ctx); }

@@ -103,7 +103,7 @@ void DrawPass::walk(const DisplayObject& node, const Matrix& m, double alpha, un
   // Scaled to nothing (a bar's fill at zero), nothing of the node or its children can
   // show: cairo would refuse the matrix.
   if (double d = det(m); d == 0 || !std::isfinite(d)) return;
-  auto* container = dynamic_cast<const DisplayObjectContainer*>(&node);
+  const DisplayObjectContainer* container = node.asContainer();
   bool filtered = !(flags & kNoFilters) && !node.filters().empty();
   bool masked = !(flags & kNoMask) && node.mask() != nullptr;
   bool group = false;
@@ -184,7 +184,7 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
     fine = r != nullptr;
   }
   if (m_s.useCache && m_s.cache && !r) {
-    if (fine) r = m_s.cache->get(node, m.a, m.d, ScaleSteps::Fine);
+    if (fine) r = mo.scaling ? m_s.cache->get(node, m.a, m.d, ScaleSteps::Fine) : m_s.cache->getStill(node, m.a, m.d);
     else r = m_s.cache->get(node, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
   }
   if (!r && fine && m_s.useCache && m_s.cache && emitTiles(node, m, alpha, out)) return;
@@ -315,7 +315,7 @@ void DrawPass::pushPicture(const DisplayObject& node, RasterPtr raster, int ix, 
 }
 
 bool DrawPass::emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
-  auto* bmp = dynamic_cast<const Bitmap*>(&node);
+  const Bitmap* bmp = node.asBitmap();
   if (!bmp) return false;
   const auto& data = bmp->bitmapData();
   if (!data || !data->surface() || data->width() <= 0 || data->height() <= 0) return true;

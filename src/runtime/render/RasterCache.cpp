@@ -31,13 +31,6 @@ constexpr std::uint64_t kUnusedFrames = 1800;
 
 std::uint64_t g_rasterSerial = 0;
 
-std::uint64_t bitsOf(double v) {
-  std::uint64_t b = 0;
-  static_assert(sizeof b == sizeof v);
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
 // What identifies a node's drawing. SVG leaves share the drawing of their symbol; other
 // content is the node's own, watched so a node freed and replaced at the same address
 // never hits the old raster.
@@ -49,12 +42,12 @@ struct Identity {
   bool watched = false;
 };
 
-Identity identityOf(const DisplayObject& node) {
+Identity identityOf(const DisplayObject& node, bool withKeeper = false) {
   Identity id;
-  if (auto* svg = dynamic_cast<const SvgShape*>(&node)) {
-    id.art = svg->art().get();
-    id.version = bitsOf(svg->origin().x) * 31 + bitsOf(svg->origin().y);
-    id.keeper = svg->art();
+  if (const void* art = node.sharedDrawing(id.version)) {
+    id.art = art;
+    if (withKeeper)
+      if (const auto* svg = dynamic_cast<const SvgShape*>(&node)) id.keeper = svg->art();
     return id;
   }
   id.art = &node;
@@ -64,12 +57,10 @@ Identity identityOf(const DisplayObject& node) {
   // A shape's or sprite's drawing changes only with its graphics; anything else is keyed
   // by the node's content revision, which every change of its look raises but its own
   // moves do not (a node off shared ownership too, since revisions never repeat).
-  const Graphics* graphics = nullptr;
-  if (const auto* shape = dynamic_cast<const Shape*>(&node)) graphics = &shape->graphics();
-  else if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) graphics = sprite->graphicsIfAny();
+  const Graphics* graphics = node.ownGraphics();
   id.version = graphics && id.watched ? graphics->revision() : node.contentRevision();
   // A bitmap's pixels change in place without the node knowing: their revision counts too.
-  if (const auto* bitmap = dynamic_cast<const Bitmap*>(&node); bitmap && bitmap->bitmapData())
+  if (const Bitmap* bitmap = node.asBitmap(); bitmap && bitmap->bitmapData())
     id.version = id.version * 1000003u + bitmap->bitmapData()->revision() * 31u +
                  reinterpret_cast<std::uintptr_t>(bitmap->bitmapData().get());
   return id;
@@ -198,7 +189,7 @@ RasterPtr RasterCache::lookup(const Key& key, const DisplayObject& node) {
 RasterPtr RasterCache::store(const Key& key, const DisplayObject& node, RasterPtr r) {
   if (!r) return nullptr;
   m_madePixels += static_cast<std::uint64_t>(r->width) * static_cast<std::uint64_t>(r->height);
-  Identity id = identityOf(node);
+  Identity id = identityOf(node, true);
   auto e = std::make_unique<Entry>();
   e->raster = r;
   e->keeper = std::move(id.keeper);
@@ -213,7 +204,11 @@ RasterPtr RasterCache::store(const Key& key, const DisplayObject& node, RasterPt
   return r;
 }
 
-RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake) {
+RasterPtr RasterCache::getStill(const DisplayObject& node, double sx, double sy) {
+  return get(node, sx, sy, ScaleSteps::Fine, true, true);
+}
+
+RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake, bool still) {
   Key key{};
   if (!keyOf(node, sx, sy, steps, key)) return nullptr;
   if (RasterPtr hit = lookup(key, node)) return hit;
@@ -226,14 +221,63 @@ RasterPtr RasterCache::get(const DisplayObject& node, double sx, double sy, Scal
   if (steps == ScaleSteps::Fine && static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) > m_tileAbove)
     return nullptr;
   ++m_misses;
-  return store(key, node, make(node, sx, sy, box));
+  RasterPtr made = store(key, node, make(node, sx, sy, box));
+  std::uint64_t cut = 0;
+  if (made && still && key.qx == key.qy && node.sharedDrawing(cut)) noteSpread(key, std::abs(sx), node);
+  return made;
+}
+
+void RasterCache::noteSpread(const Key& key, double scale, const DisplayObject& node) {
+  Key base = key;
+  base.qx = base.qy = 0;
+  base.steps = key.steps & 3;  // mirrored or not
+  Spread& s = m_spreads[base];
+  if (s.made == 0 || s.node.expired()) s = Spread{node.weak_from_this(), scale, scale, 0, base.steps, 0};
+  s.lo = std::min(s.lo, scale);
+  s.hi = std::max(s.hi, scale);
+  ++s.made;
+  s.lastMade = m_frame;
+}
+
+void RasterCache::warmSpreads(const std::function<bool()>& done) {
+  for (auto it = m_spreads.begin(); it != m_spreads.end();) {
+    Spread& s = it->second;
+    auto node = s.node.lock();
+    // Only drawings made at three scales or more within the last few seconds.
+    if (!node || s.lastMade + kUnusedFrames / 8 < m_frame) {
+      it = m_spreads.erase(it);
+      continue;
+    }
+    const Rect cb = node->contentBounds();
+    for (double scale = s.lo; s.made >= 3 && scale <= s.hi * (1 + 1e-9);) {
+      // Step by step as get() rounds scales: each fine step of the range once.
+      const int n = stepsFor(std::max(cb.width, cb.height) * scale, ScaleSteps::Fine);
+      const int q = stepOf(scale, n, ScaleSteps::Fine);
+      scale = std::exp2(static_cast<double>(q + 1) / n);
+      Key k = it->first;
+      k.qx = k.qy = q;
+      k.steps = n * 4 + s.mirror;
+      if (m_entries.count(k)) continue;
+      if (done()) return;
+      const double at = std::exp2(static_cast<double>(q) / n);
+      const double sx = (s.mirror & 1) ? -at : at, sy = (s.mirror & 2) ? -at : at;
+      Box box;
+      if (!boxOf(cb, sx, sy, box) || static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) > m_tileAbove)
+        continue;
+      store(k, *node, make(*node, sx, sy, box));
+    }
+    ++it;
+  }
 }
 
 bool RasterCache::tiled(const DisplayObject& node, double sx, double sy, Tiles& tiles) const {
   Key key{};
   Box box;
   if (!keyOf(node, sx, sy, ScaleSteps::Fine, key) || !boxOf(node.contentBounds(), sx, sy, box)) return false;
-  if (static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h) <= m_tileAbove) return false;
+  // Beyond a few frames' worth (a cover over everything), the tiles round the frame would
+  // hold more than the frame itself: such content keeps the part shown instead.
+  const std::size_t area = static_cast<std::size_t>(box.w) * static_cast<std::size_t>(box.h);
+  if (area <= m_tileAbove || area > kTiledFrames / 2 * m_tileAbove) return false;
   tiles = {sx, sy, box.x0, box.y0, box.w, box.h};
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -58,13 +59,17 @@ class RasterCache {
   RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps) {
     return get(node, sx, sy, steps, true);
   }
+  // The same for a node standing still at a fine scale: the scale counts for warmSpreads.
+  RasterPtr getStill(const DisplayObject& node, double sx, double sy);
   // The same raster when it is already made; null otherwise (nothing is drawn).
   RasterPtr peek(const DisplayObject& node, double sx, double sy, ScaleSteps steps);
 
   // Content larger than tileAbove() pixels at a fine scale has no raster of its own
-  // (get() gives null): it is kept in tiles of kTile x kTile pixels, each made when first
-  // shown and evicted like any raster (a long text scrolled in a window, a road).
+  // (get() gives null): up to kTiledFrames frames' worth it is kept in tiles of kTile x
+  // kTile pixels, each made when first shown and evicted like any raster (a long text
+  // scrolled in a window, a road).
   static constexpr int kTile = 512;
+  static constexpr std::size_t kTiledFrames = 16;  // content up to 16 frames' worth is tiled
   struct Tiles {
     double sx = 1, sy = 1;                      // the scale the tiles are drawn at (rounded as get() rounds it)
     int x0 = 0, y0 = 0, width = 0, height = 0;  // the whole box, as one raster's would be
@@ -78,6 +83,11 @@ class RasterCache {
   std::size_t tileAbove() const { return m_tileAbove; }
   // Rounds a scale magnitude the way get() does, for a drawing of `extent` local units.
   static double roundScale(double s, double extent, ScaleSteps steps);
+
+  // For spare time: a drawing rasterised at several scales lately (bubbles of random
+  // sizes) is rasterised at the fine scales between the smallest and largest seen, so the
+  // next instance finds its raster made. Stops once `done` says the time is spent.
+  void warmSpreads(const std::function<bool()>& done);
 
   // Marks the end of a frame; evicts the least recently used rasters over the budget
   // (those of the frame just drawn last, and only while the budget is still passed).
@@ -124,10 +134,20 @@ class RasterCache {
     std::size_t operator()(const Key& k) const;
   };
   struct Entry;
-  RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake);
+  RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake, bool still = false);
   static RasterPtr make(const DisplayObject& node, double sx, double sy, const Box& box);
 
+  // The fine scales one drawing (at one origin, mirrored or not) was made at lately.
+  struct Spread {
+    std::weak_ptr<const DisplayObject> node;  // one instance to draw it with
+    double lo = 0, hi = 0;                    // the smallest and largest scale
+    int made = 0, mirror = 0;
+    std::uint64_t lastMade = 0;
+  };
+  void noteSpread(const Key& key, double scale, const DisplayObject& node);
+
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;
+  std::unordered_map<Key, Spread, KeyHash> m_spreads;  // by key with no scale
   std::size_t m_bytes = 0;
   std::size_t m_budget = std::size_t{256} << 20;
   std::size_t m_tileAbove = std::size_t{1} << 22;

@@ -255,10 +255,16 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
 }
 
 double Renderer::prepareAhead(const DisplayObject& root, int frames, double budgetMs) {
-  // Only playing timelines are drawn ahead.
-  if (!m_options.useCache || m_lastScale <= 0 || MovieClip::busyCount() == 0) return 0;
+  if (!m_options.useCache || m_lastScale <= 0) return 0;
   const auto t0 = std::chrono::steady_clock::now();
   auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
+  // Drawings shown still at many scales, at the scales between, with what time is left.
+  auto warmSpreads = [&] {
+    m_cache->warmSpreads([&] { return spent() > budgetMs; });
+    return spent();
+  };
+  // Only playing timelines are drawn ahead.
+  if (MovieClip::busyCount() == 0) return warmSpreads();
   const IntRect viewport =
       m_frame ? IntRect{0, 0, cairo_image_surface_get_width(m_frame), cairo_image_surface_get_height(m_frame)}
               : IntRect{};
@@ -301,7 +307,7 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
     }
   };
   visit(root, root.transform().concat(Matrix::scaling(m_lastScale, m_lastScale)));
-  return spent();
+  return warmSpreads();
 }
 
 cairo_surface_t* renderToImage(const DisplayObject& root, double scale, std::uint32_t background) {

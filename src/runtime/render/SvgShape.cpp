@@ -1,10 +1,20 @@
 #include "runtime/render/SvgShape.h"
 
+#include <cstring>
+
 #include <cairo.h>
 
 #include "runtime/display/DrawContext.h"
 
 namespace runtime {
+
+const void* SvgShape::sharedDrawing(std::uint64_t& version) const {
+  std::uint64_t x = 0, y = 0;
+  std::memcpy(&x, &m_origin.x, sizeof x);
+  std::memcpy(&y, &m_origin.y, sizeof y);
+  version = x * 31 + y;
+  return m_art.get();
+}
 
 SvgShape::SvgShape(SvgArtPtr art, Point origin) : m_art(std::move(art)), m_origin(origin) {}
 

@@ -22,6 +22,8 @@ class SvgShape : public DisplayObject {
   const SvgArtPtr& art() const { return m_art; }
   const std::string& elementId() const { return m_art->id(); }
   Point origin() const { return m_origin; }
+  // Every instance of one drawing at one origin shares its pixels.
+  const void* sharedDrawing(std::uint64_t& version) const override;
 
   Rect contentBounds() const override;
   bool hitTestContent(Point local) const override;

@@ -426,6 +426,33 @@ TEST(RenderCache, ExtremeScalesAreRefusedWithoutOverflow) {
 
 // Drawn ahead in a frame's spare time: the frames of a timeline that scales a drawing find
 // their rasters made, at their very scale, and still equal a fresh drawing at rest.
+// A drawing placed still at several scales (foam bubbles of random sizes) is rasterised
+// in spare time at the fine scales between the smallest and largest seen: the next one
+// placed in that range finds its raster made.
+TEST(RenderCache, ADrawingShownAtManyScalesIsRasterisedBetweenThemAhead) {
+  rendertest::TempDir dir;
+  const auto file = dir.write("bubble.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">
+  <circle id="bubble" cx="20" cy="20" r="18" fill="#88ccff"/></svg>)svg");
+  Stage stage(200, 100, 60);
+  RasterCache cache;
+  Renderer renderer({}, &cache);
+  auto place = [&](double scale, double x) {
+    auto bubble = SvgShape::fromFile(file, "bubble");
+    bubble->setScaleX(scale);
+    bubble->setScaleY(scale);
+    bubble->setX(x);
+    stage.addChild(bubble);
+    renderer.renderFrame(stage, 1, 200, 100);
+  };
+  place(0.5, 0);
+  place(1.5, 30);
+  place(0.8, 90);
+  renderer.prepareAhead(stage, 2, 1000);
+  const auto made = cache.stats().misses;
+  for (double scale : {0.61, 0.93, 1.17, 1.38}) place(scale, 140);
+  EXPECT_EQ(cache.stats().misses, made);
+}
+
 TEST(RenderCache, ATimelinesNextFramesAreRasterisedAhead) {
   auto tl = std::make_shared<Timeline>();
   tl->totalFrames = 6;
