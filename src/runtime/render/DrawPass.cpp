@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "runtime/display/Bitmap.h"
+#include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DrawContext.h"
 #include "runtime/filters/Filter.h"
@@ -81,6 +82,15 @@ void MotionMemory::endFrame() {
   }
 }
 
+void WalkMemory::endFrame() {
+  ++m_frame;
+  if (m_frame % 64 != 0) return;
+  for (auto it = m_memos.begin(); it != m_memos.end();) {
+    if (it->second.seen + 64 < m_frame) it = m_memos.erase(it);
+    else ++it;
+  }
+}
+
 // --- collecting -----------------------------------------------------------------------
 
 MotionMemory::Motion DrawPass::observe(const DisplayObject& node, const Matrix& m) {
@@ -121,9 +131,49 @@ void DrawPass::walk(const DisplayObject& node, const Matrix& m, double alpha, un
     emitSubtree(node, m, a, flags, out);
     return;
   }
-  emitContent(node, m, a, out);
+  if (!container || !m_s.walks) {
+    walkInside(node, container, m, a, out);
+    return;
+  }
+  WalkMemory::Memo& memo = m_s.walks->of(&node);
+  const bool same = memo.revision == node.revision() && memo.m == m && memo.alpha == a && memo.flags == flags &&
+                    memo.viewport == m_s.viewport && memo.bitmaps == BitmapData::changeClock();
+  if (same && memo.ready) {
+    reuse(memo, out);
+    return;
+  }
+  const std::size_t begin = out.size();
+  const std::uint64_t unsettled = m_unsettled;
+  walkInside(node, container, m, a, out);
+  // Unchanged since the frame before and still throughout: kept for the frames after.
+  memo.ready = same && m_unsettled == unsettled;
+  memo.ops.clear();
+  if (memo.ready) memo.ops.assign(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end());
+  memo.revision = node.revision();
+  memo.m = m;
+  memo.alpha = a;
+  memo.flags = flags;
+  memo.viewport = m_s.viewport;
+  memo.bitmaps = BitmapData::changeClock();
+}
+
+void DrawPass::walkInside(const DisplayObject& node, const DisplayObjectContainer* container, const Matrix& m,
+                          double alpha, std::vector<DrawOp>& out) {
+  emitContent(node, m, alpha, out);
   if (!container) return;
-  for (auto& c : *container->children()) walk(*c, c->transform().concat(m), a, 0, out);
+  for (auto& c : *container->children()) walk(*c, c->transform().concat(m), alpha, 0, out);
+}
+
+void DrawPass::reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out) {
+  for (const DrawOp& op : memo.ops) {
+    if (op.raster && !op.picture && m_s.cache) m_s.cache->touch(*op.raster);
+    if (op.mask && m_s.cache) m_s.cache->touch(*op.mask);
+    if (op.picture) {
+      if (m_s.subtrees) m_s.subtrees->keep(*op.node);
+      if (m_s.pieces) m_s.pieces->keep(*op.node);
+    }
+    out.push_back(op);
+  }
 }
 
 bool DrawPass::emitMaskedComposites(const DisplayObject& node, const Matrix& m, double alpha,
@@ -244,7 +294,10 @@ bool DrawPass::emitTiles(const DisplayObject& node, const Matrix& m, double alph
       if (!t) return false;
       const std::size_t before = out.size();
       pushPicture(node, std::move(t), box.x + col * RasterCache::kTile, box.y + row * RasterCache::kTile, alpha, out);
-      if (out.size() > before) out.back().part = static_cast<std::uint32_t>(row * tiles.columns() + col + 1);
+      if (out.size() > before) {
+        out.back().part = static_cast<std::uint32_t>(row * tiles.columns() + col + 1);
+        out.back().picture = false;  // a raster of the cache
+      }
     }
   }
   return true;
@@ -301,6 +354,7 @@ void DrawPass::pushPicture(const DisplayObject& node, RasterPtr raster, int ix, 
   op.node = &node;
   op.alpha = alpha;
   op.aligned = true;
+  op.picture = true;
   op.filter = CAIRO_FILTER_NEAREST;
   op.ix = ix;
   op.iy = iy;

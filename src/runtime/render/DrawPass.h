@@ -14,6 +14,7 @@ typedef struct _cairo cairo_t;
 namespace runtime {
 
 class DisplayObject;
+class DisplayObjectContainer;
 
 namespace renderdetail {
 
@@ -37,6 +38,34 @@ struct DrawOp {
   RasterPtr mask;
   int mx = 0, my = 0;
   std::uint32_t part = 0;  // which of the node's ops this is (the tiles of large content)
+  bool picture = false;    // Raster: a subtree's picture or a part of large content, not a cached raster
+};
+
+// What a frame renderer remembers of each container's walk: a container whose subtree
+// stood still and unchanged under the same placement two frames running gives its steps
+// of the frame before again, without walking it.
+class WalkMemory {
+ public:
+  struct Memo {
+    std::uint64_t revision = 0, bitmaps = 0, seen = 0;
+    Matrix m;
+    double alpha = 0;
+    unsigned flags = 0;
+    IntRect viewport;
+    bool ready = false;
+    std::vector<DrawOp> ops;
+  };
+  Memo& of(const DisplayObject* node) {
+    Memo& memo = m_memos[node];
+    memo.seen = m_frame;
+    return memo;
+  }
+  // Memos of containers not walked for a while go (their subtree may be gone).
+  void endFrame();
+
+ private:
+  std::unordered_map<const DisplayObject*, Memo> m_memos;
+  std::uint64_t m_frame = 1;
 };
 
 // What a frame renderer remembers of each node's device transform, to tell still nodes
@@ -70,6 +99,7 @@ struct PassSettings {
   RasterCache* cache = nullptr;
   SubtreeCache* subtrees = nullptr;  // null: offscreen subtrees are drawn every frame
   SubtreeCache* pieces = nullptr;    // the shown parts of content too large to rasterise whole
+  WalkMemory* walks = nullptr;       // null: every container is walked every frame
 };
 
 // Flags of a walk's root and of effect stages.
@@ -100,6 +130,10 @@ class DrawPass {
 
  private:
   void walk(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
+  void walkInside(const DisplayObject& node, const DisplayObjectContainer* container, const Matrix& m, double alpha,
+                  std::vector<DrawOp>& out);
+  // The steps a still container gave the frame before, with what they use kept alive.
+  void reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out);
   void emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   // A masked node whose content is still 1:1 composites that do not overlap (text under
   // a window): each composited through the mask's raster as a pixman mask, as one pass,

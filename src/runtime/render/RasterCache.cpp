@@ -73,7 +73,6 @@ struct RasterCache::Entry {
   std::shared_ptr<const void> keeper;
   std::weak_ptr<const void> watch;
   bool watched = false;
-  std::uint64_t lastUse = 0;
   std::size_t bytes = 0;
 };
 
@@ -177,7 +176,7 @@ RasterPtr RasterCache::lookup(const Key& key, const DisplayObject& node) {
   Entry& e = *it->second;
   bool stale = e.watched && (e.watch.expired() || e.watch.lock().get() != static_cast<const void*>(&node));
   if (!stale) {
-    e.lastUse = m_frame;
+    e.raster->lastUse = m_frame;
     ++m_hits;
     return e.raster;
   }
@@ -195,7 +194,7 @@ RasterPtr RasterCache::store(const Key& key, const DisplayObject& node, RasterPt
   e->keeper = std::move(id.keeper);
   e->watch = std::move(id.watch);
   e->watched = id.watched;
-  e->lastUse = m_frame;
+  r->lastUse = m_frame;
   e->bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(r->surface)) * static_cast<std::size_t>(r->height);
   m_bytes += e->bytes;
   m_entries[key] = std::move(e);
@@ -340,7 +339,7 @@ void RasterCache::endFrame() {
     // of a reloaded drawing), go even under budget.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
       const Entry& e = *it->second;
-      if ((e.watched && e.watch.expired()) || e.lastUse + kUnusedFrames < m_frame) {
+      if ((e.watched && e.watch.expired()) || e.raster->lastUse + kUnusedFrames < m_frame) {
         m_bytes -= e.bytes;
         it = m_entries.erase(it);
       } else {
@@ -361,7 +360,7 @@ void RasterCache::evict(std::size_t target, std::uint64_t usedBefore) {
   std::vector<std::pair<std::uint64_t, Key>> order;
   order.reserve(m_entries.size());
   for (auto& [k, e] : m_entries)
-    if (e->lastUse < usedBefore) order.emplace_back(e->lastUse, k);
+    if (e->raster->lastUse < usedBefore) order.emplace_back(e->raster->lastUse, k);
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [use, k] : order) {
     if (m_bytes <= target) break;

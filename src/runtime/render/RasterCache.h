@@ -24,7 +24,8 @@ struct Raster {
   cairo_surface_t* surface = nullptr;
   int x0 = 0, y0 = 0, width = 0, height = 0;
   double sx = 1, sy = 1;
-  std::uint64_t serial = 0;  // unique per raster ever made
+  std::uint64_t serial = 0;           // unique per raster ever made
+  mutable std::uint64_t lastUse = 0;  // the cache's frame it was last used in
   static std::uint64_t nextSerial();
   // Alpha (0..255) at a local point; 0 outside.
   int alphaAt(Point local) const;
@@ -81,6 +82,8 @@ class RasterCache {
   // One tile of that grid; null when it cannot be made.
   RasterPtr tile(const DisplayObject& node, const Tiles& tiles, int column, int row);
   std::size_t tileAbove() const { return m_tileAbove; }
+  // A raster used again without asking for it (a drawing step kept from the frame before).
+  void touch(const Raster& r) const { r.lastUse = m_frame; }
   // Rounds a scale magnitude the way get() does, for a drawing of `extent` local units.
   static double roundScale(double s, double extent, ScaleSteps steps);
 

@@ -94,6 +94,7 @@ struct Renderer::State {
   // they rest at; the shown parts of content too large to rasterise (a frame's size
   // each) only the latest.
   renderdetail::SubtreeCache subtrees{4}, pieces{1};
+  renderdetail::WalkMemory walks;
   // An op is known by its node and which of the node's ops it is.
   struct OpKey {
     const DisplayObject* node;
@@ -173,6 +174,7 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   if (m_options.useCache) {
     s.subtrees = &st.subtrees;
     s.pieces = &st.pieces;
+    s.walks = &st.walks;
   }
   s.cache = m_cache;
   DrawPass pass(s);
@@ -250,6 +252,7 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   st.motion.endFrame();
   st.subtrees.endFrame();
   st.pieces.endFrame();
+  st.walks.endFrame();
   m_cache->endFrame();
   return m_damage;
 }

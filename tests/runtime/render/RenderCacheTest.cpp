@@ -218,6 +218,49 @@ TEST(RenderCache, AFilteredSubtreeThatOnlyMovesIsFilteredOnce) {
   EXPECT_EQ(differsFromFresh(), 0);
 }
 
+// A container that stood still and unchanged gives its steps of the frame before again;
+// any change under it is still drawn: a child's drawing, a bitmap's pixels changed in
+// place, a child moved, the container itself moved or faded.
+TEST(RenderCache, AStillContainerIsNotWalkedYetEveryChangeUnderItShows) {
+  Stage stage(64, 48, 60);
+  auto row = std::make_shared<Sprite>();
+  auto first = rect(0, 0, 8, 8, 0xFF0000);
+  auto second = rect(10, 0, 8, 8, 0x00FF00);
+  auto data = std::make_shared<BitmapData>(6, 6, false, 0xFF0000FF);
+  auto icon = std::make_shared<Bitmap>(data, true);
+  icon->setX(20);
+  auto inner = std::make_shared<Sprite>();
+  inner->addChild(icon);
+  row->addChild(first);
+  row->addChild(second);
+  row->addChild(inner);
+  row->setY(4);
+  stage.addChild(row);
+  Renderer renderer;
+  auto settle = [&] {
+    for (int i = 0; i < 4; ++i) renderer.renderFrame(stage, 1, 64, 48);
+    cairo_surface_t* fresh = renderToImage(stage, 1);
+    const long off = differingPixels(renderer.frame(), fresh);
+    cairo_surface_destroy(fresh);
+    return off;
+  };
+  EXPECT_EQ(settle(), 0);
+  first->graphics().beginFill(0xFFFF00);
+  first->graphics().drawRect(0, 0, 8, 8);
+  EXPECT_EQ(settle(), 0);
+  EXPECT_EQ(pixel(renderer.frame(), 3, 7), 0xFFFFFF00u);
+  data->setPixel32(1, 1, 0xFF00FF00);
+  EXPECT_EQ(settle(), 0);
+  EXPECT_EQ(pixel(renderer.frame(), 21, 5), 0xFF00FF00u);
+  second->setX(12);
+  EXPECT_EQ(settle(), 0);
+  row->setX(9);
+  EXPECT_EQ(settle(), 0);
+  EXPECT_EQ(pixel(renderer.frame(), 12, 7), 0xFFFFFF00u);
+  row->setAlpha(0.5);
+  EXPECT_EQ(settle(), 0);
+}
+
 // A filtered node keeps its picture for each fraction of a pixel it rested at, and while
 // it is off the screen: coming back to rest where it rested before filters nothing again.
 TEST(RenderCache, AFilteredNodeBackWhereItRestedIsNotFilteredAgain) {
