@@ -125,7 +125,8 @@ TEST_F(ShellArtTest, MainClipFramesCarryTheNamesTheStepsLookUp) {
        {"stepMC", "outPet", "btn1", "btn2", "btn3", "btnShow", "txtGold", "skipBtn", "skipPanel", "slider", "btnMusic"},
        {"btnNext", "progressBar", "pet", "road", "up_ctrl"}},
       {{11, 12, 13, 14},
-       {"pet", "btnReplay", "btnPrint", "btnMoreGame", "txtGold", "goldCounter", "slider", "btnMusic"},
+       {"pet", "picture", "confetti", "btnReplay", "btnPrint", "btnMoreGame", "txtGold", "goldCounter", "slider",
+        "btnMusic"},
        {"btnNext", "progressBar", "skipBtn", "skipPanel", "stepMC"}},
   };
   auto main = clip("MainClip");
@@ -194,6 +195,66 @@ TEST_F(ShellArtTest, ControlsKeepOneInstanceAcrossTheFrames) {
     if (frame >= 2 && frame <= 10) {
       EXPECT_EQ(main->getChildByName("skipPanel"), panel) << frame;
     }
+  }
+}
+
+// The final picture shows every car with every topper inside its frame's opening (a tall
+// topper stood over the frame, and the print cut it).
+TEST_F(ShellArtTest, TheFinalPictureHoldsEveryCarWithEveryTopperInsideItsFrame) {
+  auto main = clip("MainClip");
+  ASSERT_TRUE(main);
+  main->gotoAndStop(11);
+  auto picture = main->getChildByName("picture");
+  auto group = main->child<runtime::DisplayObjectContainer>("pet");
+  ASSERT_TRUE(picture && group);
+  auto car = group->child<MovieClip>("pet");
+  auto holder = group->child<runtime::DisplayObjectContainer>("item3");
+  ASSERT_TRUE(car && holder && holder->numChildren() > 0);
+  auto topper =
+      std::static_pointer_cast<runtime::DisplayObjectContainer>(holder->getChildAt(0))->child<MovieClip>("item3");
+  ASSERT_TRUE(topper);
+  // The opening: the picture's bounds without the corner stars (28 beyond the frame) and
+  // the frame's own border (30).
+  const Rect p = boundsIn(picture, main.get());
+  const Rect opening{p.x + 58, p.y + 58, p.width - 116, p.height - 116};
+  for (int n = 1; n <= car->totalFrames(); ++n)
+    for (int t = 1; t <= topper->totalFrames(); ++t) {
+      car->gotoAndStop(n);
+      topper->gotoAndStop(t);
+      const Rect b = boundsIn(group, main.get());
+      EXPECT_TRUE(b.left() >= opening.left() && b.right() <= opening.right() && b.top() >= opening.top() &&
+                  b.bottom() <= opening.bottom())
+          << "car " << n << ", topper frame " << t << ": " << b.x << "," << b.y << " " << b.width << "x" << b.height;
+    }
+}
+
+// The final picture's confetti falls without end: every piece moves down each frame but for
+// one jump back to the top above the stage, and the last frame runs on into the first.
+TEST_F(ShellArtTest, TheFinalConfettiFallsInASeamlessLoop) {
+  auto confetti = clip("FinalConfetti");
+  ASSERT_TRUE(confetti);
+  const int frames = confetti->totalFrames();
+  ASSERT_GE(frames, 48);
+  ASSERT_GT(confetti->numChildren(), 20);
+  std::vector<std::vector<double>> ys(confetti->numChildren());
+  for (int f = 1; f <= frames; ++f) {
+    confetti->gotoAndStop(f);
+    for (int i = 0; i < confetti->numChildren(); ++i) ys[i].push_back(confetti->getChildAt(i)->y());
+  }
+  for (std::size_t i = 0; i < ys.size(); ++i) {
+    int jumps = 0;
+    for (int f = 0; f < frames; ++f) {
+      const double fall = ys[i][(f + 1) % frames] - ys[i][f];
+      if (fall < 0) {
+        ++jumps;
+        EXPECT_LT(ys[i][(f + 1) % frames], 0) << "piece " << i << " comes back above the stage";
+        EXPECT_GT(ys[i][f], 680) << "piece " << i << " leaves below the stage";
+      } else {
+        EXPECT_GT(fall, 2) << "piece " << i << " frame " << f + 1;
+        EXPECT_LT(fall, 12) << "piece " << i << " frame " << f + 1;
+      }
+    }
+    EXPECT_EQ(jumps, 1) << "piece " << i;
   }
 }
 

@@ -54,8 +54,10 @@ symbols["SkipStepPanel"] = {"class": "SkipStepPanel", "children": [svg(S + "skip
 # ---------------------------------------------------------------- backdrops
 for n, f_ in [("BgTitle", "bg_title.svg"), ("BgShowroom", "bg_showroom.svg"), ("BgYard", "bg_yard.svg"),
               ("BgGarage", "bg_garage.svg"), ("BgRoad", "bg_road.svg"), ("BgSparkle", "bg_sparkle.svg"),
-              ("BgFinal", "bg_final.svg"), ("BgLoading", "bg_loading.svg")]:
+              ("BgLoading", "bg_loading.svg")]:
     symbols[n] = {"kind": "graphic", "svg": S + f_}
+symbols["BgFinal"] = {"kind": "graphic", "svg": S + "bg_final.svg", "id": "wall"}
+symbols["FinalPicture"] = {"kind": "graphic", "svg": S + "bg_final.svg", "id": "picture"}
 symbols["BgWashBay"] = {"kind": "graphic", "svg": S + "bg_washbay.svg", "id": "bay"}
 symbols["BgRinseBay"] = {"kind": "graphic", "children": [svg(S + "bg_washbay.svg", "bay"), svg(S + "bg_washbay.svg", "pipes")]}
 symbols["TitleLogo"] = {"kind": "graphic", "svg": S + "logo.svg"}
@@ -185,6 +187,50 @@ symbols["ShineEffect"] = {"frames": 24, "stop": [24], "children": [
         {"frame": 10, "scaleX": 1.6, "scaleY": 1.6, "rotation": 45, "tween": "sineInOut"},
         {"frame": 24, "scaleX": 0.01, "scaleY": 0.01, "rotation": 90}])]}
 
+
+# ---------------------------------------------------------------- the final picture's confetti
+def falling_confetti(seed=9, period=144, top=-40, bottom=720):
+    """Confetti falling without end, behind the picture: each piece falls the whole height in
+    one period (6 s), spinning and swaying, from its own phase, so the loop has no seam."""
+    rnd = random.Random(seed)
+    # Most fall where they are seen: left of the frame, between it and the buttons, behind
+    # the buttons; a few cross the strips above and below the frame.
+    columns = [(22, 104, 15), (792, 842, 5), (850, 1008, 12), (130, 770, 12)]
+    xs = [rnd.uniform(a, b) for a, b, n in columns for _ in range(n)]
+    span, quarter = bottom - top, period // 4
+    kids = []
+    for i, x0 in enumerate(xs):
+        phase = (i * 0.618034 + rnd.uniform(-0.05, 0.05)) % 1
+        strip = i % 3 != 2
+        turn = rnd.choice([-1, 1]) * 360 if strip else 0
+        sway, r0 = rnd.uniform(12, 24), rnd.uniform(0, 180) if strip else 0
+
+        def at(fr):
+            u = (phase + (fr - 1) / period) % 1
+            q = (fr - 1) / quarter
+            tri = 1 - 2 * abs(q % 2 - 1)
+            return {"frame": fr, "x": round(x0 + sway * tri, 2), "y": round(top + u * span, 2),
+                    "rotation": round((r0 + turn * (fr - 1) / period) % 360, 2)}
+
+        wrap = next((fr for fr in range(1, period) if (phase + fr / period) % 1 < (phase + (fr - 1) / period) % 1), None)
+        frames_ = sorted({1, 1 + quarter, 1 + 2 * quarter, 1 + 3 * quarter, period} | ({wrap, wrap + 1} if wrap else set()))
+        keys = []
+        for fr in frames_:
+            k = at(fr)
+            if fr != wrap and fr != period:
+                k["tween"] = "linear"  # the last frame before the wrap jumps to the top
+            keys.append(k)
+        first = keys.pop(0)
+        piece = ("strip" if strip else "dot") + str(i % len(CONFETTI))
+        own = {"tween": first["tween"]} if "tween" in first else {}
+        kids.append(svg(S + "confetti.svg", piece, x=first["x"], y=first["y"], rotation=first["rotation"], **own,
+                        keys=keys))
+    return {"frames": period, "children": kids}
+
+
+CONFETTI = range(8)  # the pieces' colours in confetti.svg
+symbols["FinalConfetti"] = falling_confetti()
+
 # ---------------------------------------------------------------- the drive-through screen
 # The run indicator's frames at the start and at the finish: the shares of the road that the
 # step measures there (see gen_drive.progress_symbol).
@@ -223,7 +269,10 @@ main = [
     # Decoration: the car left of the panel (type buttons, palette, browse arrows).
     sym("DressPanel", name="stepMC", span=10),
     sym("CarGroup", name="outPet", span=10, x=DRESS_CAR[0], y=DRESS_CAR[1]),
-    sym("CarGroup", name="pet", span=[11, 14], x=450, y=556),
+    sym("FinalConfetti", name="confetti", span=[11, 14]),
+    sym("FinalPicture", name="picture", span=[11, 14]),
+    # A little smaller than in the decoration: the tallest topper stays inside the frame.
+    sym("CarGroup", name="pet", span=[11, 14], x=450, y=562, scaleX=0.86, scaleY=0.86),
     sym("BtnArrowLeft", name="btnLeft", span=2, x=84, y=340),
     sym("BtnArrowRight", name="btnRight", span=2, x=940, y=340),
     sym("MoreGamesButton", name="btnMoreGame", span=2, x=92, y=592),

@@ -309,51 +309,41 @@ def sparkle_room():
 
 # --- final: a festive photo frame with confetti ---------------------------------------------
 
-def confetti(rnd, n, area, avoid=None):
-    out = ""
-    colors = [RED, YELLOW, AQUA, GREEN, PINK, PURPLE, ORANGE, OCEAN]
-    placed, spots, tries = 0, [], 0
-    while placed < n and tries < 5000:
-        tries += 1
-        x, y = rnd.uniform(area[0], area[2]), rnd.uniform(area[1], area[3])
-        if avoid and any(a[0] < x < a[2] and a[1] < y < a[3] for a in avoid):
-            continue
-        if any((x - sx) ** 2 + (y - sy) ** 2 < 44 ** 2 for sx, sy in spots):
-            continue  # pieces apart: confetti, not a heap
-        spots.append((x, y))
-        c = colors[placed % len(colors)]
-        if placed % 3 == 2:
-            out += circle(x, y, 9, c, OL3)
-        else:
-            out += rect(x - 14, y - 7, 28, 14, 6, c, OL3, f'transform="rotate({f(rnd.uniform(0, 180))} {f(x)} {f(y)})"')
-        placed += 1
-    return out
-
+CONFETTI_COLORS = [RED, YELLOW, AQUA, GREEN, PINK, PURPLE, ORANGE, OCEAN]
 
 # The photo frame stands left of the middle: the buttons on the right get room of their own.
 FX0, FY0, FW, FH = 120, 128, 660, 490
 
 
+def confetti_pieces():
+    """One strip and one dot per colour, each drawn round its own middle: the confetti clip
+    (gen_manifest.py) lets them fall and spin."""
+    out = ""
+    for i, c in enumerate(CONFETTI_COLORS):
+        out += g(f"strip{i}", rect(-14, -7, 28, 14, 6, c, OL3))
+        out += g(f"dot{i}", circle(0, 0, 9, c, OL3))
+    return out
+
+
 def final():
-    body = full(light(YELLOW, 0.62))
-    rnd = random.Random(9)
-    # big confetti round the frame, kept off the buttons' column and the top controls
-    body += confetti(rnd, 34, (20, 70, 1004, 660),
-                     avoid=[(FX0 - 16, FY0 - 14, FX0 + FW + 16, FY0 + FH + 14), (840, 150, 1000, 600), (0, 0, 1024, 122)])
-    body += bunting(-20, 512, 6, 22, [RED, AQUA, YELLOW, PURPLE, GREEN], 9)
-    body += bunting(512, W + 20, 6, 22, [PINK, YELLOW, OCEAN, ORANGE, GREEN], 9)
-    # the photo frame
+    # The wall: confetti falls in front of it and behind the picture.
+    wall = full(light(YELLOW, 0.62))
+    wall += bunting(-20, 512, 6, 22, [RED, AQUA, YELLOW, PURPLE, GREEN], 9)
+    wall += bunting(512, W + 20, 6, 22, [PINK, YELLOW, OCEAN, ORANGE, GREEN], 9)
+    # The picture, framed: what the print button prints, with the dressed car.
     x0, y0, x1, y1 = FX0, FY0, FX0 + FW, FY0 + FH
-    body += rect(x0, y0, FW, FH, 30, ORANGE)
-    body += rect(x0 + 4, y0 + 4, FW - 8, 14, 7, WHITE, stroke="", extra='opacity="0.45"')
-    body += rect(x0 + 30, y0 + 30, FW - 60, FH - 60, 18, light(SKY, 0.35))
-    body += path(f"M{x0 + 32},500 Q{(x0 + x1) / 2},440 {x1 - 32},500 L{x1 - 32},570 Q{x1 - 32},586 {x1 - 48},586 "
-                 f"L{x0 + 48},586 Q{x0 + 32},586 {x0 + 32},570 Z", light(GREEN, 0.2), OL3)
-    body += cloud(x0 + 138, 230, 90) + cloud(x1 - 122, 260, 70)
+    pic = rect(x0, y0, FW, FH, 30, ORANGE)
+    pic += rect(x0 + 4, y0 + 4, FW - 8, 14, 7, WHITE, stroke="", extra='opacity="0.45"')
+    pic += rect(x0 + 30, y0 + 30, FW - 60, FH - 60, 18, light(SKY, 0.35))
+    pic += path(f"M{x0 + 32},500 Q{(x0 + x1) / 2},440 {x1 - 32},500 L{x1 - 32},570 Q{x1 - 32},586 {x1 - 48},586 "
+                f"L{x0 + 48},586 Q{x0 + 32},586 {x0 + 32},570 Z", light(GREEN, 0.2), OL3)
+    pic += cloud(x0 + 138, 230, 90) + cloud(x1 - 122, 260, 70)
     for x, y in ((x0, y0), (x1, y0), (x0, y1), (x1, y1)):
-        body += star(x, y, 26, YELLOW)
-    body += sparkle(x0 + 78, 330, 14) + sparkle(x1 - 72, 360, 18) + sparkle(x1 - 192, 200, 12)
-    write("bg_final.svg", doc(0, 0, W, H, g("final", body), "Final backdrop: a festive photo frame with confetti."))
+        pic += star(x, y, 26, YELLOW)
+    pic += sparkle(x0 + 78, 330, 14) + sparkle(x1 - 72, 360, 18) + sparkle(x1 - 192, 200, 12)
+    write("bg_final.svg", doc(0, 0, W, H, g("wall", wall) + g("picture", pic),
+                              "Final backdrop: a festive wall, and the photo frame the car stands in."))
+    write("confetti.svg", doc(-20, -20, 40, 40, confetti_pieces(), "Confetti: strips and dots, one per colour."))
 
 
 # --- loading screen ------------------------------------------------------------------------------
