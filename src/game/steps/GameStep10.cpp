@@ -1,7 +1,5 @@
 #include "game/steps/GameStep10.h"
 
-#include <algorithm>
-
 #include "game/steps/FreshDressUtils.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/DataVo.h"
@@ -10,9 +8,7 @@
 #include "game/webgame/commonLink/Buttons.h"
 #include "game/webgame/type/GameType.h"
 #include "platform/print/PrintJob.h"
-#include "runtime/display/Bitmap.h"
 #include "runtime/display/Stage.h"
-#include "runtime/render/Renderer.h"
 #include "runtime/text/TextField.h"
 
 namespace game {
@@ -52,33 +48,28 @@ void GameStep10::onPrint(Event&) {
   printPicture();
 }
 
-// The page shows the dressed car: the car group's area of the stage, fitted into the
-// page, with the buttons hidden for the capture.
+// The page is the whole framed picture with the dressed car, on the user's paper turned
+// on its side. Art without a "picture" gives the whole screen, its buttons hidden.
 void GameStep10::printPicture() {
   auto* stage = m_main ? m_main->stage() : nullptr;
   if (!stage) return;
   platform::PrintJob job;
   if (!job.start()) return;
-  std::vector<runtime::NodePtr> hidden;
-  for (auto& name : m_hideNameList)
-    if (auto n = m_main->getChildByName(name); n && n->visible()) {
-      n->setVisible(false);
-      hidden.push_back(n);
-    }
-  runtime::Rect area{0, 0, stage->stageWidth(), stage->stageHeight()};
-  if (m_pet) area = m_pet->getBounds(stage);
-  double margin = 20;
-  area = {area.x - margin, area.y - margin, area.width + 2 * margin, area.height + 2 * margin};
-  double scale = std::min(kPageWidth / area.width, kPageHeight / area.height);
-  double offsetX = (kPageWidth - area.width * scale) / 2, offsetY = (kPageHeight - area.height * scale) / 2;
-  auto picture = std::make_shared<runtime::BitmapData>(kPageWidth, kPageHeight, true, 0x00000000);
-  runtime::Matrix shift = runtime::Matrix::translation(-area.x, -area.y)
-                              .concat(runtime::Matrix::scaling(scale, scale))
-                              .concat(runtime::Matrix::translation(offsetX, offsetY));
-  runtime::drawToBitmap(*picture, *stage, shift, true);
-  auto page = std::make_shared<runtime::Bitmap>(picture, true);
-  job.addPage(*page, runtime::Rect{0, 0, kPageWidth, kPageHeight});
-  for (auto& n : hidden) n->setVisible(true);
+  const platform::Paper paper = platform::Paper::ofUser().landscape();
+  if (auto picture = m_main->getChildByName("picture")) {
+    runtime::Rect area = picture->getBounds(stage);
+    if (m_pet) area = area.united(m_pet->getBounds(stage));
+    job.addPage({picture.get(), m_pet.get()}, area, paper);
+  } else {
+    std::vector<runtime::NodePtr> hidden;
+    for (auto& name : m_hideNameList)
+      if (auto n = m_main->getChildByName(name); n && n->visible()) {
+        n->setVisible(false);
+        hidden.push_back(n);
+      }
+    job.addPage({stage}, runtime::Rect{0, 0, stage->stageWidth(), stage->stageHeight()}, paper);
+    for (auto& n : hidden) n->setVisible(true);
+  }
   job.send();
 }
 

@@ -12,9 +12,6 @@ namespace game {
 // The final step: the dressed car with the gold total, and Replay, Print and More games.
 class GameStep10 : public IGameStep {
  public:
-  static constexpr int kPageWidth = 700;
-  static constexpr int kPageHeight = 500;
-
   void play(const runtime::ClipPtr& main) override;
   void dispose() override;
 

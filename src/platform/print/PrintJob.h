@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files/Status.h"
+#include "platform/print/Paper.h"
 #include "platform/print/Printer.h"
 #include "runtime/display/BitmapData.h"
 #include "runtime/geom/Geom.h"
@@ -36,6 +37,11 @@ class PrintJob {
   // started or the area is empty.
   bool addPage(const runtime::DisplayObject& node, const runtime::Rect& area);
   bool addPage(const runtime::BitmapData& bitmap, const runtime::Rect& area);
+  // A page of the paper's size showing the nodes as they stand on the stage, drawn in
+  // this order: the stage's area, fitted within a margin of kMargin and centred. False
+  // when the job has not started, no node is given or the area is empty.
+  bool addPage(const std::vector<const runtime::DisplayObject*>& nodes, const runtime::Rect& stageArea,
+               const Paper& paper);
   // Sends the pages; `done` runs later on the event thread. A job with no pages, or
   // one not started, fails (also through `done`).
   void send(Done done = {});
@@ -44,6 +50,8 @@ class PrintJob {
   int pageCount() const { return static_cast<int>(m_pages.size()); }
   // Render pixels per point: pages are drawn at this scale for a sharper print.
   static constexpr double kPageScale = 2.0;
+  // Points left blank round a fitted picture: half an inch, within any printer's reach.
+  static constexpr double kMargin = 36.0;
 
  private:
   struct Page {

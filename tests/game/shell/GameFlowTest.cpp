@@ -12,13 +12,16 @@
 #include "game/GameEntry.h"
 #include "game/shell/GameMain.h"
 #include "game/support/GameWorld.h"
+#include "game/support/PdfPage.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/commonLink/SkipStepPanel.h"
 #include "game/webgame/type/GameType.h"
+#include "platform/print/PrintJob.h"
 #include "platform/print/impl/FolderPrinter.h"
+#include "platform/support/Environment.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/Stage.h"
 #include "runtime/text/TextField.h"
@@ -123,7 +126,48 @@ TEST_F(GameFlowTest, TheStepsPanelShutsWhenTheStepChanges) {
   }
 }
 
-TEST_F(GameFlowTest, PrintWritesOnePageOfTheDressedCarWithTheButtonsHidden) {
+// The page is the user's paper on its side, the whole framed picture with the dressed car
+// (its tallest topper too) fitted within the margins and centred: nothing cut, no button.
+TEST_F(GameFlowTest, PrintPutsTheWholeFramedPictureOnTheLocalesPaper) {
+  struct Case {
+    const char* locale;
+    double width, height;
+  };
+  const Case cases[] = {{"de_DE.UTF-8", 841.89, 595.28}, {"en_US.UTF-8", 792, 612}};
+  auto folder = dataDir / "prints";
+  platform::Use<platform::Printer> printer{std::make_unique<platform::FolderPrinter>(folder.string())};
+  frames(170);
+  DataVo::data["item3"] = 3;  // the balloon
+  API::eventListener().send(GameType::NEXT_GAME, 10, std::string("stay"));
+  frames(40);
+  auto picture = find({"picture"});
+  ASSERT_TRUE(picture);
+  const runtime::Rect shown = picture->getBounds(stage.get());
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    platformtest::EnvironmentScope locale{{"LC_ALL", nullptr}, {"LC_PAPER", c.locale}};
+    tap(find({"btnPrint"}));
+    char name[32];
+    std::snprintf(name, sizeof name, "print-%03d.pdf", ++n);
+    for (int i = 0; i < 200 && !std::filesystem::exists(folder / name); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      frames(1);
+    }
+    std::ifstream in(folder / name, std::ios::binary);
+    const auto page = printtest::readPdfPage(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_TRUE(page) << name;
+    EXPECT_NEAR(page->width, c.width, 0.01);
+    EXPECT_NEAR(page->height, c.height, 0.01);
+    const double margin = platform::PrintJob::kMargin, scale = (page->height - 2 * margin) / shown.height;
+    EXPECT_NEAR(page->inkTop, margin, 1.5);
+    EXPECT_NEAR(page->inkBottom, page->height - margin, 1.5);
+    EXPECT_NEAR(page->inkRight - page->inkLeft, shown.width * scale, 3) << "the picture's full width";
+    EXPECT_NEAR(page->inkLeft, page->width - page->inkRight, 1.5) << "centred";
+  }
+}
+
+TEST_F(GameFlowTest, PrintWritesAPagePerPressAndNoneWhenThePrinterRefuses) {
   auto folder = dataDir / "prints";
   std::optional<platform::Use<platform::Printer>> printer;
   printer.emplace(std::make_unique<platform::FolderPrinter>(folder.string()));
