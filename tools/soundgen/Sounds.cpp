@@ -30,6 +30,11 @@ const std::vector<SoundDef>& allSounds() {
       {"glass", "clink of glass", false, Mix::Effect, makeGlass},
       {"loveSound", "a warm rising chime for a heart", false, Mix::Effect, makeLove},
       {"flyerSound", "a whoosh and slide whistle of something flying by", false, Mix::Effect, makeFlyer},
+      {"honk", "a toy car's meep meep: the title's car or a car of the choice tapped", false, Mix::Effect, makeHonk},
+      {"giggle", "the title's sun giggling when tapped", false, Mix::Effect, makeGiggle},
+      {"notYet", "a soft uh-uh: a padlock tapped without gold enough", false, Mix::Effect, makeNotYet},
+      {"snap", "a topper snapping onto the roof", false, Mix::Effect, makeSnap},
+      {"cheer", "small voices cheering when the final picture shows", false, Mix::Effect, makeCheer},
   };
   return sounds;
 }

@@ -36,7 +36,7 @@ Levelled makeLevelled(const SoundDef& s);
 
 const std::vector<SoundDef>& allSounds();
 
-// Effects (Effects.cpp, Ambience.cpp) and music (Music.cpp).
+// Effects (Effects.cpp, Ambience.cpp, Reactions.cpp) and music (Music.cpp).
 Buffer makePop();
 Buffer makeCamera();
 Buffer makeAddGold();
@@ -50,6 +50,11 @@ Buffer makeTowel();
 Buffer makeBroom();
 Buffer makeHorseShoe();
 Buffer makeFlyer();
+Buffer makeHonk();
+Buffer makeGiggle();
+Buffer makeNotYet();
+Buffer makeSnap();
+Buffer makeCheer();
 Buffer makeBgAudio();
 // The answers to actions on the later steps (Actions.cpp).
 Buffer makeSqueak();

@@ -78,6 +78,7 @@ const Expected kSounds[] = {
     {"towel", false},     {"hyfx", false},   {"bgAudio", true, true}, {"petSound", false},   {"broom", false},
     {"horseShoe", false}, {"glass", false},  {"loveSound", false},    {"flyerSound", false}, {"squeak", false},
     {"shine", false},     {"engine", true},  {"bump", false},         {"whoosh", false},     {"click", false},
+    {"honk", false},      {"giggle", false}, {"notYet", false},       {"snap", false},       {"cheer", false},
 };
 
 TEST(GeneratedSounds, EveryNameIsThereAsGentleMonoPcm) {

@@ -34,13 +34,18 @@ struct MusicNameDefined {
   static constexpr const char* HORSE_SHOE = "horseShoe";
   static constexpr const char* GLASS = "glass";
   static constexpr const char* LOVE = "loveSound";
-  static constexpr const char* FLYER = "flyerSound";
+  static constexpr const char* FLYER = "flyerSound";     // a topper dropped off the car, flying back
   static constexpr const char* RUB_SQUEAK = "squeak";    // a counted rub of the hand step
   static constexpr const char* SHINE = "shine";          // a detail of the hand step rubbed clean
   static constexpr const char* ENGINE = "engine";        // the car on the road, looped; follows the speed
   static constexpr const char* BUMP = "bump";            // the car bumping into an obstacle
   static constexpr const char* PANEL_WHOOSH = "whoosh";  // the steps panel sliding down or up
   static constexpr const char* ARROW_CLICK = "click";    // a browse arrow of the decoration step
+  static constexpr const char* HONK = "honk";            // the title's car or a car of the choice tapped
+  static constexpr const char* GIGGLE = "giggle";        // the title's sun tapped
+  static constexpr const char* NOT_YET = "notYet";       // a padlock tapped without gold enough
+  static constexpr const char* SNAP = "snap";            // a topper dropped near the roof snapping on
+  static constexpr const char* CHEER = "cheer";          // the final picture showing
 };
 
 }  // namespace game
