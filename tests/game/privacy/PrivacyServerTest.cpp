@@ -258,8 +258,15 @@ TEST_F(TitleAgainstServer, TheTitleShowsTheBarUntilPlayAndItsLinkOpensTheViewer)
 
   for (int i = 0; i < 200 && !find({"stepMC", "btnPlay"}); ++i) frames(1);
   frames(40);  // the white cover of the step change is gone
+  // The bar leaves the whole of Play to the finger, and the viewer's close button keeps
+  // clear of the music button.
+  const runtime::Rect play = find({"stepMC", "btnPlay"})->getBounds(stage.get());
+  EXPECT_LE(play.bottom(), bar.getBounds(stage.get()).top());
   tap(find({"privacyLink"}));
   EXPECT_EQ(PrivacyPolicy::INS().parent(), stage.get());
+  const runtime::Rect close = PrivacyPolicy::INS().getChildByName("btnClose")->getBounds(stage.get());
+  const runtime::Rect music = find({"btnMusic"})->getBounds(stage.get());
+  EXPECT_LE(close.right() + 16, music.left()) << "a finger's gap between them";
   tap(PrivacyPolicy::INS().getChildByName("btnClose"));
   EXPECT_FALSE(PrivacyPolicy::INS().parent());
 

@@ -27,19 +27,22 @@ def write(name, text):
 
 
 # ---------------------------------------------------------------- the viewer
-TEXT_X, TEXT_Y, TEXT_W = -450, -340, 750
-WINDOW = (-458, -348, 766, 660)  # what the mask shows of the text
-TRACK_X = 335
-CLOSE_AT = (420, -322)
+# The panel stands 60 left of the middle: its close button, on the panel's top right
+# corner, keeps clear of the music button in the stage's top right corner.
+DX = -60
+TEXT_X, TEXT_Y, TEXT_W = -450 + DX, -340, 750
+WINDOW = (-458 + DX, -348, 766, 660)  # what the mask shows of the text
+TRACK_X = 335 + DX
+CLOSE_AT = (360, -322)
 
 
 def viewer():
     out = group("backdrop", rrect(-1600, -900, 3200, 1800, 0, NAVY, stroke=None, extra='opacity="0.55"'))
-    frame = (rrect(-480, -372, 860, 744, 36, SKY) +
-             rrect(-480, -372, 860, 744, 36, NAVY, stroke=None, extra='opacity="0.18"') +
-             rrect(-474, -368, 848, 734, 32, SKY, stroke=None) +
-             highlight(-400, -340, 60, 14, -6, 0.55) +
-             rrect(-480, -372, 860, 744, 36, "none"))
+    frame = (rrect(-480 + DX, -372, 860, 744, 36, SKY) +
+             rrect(-480 + DX, -372, 860, 744, 36, NAVY, stroke=None, extra='opacity="0.18"') +
+             rrect(-474 + DX, -368, 848, 734, 32, SKY, stroke=None) +
+             highlight(-400 + DX, -340, 60, 14, -6, 0.55) +
+             rrect(-480 + DX, -372, 860, 744, 36, "none"))
     paper = rrect(WINDOW[0] - 8, WINDOW[1] - 8, WINDOW[2] + 16, WINDOW[3] + 16, 22, WHITE, sw=4)
     track = rrect(TRACK_X - 11, -300, 22, 630, 11, CLOUD, sw=3)
     out += group("panel", frame, paper, track)

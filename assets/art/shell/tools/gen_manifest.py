@@ -61,6 +61,7 @@ symbols["FinalPicture"] = {"kind": "graphic", "svg": S + "bg_final.svg", "id": "
 symbols["BgWashBay"] = {"kind": "graphic", "svg": S + "bg_washbay.svg", "id": "bay"}
 symbols["BgRinseBay"] = {"kind": "graphic", "children": [svg(S + "bg_washbay.svg", "bay"), svg(S + "bg_washbay.svg", "pipes")]}
 symbols["TitleLogo"] = {"kind": "graphic", "svg": S + "logo.svg"}
+symbols["TitleSun"] = {"kind": "graphic", "svg": S + "title_sun.svg", "id": "sun"}
 
 
 def rising_bubble(x0, start, length, scale, y0=720, y1=150, drift=34):
@@ -72,9 +73,15 @@ def rising_bubble(x0, start, length, scale, y0=720, y1=150, drift=34):
 
 # ---------------------------------------------------------------- title animation (2.5 s at 24 fps)
 T = 60
+# Play stands clear of the consent bar along the bottom (50 high at a stage 768 high).
+PLAY = (512, 520)
+SUN = (140, 262)
 title = [rising_bubble(x, s, 30, sc) for x, s, sc in
          [(120, 1, 0.8), (420, 5, 0.5), (700, 3, 1.0), (900, 9, 0.6), (260, 13, 1.1), (560, 17, 0.7),
           (820, 21, 0.9), (340, 25, 0.6), (640, 29, 0.8)]]
+# The sun rises into its place and stays: a tap makes it giggle.
+title.append(sym("TitleSun", name="sun", x=SUN[0], y=SUN[1] + 60, scaleX=0.3, scaleY=0.3, tween="backOut", keys=[
+    {"frame": 16, "y": SUN[1], "scaleX": 1, "scaleY": 1}]))
 # The side car faces left: mirrored, it drives in from the left, eyes first.
 title.append(sym("CarSide", name="car", x=-340, y=612, scaleX=-0.72, scaleY=0.72, tween="quadOut", keys=[
     {"frame": 20, "x": 205, "scaleX": -0.78, "scaleY": 0.64, "tween": "quadOut"},
@@ -86,17 +93,18 @@ title.append(sym("TitleLogo", name="logo", x=470, y=204, scaleX=0.05, scaleY=0.0
     {"frame": 26, "scaleX": 0.92, "scaleY": 0.92, "tween": "sineInOut"},
     {"frame": 40, "scaleX": 0.96, "scaleY": 0.89, "tween": "sineInOut"},
     {"frame": 52, "scaleX": 0.92, "scaleY": 0.92}]))
-for i, (x, y, s) in enumerate([(250, 96, 1.1), (735, 150, 1.1), (650, 400, 0.9), (214, 330, 1.0), (470, 30, 0.8)]):
+for i, (x, y, s) in enumerate([(250, 96, 1.1), (735, 150, 1.1), (650, 400, 0.9), (262, 384, 1.0), (470, 30, 0.8)]):
     a = 24 + i * 4
     title.append(svg(P, "sparkle", x=x, y=y, scaleX=0.01, scaleY=0.01, span=[a, T], tween="backOut", keys=[
         {"frame": a + 7, "scaleX": s * 1.3, "scaleY": s * 1.3, "rotation": 45, "tween": "sineInOut"},
         {"frame": a + 14, "scaleX": s, "scaleY": s, "rotation": 90}]))
 # A white halo lifts the green Play button off the green grass.
-title.append(svg(E, "halo", x=512, y=560, scaleX=0.01, scaleY=0.01, span=[44, T], tween="backOut", keys=[
+title.append(svg(E, "halo", x=PLAY[0], y=PLAY[1], scaleX=0.01, scaleY=0.01, span=[44, T], tween="backOut", keys=[
     {"frame": 54, "scaleX": 1.12, "scaleY": 1.12, "tween": "sineInOut"}, {"frame": T - 1, "scaleX": 1, "scaleY": 1}]))
-title.append(svg(S + "btn_play.svg", "up", x=512, y=560, scaleX=0.01, scaleY=0.01, span=[44, T - 1], tween="backOut", keys=[
-    {"frame": 54, "scaleX": 1.12, "scaleY": 1.12, "tween": "sineInOut"}, {"frame": T - 1, "scaleX": 1, "scaleY": 1}]))
-title.append(sym("BtnPlay", name="btnPlay", x=512, y=560, span=T))
+title.append(svg(S + "btn_play.svg", "up", x=PLAY[0], y=PLAY[1], scaleX=0.01, scaleY=0.01, span=[44, T - 1],
+                 tween="backOut", keys=[{"frame": 54, "scaleX": 1.12, "scaleY": 1.12, "tween": "sineInOut"},
+                                        {"frame": T - 1, "scaleX": 1, "scaleY": 1}]))
+title.append(sym("BtnPlay", name="btnPlay", x=PLAY[0], y=PLAY[1], span=T))
 symbols["TitleAnim"] = {"frames": T, "stop": [T], "children": title}
 
 # ---------------------------------------------------------------- loading screen

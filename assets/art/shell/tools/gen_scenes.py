@@ -122,9 +122,14 @@ def car_wash_building(ox, oy):
     return out
 
 
+# The title's sun is a symbol of its own (it giggles when tapped), clear of the privacy link.
+def title_sun():
+    write("title_sun.svg", doc(-92, -92, 184, 184, g("sun", sun(0, 0, 52)), "The title's sun; (0, 0) is its middle."))
+
+
 def title():
+    title_sun()
     body = full(light(SKY, 0.15))
-    body += sun(120, 112, 52)
     body += cloud(360, 96, 150) + cloud(640, 150, 110) + cloud(930, 210, 120)
     body += hills(470, 90, light(GREEN, 0.4), seed=3)
     body += grass(520)
