@@ -20,6 +20,8 @@ set(CARWASH_FIRST_PLAY_AD "off" CACHE STRING "An interstitial at the first Play 
 set(CARWASH_BUBBLE_FADE "visible" CACHE STRING "A rinsed bubble that still counts: visible (never fainter than clearly seen) or full (fades to nearly nothing) (--bubble-fade)")
 set(CARWASH_STEPS_PANEL "close" CACHE STRING "The steps panel when the step changes: close (it shuts) or stay (it stays down) (--steps-panel)")
 set(CARWASH_HAND_SHINE "on" CACHE STRING "A detail of the hand step rubbed clean: on (it shines a moment before the next) or off (the next comes at once) (--hand-shine)")
+set(CARWASH_TAP_ANSWERS "lively" CACHE STRING "Things with nothing else to do answer a tap: lively, or still as the stricter rule (--tap-answers)")
+set(CARWASH_TOPPER_DROP "snap" CACHE STRING "A topper dropped near the roof goes on: snap, or exact on the car's shape (--topper-drop)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 add_library(carwash_settings INTERFACE)

@@ -121,7 +121,9 @@ bool checkChoices(std::string& error) {
   };
   for (const TwoWords& c : {TwoWords{"--unmute-volume", &s.unmuteVolume, "slider", "full"},
                             TwoWords{"--bubble-fade", &s.bubbleFade, "visible", "full"},
-                            TwoWords{"--steps-panel", &s.stepsPanel, "close", "stay"}}) {
+                            TwoWords{"--steps-panel", &s.stepsPanel, "close", "stay"},
+                            TwoWords{"--tap-answers", &s.tapAnswers, "lively", "still"},
+                            TwoWords{"--topper-drop", &s.topperDrop, "snap", "exact"}}) {
     if (*c.value == c.first || *c.value == c.second) continue;
     error = std::string(c.name) + " takes " + c.first + " or " + c.second + ", not '" + *c.value + "'";
     return false;

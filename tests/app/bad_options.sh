@@ -21,6 +21,7 @@ cases=(
   "--app-descriptor $dir/fifo" "--app-descriptor $dir/folder" "--app-descriptor /dev/zero"
   "--app-descriptor $dir/missing.xml"
   "--unmute-volume loud"    "--bubble-fade faint"   "--steps-panel open"   "--hand-shine yes"
+  "--tap-answers loud"      "--topper-drop near"
 )
 failed=0 passed=0
 check() {  # check WHAT ARGS...

@@ -191,6 +191,12 @@ std::optional<GameData> GameData::parse(std::string_view text, std::vector<std::
   d.hand = {hand.at("rubs").whole(1, 1000), hand.at("minMove").number(0, 1000), hand.at("shineSeconds").number(0, 10),
             goldOf(hand.at("gold"))};
   driveOf(steps.at("drive"), d.drive);
+  const Reader dressing = steps.at("dress");
+  d.dress = {dressing.at("snapRadius").number(0, 1000), dressing.at("flyBackSeconds").number(0.01, 10)};
+  const Reader a = r.at("answers");
+  d.answers = {a.at("wiggleDegrees").number(0, 90), a.at("wiggleSeconds").number(0.01, 10),
+               a.at("hop").number(0, 500),          a.at("bounceSeconds").number(0.01, 10),
+               a.at("shake").number(0, 500),        a.at("shakeSeconds").number(0.01, 10)};
   if (errors.size() != before) return std::nullopt;
   return d;
 }

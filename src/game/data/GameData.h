@@ -71,6 +71,20 @@ struct DriveTunables {
   GoldTiers gold;
 };
 
+// A tapped thing's answer (TapAnswer): how far each motion goes and how long it takes.
+struct AnswerTunables {
+  double wiggleDegrees = 0, wiggleSeconds = 0;  // a turn each way, dying away
+  double hop = 0, bounceSeconds = 0;            // up at the first of two hops
+  double shake = 0, shakeSeconds = 0;           // units each side
+};
+
+struct DressTunables {
+  // A topper dropped with its foot within this many stage units of the roof's mount goes
+  // on (--topper-drop snap), as one dropped on the car does.
+  double snapRadius = 0;
+  double flyBackSeconds = 0;  // a missed drop flying back to the palette
+};
+
 struct CarChoiceTunables {
   double spacing = 0;        // between two cars of the strip
   double browseSeconds = 0;  // one arrow's slide
@@ -87,6 +101,8 @@ struct GameData {
   DryTunables dry;
   HandTunables hand;
   DriveTunables drive;
+  DressTunables dress;
+  AnswerTunables answers;
 
   int carCount() const { return static_cast<int>(cars.size()); }
   // The price of car n (1-based); 0 outside the cars.

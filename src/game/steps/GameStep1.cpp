@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/steps/Answers.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/DataVo.h"
@@ -81,6 +82,8 @@ void GameStep1::play(const runtime::ClipPtr& main) {
 
   if (m_strip)
     for (auto& child : *m_strip->children()) {
+      if (carNumber(child->name(), "car") && TapAnswers::lively())
+        m_eventMap.addListener(child, MouseEvent::CLICK, Listener::method(this, &GameStep1::onCarTap));
       if (carNumber(child->name(), "lock") == 0) continue;
       m_eventMap.addListener(child, MouseEvent::CLICK, Listener::method(this, &GameStep1::onLockTap));
       if (auto clip = std::dynamic_pointer_cast<runtime::MovieClip>(child)) {
@@ -151,6 +154,19 @@ void GameStep1::onNext(Event&) {
 
 void GameStep1::onMore(Event&) { API::eventListener().send(GameType::MORE_GAME); }
 
+// The car hops with its padlock and price board, if it has them, and honks.
+void GameStep1::onCarTap(Event& e) {
+  auto* node = dynamic_cast<runtime::DisplayObject*>(e.currentTarget());
+  const int car = node ? carNumber(node->name(), "car") : 0;
+  if (car == 0 || !m_strip) return;
+  const double x = node->x();
+  for (auto& child : *m_strip->children())
+    if (child->x() == x && (carNumber(child->name(), "car") == car || carNumber(child->name(), "lock") == car ||
+                            carNumber(child->name(), "show") == car))
+      m_answers.answer(child, answers::bounce(), "");
+  MusicController::getInstance().playSound(MusicNameDefined::HONK, 1);
+}
+
 void GameStep1::onLockTap(Event& e) {
   auto* node = dynamic_cast<runtime::DisplayObject*>(e.currentTarget());
   int car = node ? carNumber(node->name(), "lock") : 0;
@@ -158,7 +174,10 @@ void GameStep1::onLockTap(Event& e) {
   if (car == 0 || store.getShareData(SaveType::SCROE).is_null()) return;
   int gold = store.gold();
   const int cost = price(car);
-  if (gold < cost) return;
+  if (gold < cost) {
+    m_answers.answer(node->self(), answers::shake(), MusicNameDefined::NOT_YET);
+    return;
+  }
   hideLockOf(car);
   auto list = store.getShareData(SaveType::LOCK);
   if (!list.is_array()) list = nlohmann::json::array();
@@ -173,6 +192,7 @@ void GameStep1::onLockTap(Event& e) {
 
 void GameStep1::dispose() {
   m_eventMap.removeAllListener();
+  m_answers.dispose();
   CursorManager::getInstance().clearAllDynamic();
   CursorManager::getInstance().addHandsItem(nullptr);
 }

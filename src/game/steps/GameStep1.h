@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/data/GameData.h"
+#include "game/webgame/gameHelp/TapAnswer.h"
 #include "game/webgame/interfaces/IGameStep.h"
 #include "game/webgame/utils/EventMap.h"
 #include "runtime/events/Event.h"
@@ -10,7 +11,8 @@
 namespace game {
 
 // Car selection: browse the cars left and right, buy locked ones with gold, and leave
-// with Next once the car in view may be driven.
+// with Next once the car in view may be driven. A tapped car bounces and honks; a padlock
+// tapped without gold enough shakes its head.
 class GameStep1 : public IGameStep {
  public:
   // The cars and their prices are the game data's (assets/game.json).
@@ -42,12 +44,14 @@ class GameStep1 : public IGameStep {
   void onNext(runtime::Event& e);
   void onMore(runtime::Event& e);
   void onLockTap(runtime::Event& e);
+  void onCarTap(runtime::Event& e);
 
   int m_index = 2;
   runtime::ClipPtr m_main;
   runtime::ClipPtr m_strip;
   runtime::NodePtr m_btnLeft, m_btnRight, m_btnNext, m_btnMoreGame;
   EventMap m_eventMap;
+  TapAnswers m_answers;
 };
 
 }  // namespace game

@@ -30,6 +30,7 @@ void GameStep10::play(const runtime::ClipPtr& main) {
   if (auto text = main->child<runtime::TextField>("txtGold"))
     text->setText(ShareObjectManager::getInstance().goldText());
   FreshDressUtils::fresh(main);
+  MusicController::getInstance().playSound(MusicNameDefined::CHEER, 1);  // the confetti falls in the art
 }
 
 void GameStep10::onReplay(Event&) {

@@ -9,7 +9,8 @@
 
 namespace game {
 
-// The final step: the dressed car with the gold total, and Replay, Print and More games.
+// The final step: the dressed car with the gold total, greeted with a cheer, and Replay,
+// Print and More games.
 class GameStep10 : public IGameStep {
  public:
   void play(const runtime::ClipPtr& main) override;

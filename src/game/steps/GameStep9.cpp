@@ -1,5 +1,6 @@
 #include "game/steps/GameStep9.h"
 
+#include "game/steps/Answers.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/DataVo.h"
 #include "game/webgame/common/MusicController.h"
@@ -7,6 +8,7 @@
 #include "game/webgame/gameHelp/ParamEvent.h"
 #include "game/webgame/type/GameType.h"
 #include "game/webgame/utils/DisplayObjectFilter.h"
+#include "platform/settings/Settings.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/text/TextField.h"
 
@@ -204,11 +206,25 @@ void GameStep9::dropPaletteDrag() {
   m_drag.reset();
 }
 
+DressItemHelp::Rules GameStep9::dropRules() const {
+  const auto& tune = GameData::get().dress;
+  DressItemHelp::Rules rules;
+  if (platform::Settings::instance().topperDrop != "exact") {
+    rules.snapRadius = tune.snapRadius;
+    if (m_group) rules.roofMount = m_group->getChildByName("item3");
+  }
+  if (TapAnswers::lively()) rules.flyBackSeconds = tune.flyBackSeconds;
+  return rules;
+}
+
 bool GameStep9::paletteGesture(bool tap) {
   dropPaletteDrag();
   Kind k = current();
   if (k.price > 0) {
     refreshLock();
+    // Not bought, and the gold does not reach: the padlock shakes its head.
+    if (tap && k.itemClip && ShareObjectManager::getInstance().gold() < k.price)
+      m_answers.answer(k.itemClip->getChildByName("lock"), answers::shake(), MusicNameDefined::NOT_YET);
     return false;
   }
   if (tap) {
@@ -219,6 +235,7 @@ bool GameStep9::paletteGesture(bool tap) {
   m_drag = std::make_shared<DressItemHelp>();
   runtime::lifelong(m_drag->addEventListener(ParamEvent::PARAM_EVENT, Listener::method(this, &GameStep9::onChoice)));
   runtime::lifelong(m_drag->addEventListener(Event::CHANGE, Listener::method(this, &GameStep9::onDragChange)));
+  m_drag->setRules(dropRules());
   m_drag->setData(m_main, m_pet, m_palette, k.partIndex, k.partName, k.className);
   MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);
   return true;
@@ -239,6 +256,9 @@ void GameStep9::onChoice(Event& e) {
   if (auto* choice = e.as<ParamEvent>()) {
     DataVo::data[choice->dataType()] = choice->data();
     dressCar();
+    // A topper going on hops into its place as it snaps.
+    if (choice->dataType() == "item3" && dropRules().snapRadius > 0)
+      m_answers.answer(m_parts[2], answers::bounce(), "");
   }
 }
 
@@ -265,6 +285,7 @@ void GameStep9::onWornChange(Event& e) {
 
 void GameStep9::dispose() {
   m_eventMap.removeAllListener();
+  m_answers.dispose();
   m_tappableLock.reset();
   dropPaletteDrag();
   if (m_wornDrag) {

@@ -8,6 +8,7 @@
 #include "game/webgame/gameHelp/DressIngItemHelp.h"
 #include "game/webgame/gameHelp/DressItemHelp.h"
 #include "game/webgame/gameHelp/ElasticBtnHelps.h"
+#include "game/webgame/gameHelp/TapAnswer.h"
 #include "game/webgame/interfaces/IGameStep.h"
 #include "game/webgame/utils/EventMap.h"
 #include "runtime/events/Event.h"
@@ -17,7 +18,9 @@ namespace game {
 // Decoration: the player picks a type (stickers, skins, roof toppers), browses its items
 // in the palette and puts one on the car by a tap or a drag; the worn topper can be
 // dragged off again. Items 1 to 5 of every type are free, the others are bought with gold
-// once per car. "btnShow" leads on to the final picture.
+// once per car. "btnShow" leads on to the final picture. For small fingers a topper let go
+// near the roof snaps on and a drop that misses flies back to the palette; a locked item
+// tapped without gold enough shakes its padlock.
 class GameStep9 : public IGameStep {
  public:
   static constexpr int kTypes = 3;
@@ -44,6 +47,7 @@ class GameStep9 : public IGameStep {
   void dressCar();
   void dropPaletteDrag();
   bool paletteGesture(bool tap);
+  DressItemHelp::Rules dropRules() const;
 
   void onTypeTap(runtime::Event& e);
   void onLeft(runtime::Event& e);
@@ -72,6 +76,7 @@ class GameStep9 : public IGameStep {
   std::shared_ptr<DressIngItemHelp> m_wornDrag;
   std::array<ElasticBtnHelps, kTypes> m_elastic;
   EventMap m_eventMap;
+  TapAnswers m_answers;
 };
 
 }  // namespace game

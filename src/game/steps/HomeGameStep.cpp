@@ -1,6 +1,7 @@
 #include "game/steps/HomeGameStep.h"
 
 #include "game/shell/GameMain.h"
+#include "game/steps/Answers.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/type/GameType.h"
@@ -27,6 +28,8 @@ void HomeGameStep::wirePlay() {
   if (m_btnPlay) return;
   m_btnPlay = m_stepMC->getChildByName("btnPlay");
   m_eventMap.addListener(m_btnPlay, MouseEvent::CLICK, Listener::method(this, &HomeGameStep::onPlayClick));
+  m_answers.add(m_stepMC->getChildByName("car"), answers::wiggle(), MusicNameDefined::HONK);
+  m_answers.add(m_stepMC->getChildByName("sun"), answers::wiggle(), MusicNameDefined::GIGGLE);
 }
 
 void HomeGameStep::onPlayClick(runtime::Event&) {
@@ -52,6 +55,7 @@ void HomeGameStep::goOn() {
 void HomeGameStep::dispose() {
   m_gone = true;
   m_eventMap.removeAllListener();
+  m_answers.dispose();
   m_btnPlay.reset();
   if (m_stepMC && m_hook) m_stepMC->removeHook(m_hook);
   m_hook = 0;

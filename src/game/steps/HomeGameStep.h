@@ -1,11 +1,13 @@
 #pragma once
+#include "game/webgame/gameHelp/TapAnswer.h"
 #include "game/webgame/interfaces/IGameStep.h"
 #include "game/webgame/utils/EventMap.h"
 #include "runtime/events/Event.h"
 
 namespace game {
 
-// The title step: plays the title animation and waits on its last frame for Play.
+// The title step: plays the title animation and waits on its last frame for Play; the
+// car and the sun answer taps meanwhile.
 class HomeGameStep : public IGameStep {
  public:
   void play(const runtime::ClipPtr& main) override;
@@ -17,6 +19,7 @@ class HomeGameStep : public IGameStep {
   void goOn();
 
   EventMap m_eventMap;
+  TapAnswers m_answers;
   runtime::ClipPtr m_stepMC;
   runtime::NodePtr m_btnPlay;
   runtime::MovieClip::HookId m_hook = 0;

@@ -41,6 +41,10 @@ const std::vector<Entry>& optionTable() {
        "close: the steps panel shuts whenever the step changes; stay: it stays down across a Next"},
       {"--hand-shine", &Settings::handShine,
        "on: a detail of the hand step rubbed clean shines a moment before the next; off: the next comes at once"},
+      {"--tap-answers", &Settings::tapAnswers,
+       "lively: the title's car and sun, the cars and padlocks without gold answer a tap; still: they do nothing"},
+      {"--topper-drop", &Settings::topperDrop,
+       "snap: a topper dropped near the roof goes on; exact: only one dropped on the car's shape"},
   };
   return table;
 }
@@ -70,6 +74,8 @@ Settings Settings::fromBuild() {
   s.bubbleFade = buildsettings::kBubbleFade;
   s.stepsPanel = buildsettings::kStepsPanel;
   s.handShine = buildsettings::kHandShine;
+  s.tapAnswers = buildsettings::kTapAnswers;
+  s.topperDrop = buildsettings::kTopperDrop;
   return s;
 }
 

@@ -29,6 +29,8 @@ struct Settings {
   std::string bubbleFade;  // --bubble-fade: "visible" (a bubble that still counts stays clearly seen) or "full"
   std::string stepsPanel;  // --steps-panel: "close" (the panel shuts whenever the step changes) or "stay"
   std::string handShine;   // --hand-shine: "on" (a detail rubbed clean shines before the next) or "off"
+  std::string tapAnswers;  // --tap-answers: "lively" (things with nothing else to do answer a tap) or "still"
+  std::string topperDrop;  // --topper-drop: "snap" (a topper let go near the roof goes on) or "exact"
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

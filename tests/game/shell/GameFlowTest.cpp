@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "game/webgame/type/GameType.h"
 #include "platform/print/PrintJob.h"
 #include "platform/print/impl/FolderPrinter.h"
+#include "platform/settings/Settings.h"
 #include "platform/support/Environment.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/Stage.h"
@@ -74,6 +76,34 @@ TEST_F(GameFlowTest, LoadsForAboutSixSecondsThenTitleThenCarSelection) {
   EXPECT_EQ(root->mainClip()->currentFrame(), 2);
 }
 
+// Once the intro is over the title's car rocks and honks at a tap, and its sun rocks and
+// giggles; kept still, as the stricter rule has it, the title wires only Play.
+TEST_F(GameFlowTest, TheTitlesCarAndSunAnswerATap) {
+  frames(170);
+  ASSERT_TRUE(root->mainClip());
+  for (const std::string answers : {"lively", "still"}) {
+    SCOPED_TRACE(answers);
+    platform::Settings::instance().tapAnswers = answers;
+    API::eventListener().send(GameType::NEXT_GAME, 0, std::string("stay"));
+    ASSERT_TRUE(waitForPlay());
+    frames(40);  // the white fade is gone
+    traces.clear();
+    const bool lively = answers == "lively";
+    for (const auto& [name, sound] : {std::pair{"car", "[audio] play honk"}, std::pair{"sun", "[audio] play giggle"}}) {
+      auto node = find({"stepMC", name});
+      ASSERT_TRUE(node) << name;
+      const double rest = node->rotation();
+      tap(node);
+      frames(2);
+      EXPECT_EQ(std::abs(node->rotation() - rest) > 3, lively) << name;
+      EXPECT_EQ(traced(sound), lively) << name;
+      frames(24);
+      EXPECT_DOUBLE_EQ(node->rotation(), rest) << name;
+    }
+    EXPECT_EQ(root->currentStep(), 0);
+  }
+}
+
 TEST_F(GameFlowTest, ReplayFromTheFinalStepOpensTheTitleAgainWithPlayWired) {
   frames(170);
   ASSERT_TRUE(root->mainClip());
@@ -81,6 +111,7 @@ TEST_F(GameFlowTest, ReplayFromTheFinalStepOpensTheTitleAgainWithPlayWired) {
   API::eventListener().send(GameType::NEXT_GAME, 10, std::string("stay"));
   frames(40);  // the white fade is gone
   EXPECT_EQ(root->mainClip()->currentFrame(), 11);
+  EXPECT_TRUE(traced("[audio] play cheer"));  // the picture shows with a cheer
   auto gold = std::dynamic_pointer_cast<runtime::TextField>(find({"txtGold"}));
   ASSERT_TRUE(gold);
   EXPECT_EQ(gold->text(), "730");

@@ -14,6 +14,7 @@
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/type/GameType.h"
 #include "platform/files/Paths.h"
+#include "platform/settings/Settings.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/display/Shape.h"
 #include "runtime/display/Stage.h"
@@ -215,6 +216,44 @@ TEST_F(CarSelectionTest, NextOnAnUnboughtCarDoesNothing) {
   EXPECT_EQ(nextSent, 0);
   EXPECT_EQ(DataVo::petNo, 1);
   EXPECT_FALSE(main->getChildByName("btnNext")->filters().empty());
+}
+
+// A tapped car hops with its padlock and price board and honks; a padlock tapped without
+// gold enough shakes its head with a soft "not yet"; each comes back to its rest. Kept
+// still, as the stricter rule has it, neither moves nor sounds.
+TEST_F(CarSelectionTest, ATappedCarHopsAndHonksAndAPadlockWithoutGoldShakesItsHead) {
+  for (const std::string answers : {"lively", "still"}) {
+    SCOPED_TRACE(answers);
+    step->dispose();
+    platform::Settings::instance().tapAnswers = answers;
+    step = std::make_shared<GameStep1>();
+    step->play(main);
+    traces.clear();
+    const bool lively = answers == "lively";
+    auto car = strip->getChildByName("car3"), lock = strip->getChildByName("lock3");
+    auto board = strip->getChildByName("show3");
+    const double carY = car->y(), lockX = lock->x(), lockY = lock->y(), boardY = board->y();
+    const runtime::Point beside = car->localToGlobal({120, 0});  // on the car, off its padlock
+    stage->pointerDown(0, beside);
+    stage->pointerUp(0, beside);
+    frames(5);
+    EXPECT_EQ(car->y() < carY - 5, lively);
+    EXPECT_EQ(lock->y() < lockY - 5, lively);
+    EXPECT_EQ(board->y() < boardY - 5, lively);
+    EXPECT_EQ(traced("[audio] play honk"), lively);
+    frames(24);
+    EXPECT_DOUBLE_EQ(car->y(), carY);
+    EXPECT_DOUBLE_EQ(lock->y(), lockY);
+
+    tap("lock3");
+    frames(2);
+    EXPECT_EQ(lock->x() != lockX, lively);
+    EXPECT_EQ(traced("[audio] play notYet"), lively);
+    frames(24);
+    EXPECT_DOUBLE_EQ(lock->x(), lockX);
+    EXPECT_TRUE(lock->visible());
+    EXPECT_TRUE(effects.empty());
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -22,6 +23,7 @@
 #include "game/webgame/type/GameType.h"
 #include "platform/audio/AudioService.h"
 #include "platform/files/Paths.h"
+#include "platform/settings/Settings.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/Stage.h"
@@ -259,6 +261,77 @@ TEST_F(DecorationTest, ADropOverAGapOfTheCarWearsNothing) {
 
   drag(palette(), car->localToGlobal({60, -100}));  // the door: on the drawing
   EXPECT_EQ(part(1)->currentFrame(), 3);
+}
+
+// A topper let go just above the roof, off the car's drawing, goes on with a snap;
+// --topper-drop exact puts on only one let go over the drawing.
+TEST_F(DecorationTest, ATopperLetGoJustAboveTheRoofSnapsOn) {
+  for (const std::string rule : {"snap", "exact"}) {
+    SCOPED_TRACE(rule);
+    platform::Settings::instance().topperDrop = rule;
+    visit(4);
+    traces.clear();
+    browseTo(3, 2);
+    const Point foot = find({"outPet", "item3"})->localToGlobal({0, 0});
+    const Point above{foot.x + 20, foot.y - 70};
+    ASSERT_FALSE(find({"outPet", "pet"})->hitTestPoint(above.x, above.y, true));
+    drag(palette(), above);
+    EXPECT_EQ(part(3)->currentFrame(), rule == "snap" ? 3 : 1);
+    EXPECT_EQ(traced("[audio] play snap"), rule == "snap");
+  }
+}
+
+// A drop that misses the car flies back onto the palette's tile, whooshing, and goes; kept
+// still it vanishes where it was let go, as the stricter rule has it.
+TEST_F(DecorationTest, ADropThatMissesFliesBackToThePalette) {
+  for (const std::string answers : {"lively", "still"}) {
+    SCOPED_TRACE(answers);
+    platform::Settings::instance().tapAnswers = answers;
+    traces.clear();
+    browseTo(3, 2);
+    auto main = root->mainClip();
+    drag(palette(), {80, 640});
+    NodePtr flyer;
+    for (auto& child : *main->children())
+      if (child->className() == "Item3") flyer = child;
+    EXPECT_EQ(part(3)->currentFrame(), 1);
+    EXPECT_EQ(traced("[audio] play flyerSound"), answers == "lively");
+    if (answers == "still") {
+      EXPECT_FALSE(flyer);
+      continue;
+    }
+    ASSERT_TRUE(flyer);
+    auto distance = [&] {
+      const Point at = flyer->localToGlobal({0, 0}), to = palette();
+      return std::hypot(to.x - at.x, to.y - at.y);
+    };
+    const double first = distance();
+    frames(4);
+    EXPECT_LT(distance(), first);
+    frames(12);
+    EXPECT_FALSE(flyer->parent()) << "gone once it has landed";
+  }
+}
+
+// A priced item tapped with too little gold shakes its padlock and says "not yet"; nothing
+// is bought or worn.
+TEST_F(DecorationTest, ALockedItemTappedWithoutGoldEnoughShakesItsPadlock) {
+  for (const std::string answers : {"lively", "still"}) {
+    SCOPED_TRACE(answers);
+    platform::Settings::instance().tapAnswers = answers;
+    traces.clear();
+    browseTo(1, 7);  // 400 gold, with 250
+    auto lock = items()->getChildByName("lock");
+    ASSERT_TRUE(lock);
+    const double rest = lock->x();
+    tapAt(palette());
+    EXPECT_EQ(lock->x() != rest, answers == "lively");
+    EXPECT_EQ(traced("[audio] play notYet"), answers == "lively");
+    frames(20);
+    EXPECT_DOUBLE_EQ(lock->x(), rest);
+    EXPECT_EQ(part(1)->currentFrame(), 1);
+    EXPECT_EQ(goldShown(), "250");
+  }
 }
 
 TEST_F(DecorationTest, TheFinalStepShowsTheCarAsDressedAndReplayUndressesIt) {

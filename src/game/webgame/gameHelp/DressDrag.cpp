@@ -22,6 +22,7 @@ double DressDrag::swingRotation(double speed) {
 }
 
 void DressDrag::startCarrying(const std::string& className) {
+  m_className = className;
   m_item = runtime::ClipLibrary::instance().createClip(className);
   auto* stage = m_container ? m_container->stage() : nullptr;
   if (!m_item || !stage) return;
@@ -53,7 +54,7 @@ void DressDrag::onRelease(Event&) {
   runtime::Point origin = m_item->localToGlobal({0, 0});
   dispose();
   bool onCar = m_car && m_car->hitTestPoint(origin.x, origin.y, true);
-  dropped(onCar);
+  dropped(origin, onCar);
   Event change(Event::CHANGE);
   dispatchEvent(change);
 }

@@ -32,7 +32,7 @@ class DressDrag : public runtime::EventDispatcher, public IDispose, public std::
   void startCarrying(const std::string& className);
   // After the release: the item's origin on the stage, and whether the car's drawn shape
   // covers it. The helper is disposed already.
-  virtual void dropped(bool onCar) = 0;
+  virtual void dropped(runtime::Point origin, bool onCar) = 0;
   // What each helper gives back on dispose.
   virtual void restore() = 0;
 
@@ -41,6 +41,7 @@ class DressDrag : public runtime::EventDispatcher, public IDispose, public std::
   runtime::ClipPtr m_item;
   int m_partIndex = 1;
   std::string m_partName;
+  std::string m_className;
 
  private:
   void onFrame(runtime::Event& e);

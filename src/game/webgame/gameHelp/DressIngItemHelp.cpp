@@ -20,7 +20,7 @@ void DressIngItemHelp::setData(const runtime::ClipPtr& container, const runtime:
   startCarrying("Item" + m_partName.substr(m_partName.empty() ? 0 : m_partName.size() - 1));
 }
 
-void DressIngItemHelp::dropped(bool onCar) {
+void DressIngItemHelp::dropped(runtime::Point, bool onCar) {
   if (onCar) return;
   DataVo::data[m_partName] = 1;
   MusicController::getInstance().playSound(MusicNameDefined::btn_click, 1);

@@ -11,7 +11,7 @@ class DressIngItemHelp : public DressDrag {
   void setData(const runtime::ClipPtr& container, const runtime::ClipPtr& car, const runtime::ClipPtr& part);
 
  private:
-  void dropped(bool onCar) override;
+  void dropped(runtime::Point origin, bool onCar) override;
   void restore() override;
   runtime::ClipPtr m_part;
 };
