@@ -3,7 +3,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "runtime/core/EventLoop.h"
 #include "runtime/core/Runtime.h"
@@ -45,7 +44,6 @@ AnswerReader& AnswerReader::instance() {
 }
 
 AnswerReader::AnswerReader() {
-  std::thread([this] { work(); }).detach();
   runtime::Runtime::instance().addPump([this] {
     if (runtime::Clock::instance().isVirtual()) settle();
   });
@@ -54,7 +52,7 @@ AnswerReader::AnswerReader() {
 void AnswerReader::read(std::string text, AnswerKind kind, std::function<void(ReadAnswer&)> done) {
   auto job =
       std::make_shared<std::pair<std::string, std::function<void(ReadAnswer&)>>>(std::move(text), std::move(done));
-  post([job, kind] {
+  m_thread.post([job, kind] {
     auto answer = std::make_shared<ReadAnswer>(readAnswer(std::move(job->first), kind));
     runtime::EventLoop::instance().post([job, answer] { job->second(*answer); });
   });
@@ -62,39 +60,9 @@ void AnswerReader::read(std::string text, AnswerKind kind, std::function<void(Re
 
 void AnswerReader::dispose(nlohmann::json value) {
   auto held = std::make_shared<nlohmann::json>(std::move(value));
-  post([held] { *held = nullptr; });
+  m_thread.post([held] { *held = nullptr; });
 }
 
-void AnswerReader::post(std::function<void()> job) {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_jobs.push_back(std::move(job));
-  }
-  m_wake.notify_one();
-}
-
-void AnswerReader::settle() {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
-}
-
-void AnswerReader::work() {
-  while (true) {
-    std::function<void()> job;
-    {
-      std::unique_lock<std::mutex> lock(m_mutex);
-      m_wake.wait(lock, [this] { return !m_jobs.empty(); });
-      job = std::move(m_jobs.front());
-      m_jobs.pop_front();
-      m_busy = true;
-    }
-    job();
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_busy = false;
-    }
-    m_idle.notify_all();
-  }
-}
+void AnswerReader::settle() { m_thread.flush(); }
 
 }  // namespace game

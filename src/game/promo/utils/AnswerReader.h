@@ -1,13 +1,11 @@
 #pragma once
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "game/promo/QuorvelAnswers.h"
+#include "game/promo/utils/JobThread.h"
 
 namespace game {
 
@@ -46,13 +44,8 @@ class AnswerReader {
 
  private:
   AnswerReader();
-  void post(std::function<void()> job);
-  void work();
 
-  std::mutex m_mutex;
-  std::condition_variable m_wake, m_idle;
-  std::deque<std::function<void()>> m_jobs;
-  bool m_busy = false;
+  JobThread m_thread;
 };
 
 // Parses and reads an answer here and now (what the worker does).

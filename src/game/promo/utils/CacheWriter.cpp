@@ -46,16 +46,6 @@ CacheWriter& CacheWriter::instance() {
   return *writer;
 }
 
-CacheWriter::CacheWriter() : m_thread([this] { work(); }) { m_thread.detach(); }
-
-void CacheWriter::post(std::function<void()> job) {
-  {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_jobs.push_back(std::move(job));
-  }
-  m_wake.notify_one();
-}
-
 void CacheWriter::writeUtfString(platform::LocalFile file, std::string text) {
   post([file = std::move(file), text = std::move(text)] {
     (void)platform::writeLocalUtfString(file, text);
@@ -78,28 +68,6 @@ void CacheWriter::trim(std::string root) {
   post([root = std::move(root)] { trimAndReport(root); });
 }
 
-void CacheWriter::flush() {
-  std::unique_lock<std::mutex> lock(m_mutex);
-  m_idle.wait(lock, [this] { return m_jobs.empty() && !m_busy; });
-}
-
-void CacheWriter::work() {
-  while (true) {
-    std::function<void()> job;
-    {
-      std::unique_lock<std::mutex> lock(m_mutex);
-      m_wake.wait(lock, [this] { return !m_jobs.empty(); });
-      job = std::move(m_jobs.front());
-      m_jobs.pop_front();
-      m_busy = true;
-    }
-    job();
-    {
-      std::lock_guard<std::mutex> lock(m_mutex);
-      m_busy = false;
-    }
-    m_idle.notify_all();
-  }
-}
+void CacheWriter::flush() { m_thread.flush(); }
 
 }  // namespace game

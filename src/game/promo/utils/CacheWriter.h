@@ -1,11 +1,8 @@
 #pragma once
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
+#include "game/promo/utils/JobThread.h"
 #include "platform/files/LocalFiles.h"
 #include "runtime/display/BitmapData.h"
 
@@ -30,15 +27,10 @@ class CacheWriter {
   void flush();
 
  private:
-  CacheWriter();
-  void post(std::function<void()> job);
-  void work();
+  CacheWriter() = default;
+  void post(std::function<void()> job) { m_thread.post(std::move(job)); }
 
-  std::mutex m_mutex;
-  std::condition_variable m_wake, m_idle;
-  std::deque<std::function<void()>> m_jobs;
-  bool m_busy = false;
-  std::thread m_thread;
+  JobThread m_thread;
 };
 
 }  // namespace game
