@@ -19,12 +19,15 @@
 #include "game/promo/utils/CacheWriter.h"
 #include "platform/files/Paths.h"
 #include "platform/identity/ExtensionBridge.h"
+#include "platform/identity/impl/DeviceExtensions.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/image/impl/ThreadedImageDecoder.h"
 #include "platform/net/Http.h"
 #include "platform/store/LocalStore.h"
-#include "platform/url/TracingUrlOpener.h"
+#include "platform/url/impl/TracingUrlOpener.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/display/Stage.h"
+#include "runtime/trace/Trace.h"
 
 namespace {
 
@@ -49,7 +52,7 @@ class AnsweringHttp final : public platform::Http {
       r.status = 200;
       r.body = answer;
       r.url = p.url;
-      runtime::Runtime::runGuarded([&] { p.done(r); });
+      runtime::runGuarded([&] { p.done(r); });
     }
   }
   std::size_t activeCount() const override { return m_pending.size(); }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/promo/MoreGamesApp.h"
+#include "game/promo/GameInfo.h"
 #include "platform/files/UtfStringFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
