@@ -134,7 +134,12 @@ struct Params {
         wordWrap(r.wordWrap),
         first(r.startSize),
         last(r.startSize - std::max(1, r.maxPasses) + 1),
-        format(r.format) {}
+        format(r.format) {
+    // A line that may break between any two characters fills to within a character of
+    // W', which the width test's 5 units would then refuse at random sizes: such a text
+    // counts its lines against W - 6, so that every line it breaks passes that test.
+    if (!places.empty()) lineW = std::min(lineW, W - 6);
+  }
   bool overflows(double width) const { return std::floor(width * widen) > lineW; }
   bool placeAt(std::size_t offset) const { return std::binary_search(places.begin(), places.end(), offset); }
   // The last place strictly between the byte offsets `from` and `to`, or npos.

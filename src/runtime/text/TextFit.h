@@ -19,7 +19,9 @@ namespace runtime {
 // written without spaces (Chinese, Japanese, Thai...) allows a line break (a line break is
 // put in), whichever is later; when it has neither, its last character becomes a line
 // break and the count rises by a further 1000. W, H and W' are the whole parts of the box
-// width, the box height and the line width (the box width unless given).
+// width, the box height and the line width (the box width unless given); for a text with
+// such places between characters W' is at most W - 6, so that a line filled to its last
+// character still passes the width test.
 struct TextFitRequest {
   std::string text;
   ResolvedFormat format;  // its size is what the fit chooses

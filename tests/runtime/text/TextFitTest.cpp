@@ -142,6 +142,20 @@ TEST(TextFit, ScriptsWithoutSpacesBreakWhereTheirRulesAllow) {
   for (const char* word : {"เครื่อง", "รายละเอียด", "เพิ่มเติม", "ความคืบหน้า"})
     EXPECT_NE(thai.text.find(word), std::string::npos) << word << " is broken: " << thai.text;
 
+  // Lines that break anywhere fill to within a character of the box: the width test's 5
+  // units do not refuse them (the bar's message, 800 by 50, fitted at 5 points before).
+  TextFitRequest bar;
+  bar.text = std::string(kJapanese) + kJapanese + kJapanese;
+  bar.format.bold = true;
+  bar.boxWidth = 800;
+  bar.boxHeight = 50;
+  bar.maxLines = 3;
+  bar.startSize = 48;
+  const TextFit wide = fitText(bar);
+  ASSERT_TRUE(wide.fitted);
+  EXPECT_GE(wide.size, 10);
+  EXPECT_GE(wide.lines, 2);
+
   const TextFit latin = fit("Grown-ups: please", 140);
   EXPECT_EQ(latin.text, "Grown-ups:\nplease");
 }
