@@ -36,6 +36,7 @@
 #include "platform/image/impl/ThreadedImageDecoder.h"
 #include "platform/net/impl/CurlHttp.h"
 #include "platform/net/impl/OfflineHttp.h"
+#include "platform/overlay/GrownUpWords.h"
 #include "platform/print/impl/CupsPrinter.h"
 #include "platform/print/impl/FolderPrinter.h"
 #include "platform/print/impl/PrintChoice.h"
@@ -346,8 +347,9 @@ int main(int argc, char** argv) {
     if (profile) profile->finish();
   } else {
     platform::WindowOptions window;
-    // Named and pictured as the desktop entry (packaging/com.studio.carwash.desktop) is.
-    window.title = "Car Wash";
+    // Named, in the grown-up's language, and pictured as the desktop entry
+    // (packaging/com.studio.carwash.desktop) is.
+    window.title = platform::GrownUpWords::current().windowTitle;
     window.appId = "com.studio.carwash";
     const app::IconImage icon = app::drawAppIcon(kWindowIconSize, error);
     if (icon) window.icon = icon.get();

@@ -6,6 +6,7 @@
 #include "game/privacy/PrivacyLinkClip.h"
 #include "game/privacy/PrivacyPolicy.h"
 #include "game/promo/construct/QuorvelBannerSlot.h"
+#include "game/promo/localization/GrownUpLanguage.h"
 #include "game/shell/GameMain.h"
 #include "game/shell/LeaveUi.h"
 #include "game/webgame/common/MusicController.h"
@@ -53,6 +54,7 @@ runtime::NodePtr createRoot(const runtime::StagePtr& stage) {
   // The art's frame sounds (the drive's start light) play as effects, once each arrival.
   runtime::MovieClip::setSoundPlayer(
       [](const std::string& sound) { MusicController::getInstance().playSound(sound, 1); });
+  GrownUpLanguage::choose();
   auto root = runtime::ClipLibrary::instance().createClip("GameMain");
   if (!root) {
     runtime::trace("the art library has no root clip \"GameMain\"");

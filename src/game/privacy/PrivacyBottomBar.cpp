@@ -1,5 +1,6 @@
 #include "game/privacy/PrivacyBottomBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/privacy/PrivacyPolicy.h"
@@ -73,7 +74,8 @@ void PrivacyBottomBar::show(const runtime::NodePtr& root, int height, const std:
   if (!message.empty()) m_message = message;
   if (!linkWords.empty()) m_linkWords = linkWords;
   setHeight(height);
-  if (m_okText) writeInArea(*m_okText, okayText, 1, 28);
+  if (m_okText)
+    writeInArea(*m_okText, okayText.empty() ? platform::GrownUpWords::current().consentOkay : okayText, 1, 28);
 }
 
 void PrivacyBottomBar::placeAboveGame(runtime::Stage& stage, const runtime::NodePtr& root) {
@@ -133,6 +135,8 @@ void PrivacyBottomBar::layOutMessage(int h) {
   plain.size = m_fittedSize;
   plain.url.reset();  // the anchor keeps its target
   plain.align.reset();
+  // A message written right to left (Arabic) starts its lines at the right.
+  if (runtime::writtenRightToLeft(fitted)) plain.align = runtime::TextAlign::Right;
   m_txt->setTextFormat(plain, 0, m_txt->length());
   m_linkStart = left + 1;
   runtime::TextFormat link;
@@ -143,10 +147,12 @@ void PrivacyBottomBar::layOutMessage(int h) {
 
   if (!m_link) return;
   if (auto box = m_txt->getCharBoundaries(m_linkStart)) {
-    // Over the link words wherever the fitting centred the field.
-    m_link->setX(m_txt->x() + box->x);
-    m_link->setY(m_txt->y() + box->y + 5);
+    // Over the link words wherever the fitting centred the field. Written right to left
+    // (Arabic), their first character is their right end: the area starts at their left.
     const auto boxes = m_txt->getRangeBoxes(m_linkStart, m_linkStart + words);
+    const double start = boxes.empty() ? box->x : std::min(box->x, boxes.front().box.x);
+    m_link->setX(m_txt->x() + start);
+    m_link->setY(m_txt->y() + box->y + 5);
     if (!boxes.empty() && boxes.front().box.width > 0 && boxes.front().box.height > 0) {
       m_link->setWidth(boxes.front().box.width);
       m_link->setHeight(boxes.front().box.height);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/overlay/GrownUpWords.h"
 #include "runtime/display/MovieClip.h"
 #include "runtime/events/EventDispatcher.h"
 #include "runtime/text/TextField.h"
@@ -27,13 +28,14 @@ class PrivacyBottomBar : public runtime::MovieClip {
       "Ads are asked for as ads for children, without the advertising identifier.";
   static constexpr const char* kLinkWords = "Learn More";
   static constexpr const char* kOkay = "Okay";
+  // kMessage, kLinkWords and kOkay are the bar's own words in English; it shows them in
+  // the grown-up's language (platform::GrownUpWords).
 
   // Puts the bar on the root's stage, just above the game (under whatever is already laid
   // over it), standing on its bottom edge, and lays it out. An empty message or empty link
-  // words keep the ones the bar has.
+  // words keep the ones the bar has; an empty okay text is the bar's own.
   void show(const runtime::NodePtr& root, int height = 150, const std::string& message = "",
-            const std::string& linkWords = "", const std::string& reportAddress = "",
-            const std::string& okayText = kOkay);
+            const std::string& linkWords = "", const std::string& reportAddress = "", const std::string& okayText = "");
 
   // The bar's logical height in design units; setting it lays the bar out for it.
   double height() const override { return m_height; }
@@ -72,8 +74,8 @@ class PrivacyBottomBar : public runtime::MovieClip {
   void onLinkPressed(runtime::MouseEvent& e);
   void onOkPressed(runtime::MouseEvent& e);
 
-  std::string m_message = kMessage;
-  std::string m_linkWords = kLinkWords;
+  std::string m_message = platform::GrownUpWords::current().consentMessage;
+  std::string m_linkWords = platform::GrownUpWords::current().consentLink;
   std::string m_reportAddress;
   int m_height = 200;
   double m_stageHeight = 0;

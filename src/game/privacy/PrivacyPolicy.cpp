@@ -7,6 +7,7 @@
 #include "game/privacy/PrivacyBottomBar.h"
 #include "game/privacy/PrivacyFiles.h"
 #include "game/privacy/PrivacyRequests.h"
+#include "platform/overlay/GrownUpWords.h"
 #include "platform/settings/Settings.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/display/Stage.h"
@@ -112,7 +113,9 @@ void PrivacyPolicy::onPolicy(const platform::HttpResult& r) {
   layOut(r.body, true);
 }
 
-bool PrivacyPolicy::showsConnectMessage() const { return m_txt && m_txt->text() == TXT_PLEASE_CONNECT; }
+const std::string& PrivacyPolicy::connectMessage() { return platform::GrownUpWords::current().policyConnect; }
+
+bool PrivacyPolicy::showsConnectMessage() const { return m_txt && m_txt->text() == connectMessage(); }
 
 void PrivacyPolicy::layOut(const std::string& text, bool fresh) {
   if (!m_txt) return;
@@ -154,7 +157,7 @@ void PrivacyPolicy::showConnectMessage() {
   message.size = kConnectSize;
   message.align = runtime::TextAlign::Center;
   m_txt->setDefaultTextFormat(message);
-  m_txt->setText(TXT_PLEASE_CONNECT);
+  m_txt->setText(connectMessage());
   m_txt->setY(m_bottomLimit);
   placeThumb();
   m_showsPolicy = false;
@@ -243,8 +246,7 @@ void PrivacyPolicy::onConsentAnswer(const platform::HttpResult& r) {
   if (!answer.inZone || !show_EUbar) return;
   auto root = m_root.lock();
   if (!root) return;
-  m_bar->show(root, m_barHeight, answer.message, answer.linkWords, answer.reportAddress,
-              answer.okayText.empty() ? PrivacyBottomBar::kOkay : answer.okayText);
+  m_bar->show(root, m_barHeight, answer.message, answer.linkWords, answer.reportAddress, answer.okayText);
 }
 
 void PrivacyPolicy::hideBar() {

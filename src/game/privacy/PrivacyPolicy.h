@@ -22,6 +22,8 @@ class PrivacyBottomBar;
 class PrivacyPolicy : public runtime::MovieClip {
  public:
   static constexpr const char* TXT_PLEASE_CONNECT = "Please connect to Internet to read our Privacy Rules";
+  // The connect message as shown: TXT_PLEASE_CONNECT in the grown-up's language.
+  static const std::string& connectMessage();
   static constexpr const char* LINK_COLOR = "#FF9715";
   static constexpr int CALL_TRY_EVERY_SEC = 240;  // frames between two fetches
   static constexpr int CALL_TRY_MAX = 5;

@@ -11,6 +11,7 @@
 #include "game/shell/LeaveUi.h"
 #include "game/shell/PrivacySeam.h"
 #include "platform/device/Device.h"
+#include "platform/overlay/GrownUpWords.h"
 #include "platform/settings/Settings.h"
 #include "runtime/trace/Trace.h"
 
@@ -47,13 +48,25 @@ void startAds(GameMain& root) {
   }
 }
 
+// The prompt's own texts, in the grown-up's language.
+RatingPrompt::Options ratingOptions() {
+  const auto& words = platform::GrownUpWords::current();
+  RatingPrompt::Options options;
+  options.title = words.rateTitle;
+  options.message = words.rateMessage;
+  options.labelRate = words.rateNow;
+  options.askMeLater = words.rateLater;
+  options.neverAskAgain = words.rateNever;
+  return options;
+}
+
 void startRating(GameMain& root) {
   if (!root.adsSupported() || root.ratingPrompt) return;
   if (platform::Device::manufacturer().find("Android") != std::string::npos) {
     runtime::trace("[rating] android enabled");
-    root.ratingPrompt = RatingPrompt::create();
+    root.ratingPrompt = RatingPrompt::create(ratingOptions());
   } else {
-    RatingPrompt::Options options;
+    RatingPrompt::Options options = ratingOptions();
     options.appId = "";
     root.ratingPrompt = RatingPrompt::create(options);
     root.ratingPrompt->enableInlineStoreView();

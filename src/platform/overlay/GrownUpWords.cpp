@@ -1,10 +1,20 @@
 #include "platform/overlay/GrownUpWords.h"
 
+#include <utility>
+
 namespace platform {
 
-const GrownUpWords& GrownUpWords::current() {
-  static const GrownUpWords english;
-  return english;
+namespace {
+
+GrownUpWords& inForce() {
+  static GrownUpWords words;
+  return words;
 }
+
+}  // namespace
+
+const GrownUpWords& GrownUpWords::current() { return inForce(); }
+
+void GrownUpWords::use(GrownUpWords words) { inForce() = std::move(words); }
 
 }  // namespace platform

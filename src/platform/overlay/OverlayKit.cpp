@@ -7,6 +7,7 @@
 #include "runtime/display/Bitmap.h"
 #include "runtime/display/Graphics.h"
 #include "runtime/display/Shape.h"
+#include "runtime/text/TextFit.h"
 
 namespace platform::overlay {
 
@@ -26,6 +27,13 @@ std::shared_ptr<runtime::TextField> label(const std::string& text, double size, 
   t->setSelectable(false);
   t->setMouseEnabled(false);
   t->setText(text);
+  // A text longer than its box holds at this size (a longer language) is fitted: the
+  // size falls a point at a time, never below kSmallestSize.
+  if (!text.empty() && (t->textHeight() > height || t->textWidth() > width)) {
+    auto request = t->fitRequest(text, 1, static_cast<int>(size));
+    request.maxPasses = std::max(1, static_cast<int>(size) - kSmallestSize + 1);
+    t->applyFit(runtime::fitText(request));
+  }
   return t;
 }
 

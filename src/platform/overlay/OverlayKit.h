@@ -20,7 +20,11 @@ inline constexpr std::uint32_t kYellow = 0xFFD93B;
 inline constexpr std::uint32_t kSteel = 0x9AA8B8;
 inline constexpr std::uint32_t kCloud = 0xE8EEF5;
 
-// A text that takes no presses, in a box.
+// The smallest size a label's text is fitted at.
+inline constexpr int kSmallestSize = 12;
+
+// A text that takes no presses, in a box, wrapped at its width; one that the box does not
+// hold at `size` is made smaller until it does.
 std::shared_ptr<runtime::TextField> label(const std::string& text, double size, double width, double height,
                                           std::uint32_t colour = kNavy, bool bold = true,
                                           runtime::TextAlign align = runtime::TextAlign::Center);

@@ -70,5 +70,8 @@ class RichText {
 std::string normalizeText(std::string_view text);
 // Number of code points in valid UTF-8.
 int utf8Length(std::string_view text);
+// Whether the first letter of valid UTF-8 is of a script written right to left (Arabic,
+// Hebrew...), so that its lines start at the right; digits and signs do not count.
+bool writtenRightToLeft(std::string_view text);
 
 }  // namespace runtime

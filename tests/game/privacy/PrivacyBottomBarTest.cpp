@@ -153,6 +153,42 @@ TEST_F(BottomBar, AnAnswersTextsReplaceTheOnesItHasAndEmptyOnesKeepThem) {
   EXPECT_EQ(field(bar, "txt")->links().size(), 1u);  // the message's markup is text, not a link
 }
 
+// Lines of a message written right to left start at the field's right edge, one written
+// left to right at its left, and the link area lies over the link words either way.
+TEST_F(BottomBar, AMessageWrittenRightToLeftStartsItsLinesAtTheRight) {
+  struct Case {
+    const char* message;
+    const char* linkWords;
+    bool fromTheRight;
+  };
+  const Case cases[] = {
+      {"نستخدم ملفات تعريف الارتباط لتحسين اللعبة وتحليلها ولعرض الإعلانات المناسبة للأطفال. اضغط على مزيد من "
+       "المعلومات لمعرفة خياراتك.",
+       "مزيد من المعلومات", true},
+      {"We keep your child's progress on this device and ask for ads as ads for children.", "Learn More", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linkWords);
+    auto bar = makeBar();
+    bar->show(root, 150, c.message, c.linkWords);
+    auto txt = field(bar, "txt");
+    ASSERT_GE(txt->numLines(), 2);
+    for (int line = 0; line < txt->numLines(); ++line) {
+      const int begin = txt->getLineOffset(line), end = begin + txt->getLineLength(line);
+      const auto boxes = txt->getRangeBoxes(begin, end);
+      ASSERT_FALSE(boxes.empty());
+      double left = 1e9, right = -1e9;
+      for (const auto& b : boxes) left = std::min(left, b.box.x), right = std::max(right, b.box.right());
+      if (c.fromTheRight) EXPECT_NEAR(right, txt->width() - 2, 1) << "line " << line;
+      else EXPECT_NEAR(left, 2, 1) << "line " << line;
+    }
+    const auto words = txt->getRangeBoxes(bar->linkStart(), txt->length());
+    ASSERT_FALSE(words.empty());
+    auto area = bar->getChildByName("link");
+    EXPECT_NEAR(area->x(), txt->x() + words.front().box.x, 1e-6);
+  }
+}
+
 TEST_F(BottomBar, TheLineBreaksOfTheFitStayWhereTheyFell) {
   // Narrow fields break before and inside the link words; the link must not join the
   // lines again (a joined line would run out of the field).

@@ -14,7 +14,9 @@
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/commonLink/AdultGate.h"
 #include "platform/audio/AudioService.h"
+#include "platform/device/Device.h"
 #include "platform/files/Paths.h"
+#include "platform/overlay/GrownUpWords.h"
 #include "platform/overlay/HouseAds.h"
 #include "platform/store/LocalStore.h"
 #include "runtime/clips/ClipLibrary.h"
@@ -43,6 +45,9 @@ void GameWorld::SetUp() {
   m_settings = platform::Settings::instance();
   platform::setDataDir(dataDir.string());
   platform::LocalStore::closeAllForTest();
+  // English words, whatever the languages of the machine running the tests.
+  platform::Device::overrides().language = "en";
+  platform::GrownUpWords::use({});
   API::eventListener().clear();
   DataVo::reset();
   PrivacyPolicy::reset();
@@ -75,6 +80,8 @@ void GameWorld::TearDown() {
   PrivacyPolicy::reset();
   forgetCursorControls();
   runtime::Tweens::killAll();
+  platform::Device::overrides().language.reset();
+  platform::GrownUpWords::use({});
   platform::AudioService::instance().close();
   runtime::EventLoop::instance().drain();
   platform::LocalStore::closeAllForTest();

@@ -19,9 +19,10 @@ namespace game {
 
 // What every game test starts from, as a new run of the game would: an empty data folder
 // of its own with the stores closed, an empty bus, a new run's choices, the sound
-// controller on the silent device, no tween, no cursor control, the virtual clock at 0 and
-// a stage with the frame loop, and scripted ad networks and rating prompt of its own. Trace
-// lines are collected in `traces`. Settings a test changes are put back when it ends.
+// controller on the silent device, no tween, no cursor control, a user who reads English
+// (and the grown-ups' words in English), the virtual clock at 0 and a stage with the
+// frame loop, and scripted ad networks and rating prompt of its own. Trace lines are
+// collected in `traces`. Settings a test changes are put back when it ends.
 class GameWorld : public ::testing::Test {
  protected:
   explicit GameWorld(double fps = 24) : m_fps(fps) {}

@@ -158,6 +158,14 @@ TEST_F(TextFieldTest, RangeBoxesFollowWrapsAndRightToLeftRuns) {
   EXPECT_NEAR(word[0].box.right(), right, 0.01);
 }
 
+TEST(TextDirection, TheFirstLetterTellsWhetherATextIsWrittenRightToLeft) {
+  const std::pair<const char*, bool> cases[] = {
+      {"مزيد من المعلومات", true}, {"«موافق»", true},     {"2 + 3 = ? שלום", true}, {"Learn More", false},
+      {"Cookie ملفات", false},     {"47 + 8 = ?", false}, {"詳細を見る", false},    {"", false},
+  };
+  for (const auto& [text, rightToLeft] : cases) EXPECT_EQ(writtenRightToLeft(text), rightToLeft) << text;
+}
+
 TEST_F(TextFieldTest, AutoSizeMakesTheBoxFollowTheText) {
   field->setAutoSize(TextFieldAutoSize::Left);
   field->setText("short");

@@ -43,8 +43,15 @@ std::unique_ptr<LocQUORVEL>& single() {
 
 std::string_view LocQUORVEL::resource(std::string_view name) { return promo_texts::languageResource(name); }
 
+std::vector<LocLanguage> LocQUORVEL::registrations() {
+  std::vector<LocLanguage> out;
+  for (const auto& l : kLanguages)
+    out.push_back({std::string(resource(l.resource)), l.iconLabel, l.shortCode, l.longName});
+  return out;
+}
+
 LocQUORVEL::LocQUORVEL() {
-  for (const auto& l : kLanguages) addLanguage(std::string(resource(l.resource)), l.iconLabel, l.shortCode, l.longName);
+  for (const auto& l : registrations()) addLanguage(l.strFile, l.iconLabel, l.short_, l.long_);
   loadCookiesOrUseOSlangOrSetDefault();
   setReserveDictionary(std::string(resource("LocQUORVEL_EN")));
 }

@@ -23,6 +23,8 @@ class LocQUORVEL : public LocalizationQuorvel {
   // A language resource built into the program, by its name ("LocQUORVEL_EN"); empty
   // when there is none.
   static std::string_view resource(std::string_view name);
+  // The 27 languages in the order of registration, as the singleton registers them.
+  static std::vector<LocLanguage> registrations();
 
  private:
   LocQUORVEL();

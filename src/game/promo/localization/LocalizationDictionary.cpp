@@ -42,9 +42,15 @@ void LocalizationDictionary::setReserveDictionary(const std::string& resource) {
   m_reserve->parseAndFillDic(resource);
 }
 
-std::string LocalizationDictionary::getTxt(const std::string& key) const {
+std::optional<std::string> LocalizationDictionary::ownText(const std::string& key) const {
   auto it = m_texts.find(key);
-  if (it != m_texts.end() && !it->second.empty()) return it->second;
+  if (it == m_texts.end() || it->second.empty()) return std::nullopt;
+  return it->second;
+}
+
+std::string LocalizationDictionary::getTxt(const std::string& key) const {
+  if (auto own = ownText(key)) return *own;
+  auto it = m_texts.find(key);
   runtime::trace(std::string(kErrorTag) + "::getTxt text is absent: " + key);
   if (m_reserve) return m_reserve->getTxt(key);
   return it != m_texts.end() ? it->second : std::string();

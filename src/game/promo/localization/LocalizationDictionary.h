@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -16,6 +17,8 @@ class LocalizationDictionary {
   // The key's text; a missing or empty one is reported and taken from the reserve.
   std::string getTxt(const std::string& key) const;
   std::size_t size() const { return m_texts.size(); }
+  // The key's own text, or none when it is missing or empty: no report, no reserve.
+  std::optional<std::string> ownText(const std::string& key) const;
 
   // Empties the dictionary and fills it from a resource text.
   void parseAndFillDic(const std::string& resource);

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/device/Device.h"
+#include "platform/overlay/GrownUpWords.h"
 #include "platform/overlay/OverlayKit.h"
 #include "platform/store/LocalStore.h"
 #include "platform/url/UrlOpener.h"
@@ -239,7 +240,7 @@ void SimulatedRatingService::openRatingPage(std::function<void()> opened) {
     if (life.expired()) return;
     if (m_inline) {
       runtime::trace("[rating-service] store page inside the app: " + address);
-      m_store = ForeignScreen::present({"rating", kit::kGreen, {"Rate this game", nullptr}}, {}, true);
+      m_store = ForeignScreen::present({"rating", kit::kGreen, {GrownUpWords::current().storeRate, nullptr}}, {}, true);
       if (opened) opened();
       return;
     }
