@@ -119,11 +119,11 @@ std::string withoutBodyTags(std::string html) {
 
 }  // namespace
 
-PromoServer::PromoServer(ServerOptions options, Catalogue catalogue, std::string policyHtml)
+PromoServer::PromoServer(ServerOptions options, Catalogue catalogue, PrivacyTexts privacy)
     : m_options(std::move(options)),
       m_catalogue(std::move(catalogue)),
       m_grown(m_catalogue.grown(m_options.manyGames)),
-      m_policy(std::move(policyHtml)) {}
+      m_privacy(std::move(privacy)) {}
 
 PromoServer::~PromoServer() = default;
 
@@ -230,6 +230,7 @@ PromoServer::Exchange PromoServer::begin(const httplib::Request& req, Route rout
     line.form = parsePairs(req.body);
   }
   line.fault = faultName(ex.fault);
+  line.language = req.get_header_value("Accept-Language");
   m_log.write(line);
   return ex;
 }
@@ -397,11 +398,19 @@ void PromoServer::handleImage(const httplib::Request& req, httplib::Response& re
   send(ex, res, 200, std::move(bytes), contentTypeOf(name));
 }
 
+// The answer's language, and that it follows the request's.
+void PromoServer::inLanguage(httplib::Response& res, const std::string& language) {
+  res.set_header("Content-Language", language);
+  res.set_header("Vary", "Accept-Language");
+}
+
 void PromoServer::handlePolicy(const httplib::Request& req, httplib::Response& res) {
   Exchange ex = begin(req, Route::Policy);
   if (ex.fault == Fault::Refuse) return dropConnection(req);
   if (ex.fault == Fault::Hang) return hang(req);
-  std::string page = m_policy;
+  const std::string language = answerLanguage(req.get_header_value("Accept-Language"), languagesOf(m_privacy.policies));
+  inLanguage(res, language);
+  std::string page = m_privacy.policies.at(language);
   if (ex.fault == Fault::ShortPage)
     page =
         "<html><body><h1>Privacy</h1><p>Our privacy policy is being updated. Please look again soon.</p></body></html>";
@@ -415,14 +424,12 @@ void PromoServer::handleConsent(const httplib::Request& req, httplib::Response& 
   if (ex.fault == Fault::Hang) return hang(req);
   if (ex.fault == Fault::AnsFalse || ex.fault == Fault::SuccessFalse) return sendJson(ex, res, {{"ans", false}});
   if (ex.fault == Fault::Bare) return sendJson(ex, res, {{"ans", true}});
-  sendJson(ex, res,
-           {{"ans", true},
-            {"text_msg",
-             "We keep your child's progress on this device. To show our other games we send a scrambled device "
-             "code and the list of our games on it; ads are asked for as ads for children."},
-            {"learn_more_msg", "Learn More"},
-            {"learn_more_link", baseUrl(req) + "learn-more"},
-            {"okay_button_msg", "Okay"}});
+  const std::string language = answerLanguage(req.get_header_value("Accept-Language"), languagesOf(m_privacy.consents));
+  inLanguage(res, language);
+  nlohmann::json answer = m_privacy.consents.at(language);
+  answer["ans"] = true;
+  answer["learn_more_link"] = baseUrl(req) + "learn-more";
+  sendJson(ex, res, answer);
 }
 
 void PromoServer::handleLearnMore(const httplib::Request& req, httplib::Response& res) {

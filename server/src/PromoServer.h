@@ -7,6 +7,7 @@
 
 #include "Catalogue.h"
 #include "Faults.h"
+#include "Languages.h"
 #include "RequestLog.h"
 
 namespace httplib {
@@ -21,7 +22,7 @@ struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: a free port
   std::string portFile;
-  std::string dataDir;   // games.json and privacy.mobile.html
+  std::string dataDir;   // games.json, the privacy pages and consent.json
   std::string imageDir;  // the files served under images/uploads/
   std::string logFile;   // empty: no request log
   std::string tlsCert, tlsKey;
@@ -39,10 +40,11 @@ struct ServerOptions {
 };
 
 // The reference promotion server: the promotion API under index.php, the images, the
-// privacy policy page and the consent-zone answer, each with its fault mode.
+// privacy policy page and the consent-zone answer (both in the language the request asks
+// for, where the server has it), each with its fault mode.
 class PromoServer {
  public:
-  PromoServer(ServerOptions options, Catalogue catalogue, std::string policyHtml);
+  PromoServer(ServerOptions options, Catalogue catalogue, PrivacyTexts privacy);
   ~PromoServer();
 
   // Binds the listening socket (and writes the port file); false with `error` set.
@@ -61,6 +63,7 @@ class PromoServer {
   void handleConsent(const httplib::Request& req, httplib::Response& res);
   void handleLearnMore(const httplib::Request& req, httplib::Response& res);
   void handleUnknown(const httplib::Request& req, httplib::Response& res);
+  static void inLanguage(httplib::Response& res, const std::string& language);
 
   Exchange begin(const httplib::Request& req, Route route);
   // Sends `body` as the answer, through the route's transport fault if it has one.
@@ -72,7 +75,7 @@ class PromoServer {
   ServerOptions m_options;
   Catalogue m_catalogue;
   Catalogue m_grown;  // the catalogue of `many-games`
-  std::string m_policy;
+  PrivacyTexts m_privacy;
   RequestLog m_log;
   std::unique_ptr<httplib::Server> m_server;
   int m_port = 0;

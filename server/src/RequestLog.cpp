@@ -47,6 +47,7 @@ void RequestLog::write(const LoggedRequest& r) {
       {"target", r.target}, {"route", r.route}, {"query", pairsJson(r.query)}, {"body", r.body},
       {"fault", r.fault}};
   if (r.formBody) line["form"] = pairsJson(r.form);
+  if (!r.language.empty()) line["language"] = r.language;
   // Bytes that are not UTF-8 are replaced rather than failing the line.
   std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   std::fputs(text.c_str(), m_file);

@@ -21,6 +21,7 @@ struct LoggedRequest {
   bool formBody = false;
   Pairs form;  // the decoded pairs of a form-encoded body
   std::string fault;
+  std::string language;  // the Accept-Language header, when the request has one
 };
 
 // Every request as one JSON object a line, written and flushed as it arrives, so a

@@ -5,9 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,7 +21,7 @@ const char* kUsage =
     "  --host ADDR            address to listen on (default 127.0.0.1)\n"
     "  --port N               port (default 0: a free port)\n"
     "  --port-file FILE       write the port here once listening\n"
-    "  --data DIR             catalogue and policy folder (default: the source tree's server/data)\n"
+    "  --data DIR             catalogue, policy pages and consent texts (default: the source tree's server/data)\n"
     "  --images DIR           images served under images/uploads/ (default: the build's rendered art)\n"
     "  --log FILE             request log, one JSON line a request (\"-\": stdout)\n"
     "  --fault ROUTE=MODE     a fault for a route; may be given again (ROUTE may be a comma list, api or all)\n"
@@ -151,11 +149,9 @@ int main(int argc, char** argv) {
     std::cerr << "carwash_promo_server: " << error << "\n";
     return 2;
   }
-  std::ifstream policyFile(options.dataDir + "/privacy.mobile.html");
-  std::stringstream policy;
-  policy << policyFile.rdbuf();
-  if (!policyFile) {
-    std::cerr << "carwash_promo_server: cannot read " << options.dataDir << "/privacy.mobile.html\n";
+  promoserver::PrivacyTexts privacy;
+  if (!privacy.load(options.dataDir, error)) {
+    std::cerr << "carwash_promo_server: " << error << "\n";
     return 2;
   }
 
@@ -172,7 +168,7 @@ int main(int argc, char** argv) {
   std::string faults = options.faults.describe();
   bool tls = !options.tlsCert.empty();
   std::string host = options.host;
-  promoserver::PromoServer server(std::move(options), std::move(catalogue), policy.str());
+  promoserver::PromoServer server(std::move(options), std::move(catalogue), std::move(privacy));
   if (!server.bind(error)) {
     std::cerr << "carwash_promo_server: " << error << "\n";
     return 1;

@@ -182,6 +182,46 @@ TEST_F(PromoServer, PrivacyPageAndConsentAnswer) {
   EXPECT_EQ(server.requests().back()["route"], "learn-more");
 }
 
+// The policy page and the consent answer come in the language the request asks for first
+// that the server has (English, German, Spanish), by its whole tag or its language alone,
+// else in English; the log keeps what was asked. A header that could end the request's
+// headers is not sent at all.
+TEST_F(PromoServer, ThePolicyAndTheConsentAnswerComeInTheLanguageAskedOrInEnglish) {
+  PromoServerProcess server;
+  ASSERT_TRUE(server.running()) << server.stderrText();
+  struct Case {
+    const char* asked;
+    const char* page;
+    const char* okay;
+    bool logged;
+  };
+  const Case cases[] = {
+      {"de, en;q=0.5", "Datenschutzhinweise für Eltern", "OK", true},
+      {"es-MX, es;q=0.9, en;q=0.5", "política de privacidad para padres", "Aceptar", true},
+      {"fr;q=0.3, de;q=0.8, en;q=0.1", "Datenschutzhinweise für Eltern", "OK", true},
+      {"ja, en;q=0.5", "privacy policy for parents", "Okay", true},
+      {"de;q=0, pt-BR", "privacy policy for parents", "Okay", true},
+      {"", "privacy policy for parents", "Okay", false},
+      {"de\r\nX-Injected: 1", "privacy policy for parents", "Okay", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    HttpOptions options;
+    options.acceptLanguage = c.asked;
+    const HttpResult page = fetch(server.url("privacy.mobile.html"), options);
+    ASSERT_TRUE(page.ok) << page.error;
+    EXPECT_GT(page.body.size(), 3000u);
+    EXPECT_NE(page.body.find(c.page), std::string::npos);
+    const json consent = json::parse(fetch(server.url("cookie.privacy.php"), options).body);
+    EXPECT_EQ(consent["ans"], true);
+    EXPECT_EQ(consent["okay_button_msg"], c.okay);
+    EXPECT_TRUE(consent["learn_more_link"].is_string());
+    const json logged = server.requests().back();
+    if (c.logged) EXPECT_EQ(logged["language"], c.asked);
+    else EXPECT_FALSE(logged.contains("language"));
+  }
+}
+
 TEST_F(PromoServer, ARequestMayAskForAFaultOfItsOwn) {
   PromoServerProcess server({"--fault", "consent=ans-false"});
   ASSERT_TRUE(server.running()) << server.stderrText();

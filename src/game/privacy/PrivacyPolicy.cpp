@@ -97,7 +97,7 @@ void PrivacyPolicy::request(const std::string& url, void (PrivacyPolicy::*answer
           ((*self).*answer)(r);
         }
       },
-      maxBytes);
+      maxBytes, true);
   m_requests.push_back(*id);
 }
 

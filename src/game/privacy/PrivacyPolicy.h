@@ -62,6 +62,7 @@ class PrivacyPolicy : public runtime::MovieClip {
 
  private:
   void start();
+  // The policy and the consent answer are asked for in the grown-up's language.
   void request(const std::string& url, void (PrivacyPolicy::*answer)(const platform::HttpResult&),
                std::size_t maxBytes);
   void fetchPolicy();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <utility>
 
+#include "platform/overlay/GrownUpWords.h"
 #include "platform/settings/Settings.h"
 
 namespace game::privacy {
@@ -23,10 +24,20 @@ std::string origin(const std::string& url) {
 
 }  // namespace
 
-platform::Http::RequestId get(const std::string& url, platform::HttpCallback done, std::size_t maxBytes) {
+platform::Http::RequestId get(const std::string& url, platform::HttpCallback done, std::size_t maxBytes,
+                              bool inGrownUpsLanguage) {
   platform::HttpOptions options;
   options.maxBytes = maxBytes;
+  if (inGrownUpsLanguage) options.acceptLanguage = acceptLanguageFor(platform::GrownUpWords::current().language);
   return platform::Http::instance().get(url, std::move(done), options);
+}
+
+std::string acceptLanguageFor(const std::string& tag) {
+  const std::string primary = tag.substr(0, tag.find('-'));
+  std::string value = tag;
+  if (primary != tag) value += ", " + primary + ";q=0.9";
+  if (primary != "en") value += ", en;q=0.5";
+  return value;
 }
 
 std::string describe(const platform::HttpResult& failed) {

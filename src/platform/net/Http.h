@@ -22,6 +22,9 @@ struct HttpOptions {
   // (a test's own CA); empty: the system's store.
   std::string caFile;
   long maxRedirects = 5;
+  // The languages the answer is wanted in, as an Accept-Language header ("de, en;q=0.5");
+  // empty, or holding anything but letters, digits and "-,;=.* ": no header.
+  std::string acceptLanguage;
 };
 
 struct HttpResult {

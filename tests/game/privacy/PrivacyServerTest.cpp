@@ -3,6 +3,7 @@
 // of "Learn More", and the bar on the title of the real game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "PrivacyTestSupport.h"
 #include "game/privacy/PolicyText.h"
 #include "game/privacy/PrivacyFiles.h"
+#include "game/promo/localization/GrownUpLanguage.h"
 #include "game/shell/ServiceHooks.h"
 #include "platform/net/impl/CurlHttp.h"
 #include "platform/settings/Settings.h"
@@ -159,6 +161,43 @@ TEST_F(AgainstServer, AConsentZoneAnswerShowsTheBarWithItsTextsAndOtherAnswersSh
   }
   EXPECT_TRUE(traced("[errorPrivacyEUzone]:GET " + server.url("cookie.privacy.php?fault=refuse")));
   EXPECT_EQ(viewer().barHeight(), 50);  // kept by a height of 0
+}
+
+// The policy and the consent answer are asked for in the grown-up's language: the server
+// answers in it where it has it (German, Spanish), in English where it has not.
+TEST_F(AgainstServer, ThePolicyAndTheBarsMessageComeInTheGrownUpsLanguageOrInEnglish) {
+  struct Case {
+    const char* iconLabel;
+    const char* asked;
+    const char* policyStart;
+    const char* messageStart;
+    const char* linkWords;
+  };
+  const Case cases[] = {
+      {"de", "de, en;q=0.5", "Autowaschanlage: Datenschutzhinweise für Eltern\n",
+       "Wir speichern den Fortschritt Ihres Kindes", "Mehr erfahren"},
+      {"es_mx", "es-MX, es;q=0.9, en;q=0.5", "Lavado de coches: política de privacidad para padres\n",
+       "Guardamos el progreso de su hijo", "Más información"},
+      {"ja", "ja, en;q=0.5", kPolicyStart, "We keep your child's progress on this device.", "Learn More"},
+  };
+  Network::pointAt(server.base());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iconLabel);
+    PrivacyPolicy::reset();
+    platform::GrownUpWords::use(GrownUpLanguage::wordsOf(GrownUpLanguage::rowOf(c.iconLabel)));
+    const std::size_t before = server.requests().size();
+    viewer().EUzone(root, 50);
+    settle();
+    EXPECT_EQ(policyText().rfind(c.policyStart, 0), 0u) << policyText().substr(0, 60);
+    ASSERT_TRUE(barShown());
+    std::string shown = field(viewer().bar().self(), "txt")->text();
+    std::replace(shown.begin(), shown.end(), '\n', ' ');
+    EXPECT_EQ(shown.rfind(c.messageStart, 0), 0u) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - std::string(c.linkWords).size()), c.linkWords);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), before + 2);
+    for (std::size_t i = before; i < requests.size(); ++i) EXPECT_EQ(requests[i]["language"], c.asked);
+  }
 }
 
 TEST_F(AgainstServer, PlayBeforeTheAnswerArrivesKeepsTheBarAwayOnThatVisitOnly) {

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <type_traits>
 
 #include "runtime/core/Runtime.h"
@@ -23,13 +25,23 @@ struct CurlHttp::Transfer {
   std::size_t maxBytes = 0;
   bool overflow = false;
   char errorText[CURL_ERROR_SIZE] = {};
+  curl_slist* headers = nullptr;
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
+    curl_slist_free_all(headers);
   }
 };
 
 namespace {
+
+// An Accept-Language value that can go out as it is: nothing that could end the header.
+bool acceptableLanguages(const std::string& value) {
+  if (value.empty() || value.size() > 256) return false;
+  return std::all_of(value.begin(), value.end(), [](unsigned char c) {
+    return std::isalnum(c) || c == '-' || c == ',' || c == ';' || c == '=' || c == '.' || c == '*' || c == ' ';
+  });
+}
 
 std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<CurlHttp::Transfer*>(user);
@@ -109,6 +121,9 @@ void CurlHttp::setUp(Transfer& t, const std::string& url) {
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
   curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(e, CURLOPT_USERAGENT, "carwash/0.1");
+  if (!t.headers && acceptableLanguages(options.acceptLanguage))
+    t.headers = curl_slist_append(nullptr, ("Accept-Language: " + options.acceptLanguage).c_str());
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorText);
