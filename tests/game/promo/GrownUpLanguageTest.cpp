@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -216,6 +221,66 @@ TEST_F(GrownUpLanguageTest, EveryWordFitsItsFieldInEveryLanguage) {
     store.reset();
     for (const Screen& screen : screens) screen.node->removeFromParent();
     frames(1);
+  }
+}
+
+// What a desktop shows of the game, looked up as the desktop does: the value of the
+// language's tag with its region ("pt_BR"), else of its language ("pt"), else the
+// untranslated one.
+class Translations {
+ public:
+  // The first value of a key in a locale counts (the first paragraph of a description).
+  void add(const std::string& key, const std::string& locale, const std::string& value) {
+    m_values[key].emplace(locale, value);
+  }
+  std::optional<std::string> inLanguage(const std::string& key, const std::string& tag) const {
+    auto values = m_values.find(key);
+    if (values == m_values.end()) return std::nullopt;
+    std::string locale = tag;
+    std::replace(locale.begin(), locale.end(), '-', '_');
+    for (const std::string& l : {locale, locale.substr(0, locale.find('_')), std::string()})
+      if (auto v = values->second.find(l); v != values->second.end()) return v->second;
+    return std::nullopt;
+  }
+
+ private:
+  std::map<std::string, std::map<std::string, std::string>> m_values;
+};
+
+std::string packagingFile(const std::string& name) {
+  std::ifstream in(std::string(CARWASH_SOURCE_DIR) + "/packaging/" + name);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The desktop entry's name, generic name and comment, and the AppStream name, summary and
+// description speak every language of the words (desktop-file-validate and appstreamcli
+// check their form in the package test); the name is the window's title in it.
+TEST_F(GrownUpLanguageTest, TheDesktopEntryAndTheAppStreamDataSpeakEveryLanguage) {
+  Translations desktop, appstream;
+  const std::regex entry(R"(^(Name|GenericName|Comment)(?:\[([A-Za-z_@]+)\])?=(.*)$)");
+  std::stringstream lines(packagingFile("com.studio.carwash.desktop"));
+  for (std::string line; std::getline(lines, line);)
+    if (std::smatch m; std::regex_match(line, m, entry)) desktop.add(m[1], m[2], m[3]);
+  const std::string metainfo = packagingFile("com.studio.carwash.metainfo.xml");
+  const std::regex element(R"re(<(name|summary|p)(?: xml:lang="([A-Za-z_]+)")?>\s*([^<]*?)\s*</\1>)re");
+  for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), element); it != std::sregex_iterator(); ++it)
+    appstream.add((*it)[1], (*it)[2], (*it)[3]);
+  const GrownUpWords english = GrownUpLanguage::wordsOf(GrownUpLanguage::rowOf("en_us"));
+  for (const auto& row : GrownUpLanguage::rows()) {
+    SCOPED_TRACE(row.tag);
+    const GrownUpWords words = GrownUpLanguage::wordsOf(row);
+    EXPECT_EQ(desktop.inLanguage("Name", row.tag), words.windowTitle);
+    EXPECT_EQ(appstream.inLanguage("name", row.tag), words.windowTitle);
+    const bool isEnglish = words.windowTitle == english.windowTitle;
+    for (const auto& [translations, key] : {std::pair{&desktop, "GenericName"}, std::pair{&desktop, "Comment"},
+                                            std::pair{&appstream, "summary"}, std::pair{&appstream, "p"}}) {
+      const auto own = translations->inLanguage(key, row.tag);
+      const auto untranslated = translations->inLanguage(key, "");
+      ASSERT_TRUE(own && untranslated) << key;
+      EXPECT_EQ(*own == *untranslated, isEnglish) << key << ": " << *own;
+    }
   }
 }
 
