@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ResourceForm.h"
 #include "game/ads/RatingPrompt.h"
 #include "game/privacy/PrivacyBottomBar.h"
 #include "game/privacy/PrivacyPolicy.h"
@@ -62,12 +63,7 @@ TEST_F(GrownUpLanguageTest, EveryLanguageOfTheLabelsHasATableWithEveryWordInItsF
     EXPECT_EQ(row.iconLabel, labels[i].iconLabel) << "a row in the labels' order";
     const std::string text(GrownUpLanguage::table(row.table));
     ASSERT_FALSE(text.empty()) << row.table << " is not built in";
-    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-    const std::string end = "// end of document DO NOT REMOVE THAT LINE\r\n";
-    ASSERT_GE(text.size(), end.size());
-    EXPECT_EQ(text.substr(text.size() - end.size()), end);
-    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1))
-      EXPECT_EQ(text[lf - 1], '\r');
+    promotest::expectResourceForm(text);
     LocalizationDictionary table;
     table.parseAndFillDic(text);
     EXPECT_EQ(table.size(), GrownUpLanguage::keys().size()) << "no key beyond the words";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PromoTestSupport.h"
+#include "ResourceForm.h"
 #include "game/promo/localization/LocQUORVEL.h"
 #include "platform/store/LocalStore.h"
 #include "platform/support/Environment.h"
@@ -31,13 +32,7 @@ TEST_F(Localization, EveryResourceHasItsFileFormAndTheThreeLabels) {
   for (const auto& language : loc.languages()) {
     SCOPED_TRACE(language.iconLabel);
     const std::string& text = language.strFile;
-    EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
-    const std::string end = "// end of document DO NOT REMOVE THAT LINE\r\n";
-    ASSERT_GE(text.size(), end.size());
-    EXPECT_EQ(text.substr(text.size() - end.size()), end);
-    // Every line ends in CR LF.
-    for (std::size_t lf = text.find('\n'); lf != std::string::npos; lf = text.find('\n', lf + 1))
-      EXPECT_EQ(text[lf - 1], '\r');
+    expectResourceForm(text);
     LocalizationDictionary dic;
     dic.parseAndFillDic(text);
     EXPECT_EQ(dic.size(), 3u);
