@@ -233,6 +233,16 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
     r = m_s.cache->peek(node, m.a, m.d, ScaleSteps::Fine);
     fine = r != nullptr;
   }
+  if (m_s.useCache && m_s.cache && !r && !axisAligned(m) && mo.scaling) {
+    // Turning, and drawn ahead at this very transform (a timeline's next frames): 1:1. At
+    // rest it is drawn as any turned content is.
+    if (RasterPtr t = m_s.cache->turned(node, m, false)) {
+      pushPicture(node, t, static_cast<int>(std::lround(m.tx + t->x0)), static_cast<int>(std::lround(m.ty + t->y0)),
+                  alpha, out);
+      if (!out.empty() && out.back().node == &node) out.back().picture = false;
+      return;
+    }
+  }
   if (m_s.useCache && m_s.cache && !r) {
     if (fine) r = mo.scaling ? m_s.cache->get(node, m.a, m.d, ScaleSteps::Fine) : m_s.cache->getStill(node, m.a, m.d);
     else r = m_s.cache->get(node, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);

@@ -14,6 +14,7 @@
 #include "runtime/display/DrawContext.h"
 #include "runtime/display/Shape.h"
 #include "runtime/render/DirectTarget.h"
+#include "runtime/render/IntRect.h"
 #include "runtime/render/SvgShape.h"
 
 namespace runtime {
@@ -269,6 +270,45 @@ void RasterCache::warmSpreads(const std::function<bool()>& done) {
   }
 }
 
+RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, bool orMake) {
+  constexpr double kUnit = 65536;  // the transform is told apart to 1/65536
+  constexpr std::size_t kKept = 8;
+  auto q = [](double v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, -1e4, 1e4) * kUnit)); };
+  const Rect cb = node.contentBounds();
+  if (cb.isEmpty()) return nullptr;
+  Identity id = identityOf(node);
+  const Key key{id.art,      id.version,
+                q(linear.a), q(linear.b),
+                -1,          static_cast<std::int64_t>(q(linear.c)) << 32 | static_cast<std::uint32_t>(q(linear.d))};
+  for (auto& [k, r] : m_turned) {
+    if (k == key && (!id.watched || id.watch.lock().get() == static_cast<const void*>(&node))) return r;
+  }
+  if (!orMake) return nullptr;
+  const Matrix m{linear.a, linear.b, linear.c, linear.d, 0, 0};
+  const IntRect at = IntRect::covering(m.apply(cb)).grown(1);
+  if (at.empty() || static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h) > m_tileAbove / 2) return nullptr;
+  auto raster = std::make_shared<Raster>();
+  raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, at.w, at.h);
+  if (cairo_surface_status(raster->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+  raster->x0 = at.x;
+  raster->y0 = at.y;
+  raster->width = at.w;
+  raster->height = at.h;
+  raster->serial = Raster::nextSerial();
+  cairo_t* cr = cairo_create(raster->surface);
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, -at.x, -at.y);
+  cairo_set_matrix(cr, &cm);
+  DrawContext ctx(cr, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
+  node.drawContent(ctx);
+  cairo_destroy(cr);
+  cairo_surface_flush(raster->surface);
+  m_madePixels += static_cast<std::uint64_t>(at.area());
+  if (m_turned.size() >= kKept) m_turned.erase(m_turned.begin());
+  m_turned.emplace_back(key, raster);
+  return raster;
+}
+
 bool RasterCache::tiled(const DisplayObject& node, double sx, double sy, Tiles& tiles) const {
   Key key{};
   Box box;
@@ -378,6 +418,7 @@ void RasterCache::fitBudgetToFrame(long long pixels) {
 
 void RasterCache::clear() {
   m_entries.clear();
+  m_turned.clear();
   m_bytes = 0;
 }
 

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "runtime/geom/Geom.h"
 
@@ -82,6 +84,11 @@ class RasterCache {
   // One tile of that grid; null when it cannot be made.
   RasterPtr tile(const DisplayObject& node, const Tiles& tiles, int column, int row);
   std::size_t tileAbove() const { return m_tileAbove; }
+  // Content turned (or skewed) by `linear` drawn at that very transform, for a turning
+  // timeline's next frames: made in spare time (orMake), found by the frame, which then
+  // composites it 1:1. A few are kept, apart from the budget: each serves a frame or two.
+  // Null when none is made, or when it would be larger than a frame.
+  RasterPtr turned(const DisplayObject& node, const Matrix& linear, bool orMake);
   // A raster used again without asking for it (a drawing step kept from the frame before).
   void touch(const Raster& r) const { r.lastUse = m_frame; }
   // Rounds a scale magnitude the way get() does, for a drawing of `extent` local units.
@@ -151,6 +158,7 @@ class RasterCache {
 
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;
   std::unordered_map<Key, Spread, KeyHash> m_spreads;  // by key with no scale
+  std::vector<std::pair<Key, RasterPtr>> m_turned;     // oldest first
   std::size_t m_bytes = 0;
   std::size_t m_budget = std::size_t{256} << 20;
   std::size_t m_tileAbove = std::size_t{1} << 22;

@@ -280,7 +280,7 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
     if (!cb.isEmpty() && IntRect::covering(m.apply(cb)).intersects(viewport)) {
       // At the very scale of that frame, so the frame composites it 1:1.
       if (std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9) m_cache->get(n, m.a, m.d, ScaleSteps::Fine);
-      else if (scaling) m_cache->get(n, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
+      else m_cache->turned(n, m, true);
     }
     if (const auto* c = n.asContainer())
       for (const auto& child : *c->children()) warm(*child, child->transform().concat(m), scaling);

@@ -469,6 +469,41 @@ TEST(RenderCache, ExtremeScalesAreRefusedWithoutOverflow) {
 
 // Drawn ahead in a frame's spare time: the frames of a timeline that scales a drawing find
 // their rasters made, at their very scale, and still equal a fresh drawing at rest.
+// A turning timeline's next frames are drawn ahead at their very transform, so the frame
+// composites them 1:1 instead of resampling; come to rest, it is drawn as a fresh drawing
+// draws it.
+TEST(RenderCache, ATurningTimelinesNextFramesAreDrawnAheadAtTheirTurn) {
+  auto tl = std::make_shared<Timeline>();
+  tl->totalFrames = 6;
+  Placement spin{"spin", 1, 6, [] { return rect(-10, -4, 20, 8, 0x00A0FF); }, {}};
+  PlacementKey from, to;
+  from.frame = 1;
+  from.tweenToNext = true;
+  from.x = to.x = 32;
+  from.y = to.y = 16;
+  to.frame = 6;
+  to.rotation = 150;
+  spin.keys = {from, to};
+  tl->placements.push_back(spin);
+  Stage stage(64, 32, 60);
+  auto clip = std::make_shared<MovieClip>(tl);
+  stage.addChild(clip);
+  RasterCache cache;
+  Renderer renderer({}, &cache);
+  renderer.renderFrame(stage, 1, 64, 32);
+  for (int f = 2; f <= 5; ++f) {
+    renderer.prepareAhead(stage, 1, 100);
+    stage.advanceFrame();
+    renderer.renderFrame(stage, 1, 64, 32);
+    EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << "frame " << f;
+  }
+  stage.advanceFrame();
+  for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 32);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
+}
+
 // A drawing placed still at several scales (foam bubbles of random sizes) is rasterised
 // in spare time at the fine scales between the smallest and largest seen: the next one
 // placed in that range finds its raster made.
