@@ -123,9 +123,7 @@ std::shared_ptr<PixmanFloor::Picture> PixmanFloor::pictureOf(const DisplayObject
   node.drawContent(ctx);
   cairo_destroy(cr);
   cairo_surface_flush(p->surface);
-  p->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p->w, p->h,
-                                      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(p->surface)),
-                                      cairo_image_surface_get_stride(p->surface));
+  wrapPixels(*p, PIXMAN_a8r8g8b8);
   return p;
 }
 
@@ -140,15 +138,7 @@ std::shared_ptr<PixmanFloor::Picture> PixmanFloor::filteredPictureOf(const Displ
   if (auto p = kept(key)) return p;
   auto p = makePicture(key, at, false);
   if (!p) return nullptr;
-  cairo_t* cr = cairo_create(p->surface);
-  RenderOptions plain;
-  plain.useCache = false;
-  Renderer(plain).draw(cr, node, Matrix::scaling(s, s).concat(Matrix::translation(-p->x0, -p->y0)));
-  cairo_destroy(cr);
-  cairo_surface_flush(p->surface);
-  p->image = pixman_image_create_bits(PIXMAN_a8r8g8b8, p->w, p->h,
-                                      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(p->surface)),
-                                      cairo_image_surface_get_stride(p->surface));
+  drawWithFilters(*p, node, Matrix::scaling(s, s), PIXMAN_a8r8g8b8);
   return p;
 }
 
@@ -165,16 +155,26 @@ std::shared_ptr<PixmanFloor::Picture> PixmanFloor::maskPictureOf(const DisplayOb
   if (auto p = kept(key)) return p;
   auto p = makePicture(key, at, true);
   if (!p) return nullptr;
-  cairo_t* cr = cairo_create(p->surface);
+  drawWithFilters(*p, mask, toFrame, PIXMAN_a8);
+  return p;
+}
+
+void PixmanFloor::wrapPixels(Picture& p, pixman_format_code_t format) {
+  p.image = pixman_image_create_bits(format, p.w, p.h,
+                                     reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(p.surface)),
+                                     cairo_image_surface_get_stride(p.surface));
+}
+
+void PixmanFloor::drawWithFilters(Picture& p, const DisplayObject& node, const Matrix& toFrame,
+                                  pixman_format_code_t format) {
+  // A subtree as the renderer draws it, filters and all, without its caches.
+  cairo_t* cr = cairo_create(p.surface);
   RenderOptions plain;
   plain.useCache = false;
-  Renderer(plain).draw(cr, mask, toFrame.concat(Matrix::translation(-p->x0, -p->y0)));
+  Renderer(plain).draw(cr, node, toFrame.concat(Matrix::translation(-p.x0, -p.y0)));
   cairo_destroy(cr);
-  cairo_surface_flush(p->surface);
-  p->image = pixman_image_create_bits(PIXMAN_a8, p->w, p->h,
-                                      reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(p->surface)),
-                                      cairo_image_surface_get_stride(p->surface));
-  return p;
+  cairo_surface_flush(p.surface);
+  wrapPixels(p, format);
 }
 
 void PixmanFloor::prepare(const DisplayObject& root) {

@@ -51,6 +51,9 @@ class PixmanFloor {
   std::shared_ptr<Picture> maskPictureOf(const DisplayObject& masked);
   std::shared_ptr<Picture> kept(const PictureKey& key);
   std::shared_ptr<Picture> makePicture(const PictureKey& key, const IntRect& at, bool alphaOnly);
+  static void wrapPixels(Picture& p, pixman_format_code_t format);
+  static void drawWithFilters(Picture& p, const DisplayObject& node, const Matrix& toFrame,
+                              pixman_format_code_t format);
   // The frame rectangle a picture of the node covers where the node stands now.
   IntRect placed(const DisplayObject& node, const Picture& p) const;
 

@@ -287,22 +287,8 @@ RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, b
   const Matrix m{linear.a, linear.b, linear.c, linear.d, 0, 0};
   const IntRect at = IntRect::covering(m.apply(cb)).grown(1);
   if (at.empty() || static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h) > m_tileAbove / 2) return nullptr;
-  auto raster = std::make_shared<Raster>();
-  raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, at.w, at.h);
-  if (cairo_surface_status(raster->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
-  raster->x0 = at.x;
-  raster->y0 = at.y;
-  raster->width = at.w;
-  raster->height = at.h;
-  raster->serial = Raster::nextSerial();
-  cairo_t* cr = cairo_create(raster->surface);
-  cairo_matrix_t cm;
-  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, -at.x, -at.y);
-  cairo_set_matrix(cr, &cm);
-  DrawContext ctx(cr, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
-  node.drawContent(ctx);
-  cairo_destroy(cr);
-  cairo_surface_flush(raster->surface);
+  RasterPtr raster = drawRaster(node, {at.x, at.y, at.w, at.h}, m, 1, 1, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
+  if (!raster) return nullptr;
   m_madePixels += static_cast<std::uint64_t>(at.area());
   if (m_turned.size() >= kKept) m_turned.erase(m_turned.begin());
   m_turned.emplace_back(key, raster);
@@ -352,6 +338,11 @@ bool RasterCache::boxOf(const Rect& cb, double sx, double sy, Box& box) {
 }
 
 RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy, const Box& box) {
+  return drawRaster(node, box, Matrix::scaling(sx, sy), sx, sy, std::max(std::abs(sx), std::abs(sy)));
+}
+
+RasterPtr RasterCache::drawRaster(const DisplayObject& node, const Box& box, const Matrix& linear, double sx, double sy,
+                                  double detail) {
   auto raster = std::make_shared<Raster>();
   raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
   if (cairo_surface_status(raster->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -363,9 +354,10 @@ RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy, con
   raster->sy = sy;
   raster->serial = Raster::nextSerial();
   cairo_t* cr = cairo_create(raster->surface);
-  cairo_translate(cr, -box.x0, -box.y0);
-  cairo_scale(cr, sx, sy);
-  DrawContext ctx(cr, std::max(std::abs(sx), std::abs(sy)));
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, linear.a, linear.b, linear.c, linear.d, -box.x0, -box.y0);
+  cairo_set_matrix(cr, &cm);
+  DrawContext ctx(cr, detail);
   node.drawContent(ctx);
   cairo_destroy(cr);
   cairo_surface_flush(raster->surface);

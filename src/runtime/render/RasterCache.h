@@ -146,6 +146,9 @@ class RasterCache {
   struct Entry;
   RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake, bool still = false);
   static RasterPtr make(const DisplayObject& node, double sx, double sy, const Box& box);
+  // The node's content through `linear` into a raster of `box` (pixels of that space).
+  static RasterPtr drawRaster(const DisplayObject& node, const Box& box, const Matrix& linear, double sx, double sy,
+                              double detail);
 
   // The fine scales one drawing (at one origin, mirrored or not) was made at lately.
   struct Spread {

@@ -159,10 +159,17 @@ class CountingGrey : public Filter {
   int& m_runs;
 };
 
-long differingPixels(cairo_surface_t* a, cairo_surface_t* b) {
+// Pixels with a channel more than `tolerance` apart.
+long differingPixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 0) {
   long n = 0;
   for (int y = 0; y < cairo_image_surface_get_height(a); ++y)
-    for (int x = 0; x < cairo_image_surface_get_width(a); ++x) n += pixel(a, x, y) != pixel(b, x, y);
+    for (int x = 0; x < cairo_image_surface_get_width(a); ++x) {
+      const std::uint32_t pa = pixel(a, x, y), pb = pixel(b, x, y);
+      bool off = false;
+      for (int shift : {0, 8, 16, 24})
+        off = off || std::abs(rendertest::channel(pa, shift) - rendertest::channel(pb, shift)) > tolerance;
+      n += off;
+    }
   return n;
 }
 
@@ -346,14 +353,7 @@ TEST(RenderCache, MaskedCompositesDrawWhatTheMaskedGroupDraws) {
     text->setY(y);
     composited.renderFrame(stage, 1, 64, 48);
     grouped.renderFrame(stage, 1, 64, 48);
-    long off = 0;
-    for (int py = 0; py < 48; ++py)
-      for (int px = 0; px < 64; ++px) {
-        const std::uint32_t a = pixel(composited.frame(), px, py), b = pixel(grouped.frame(), px, py);
-        for (int shift : {0, 8, 16, 24})
-          off += std::abs(rendertest::channel(a, shift) - rendertest::channel(b, shift)) > 1;
-      }
-    EXPECT_EQ(off, 0) << "at y " << y;
+    EXPECT_EQ(differingPixels(composited.frame(), grouped.frame(), 1), 0) << "at y " << y;
   }
 }
 
@@ -405,14 +405,7 @@ TEST(RenderCache, LargeStillContentIsKeptInTheTilesShown) {
     }
     Renderer direct(plain);
     direct.renderFrame(stage, 1, 64, 48);
-    long off = 0;
-    for (int py = 0; py < 48; ++py)
-      for (int px = 0; px < 64; ++px) {
-        const std::uint32_t a = pixel(renderer.frame(), px, py), b = pixel(direct.frame(), px, py);
-        for (int shift : {0, 8, 16, 24})
-          off += std::abs(rendertest::channel(a, shift) - rendertest::channel(b, shift)) > 1;
-      }
-    EXPECT_EQ(off, 0) << "at " << y;
+    EXPECT_EQ(differingPixels(renderer.frame(), direct.frame(), 1), 0) << "at " << y;
   }
 }
 
