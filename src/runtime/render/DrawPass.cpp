@@ -233,10 +233,11 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
     r = m_s.cache->peek(node, m.a, m.d, ScaleSteps::Fine);
     fine = r != nullptr;
   }
-  if (m_s.useCache && m_s.cache && !r && !axisAligned(m) && mo.scaling) {
-    // Turning, and drawn ahead at this very transform (a timeline's next frames): 1:1. At
-    // rest it is drawn as any turned content is.
-    if (RasterPtr t = m_s.cache->turned(node, m, false)) {
+  if (m_s.useCache && m_s.cache && !r && !axisAligned(m) && (mo.scaling || mo.moving)) {
+    // Turned content moving only (an item dragged along): drawn once at its turn, put down
+    // at whole pixels as any translating raster. Turning: drawn ahead at this very turn (a
+    // timeline's next frames), if it was. At rest it is drawn as any turned content is.
+    if (RasterPtr t = m_s.cache->turned(node, m, !mo.scaling)) {
       pushPicture(node, t, static_cast<int>(std::lround(m.tx + t->x0)), static_cast<int>(std::lround(m.ty + t->y0)),
                   alpha, out);
       if (!out.empty() && out.back().node == &node) out.back().picture = false;
@@ -282,7 +283,44 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   if (op.rect.empty()) return;
   op.sig = hashMix(hashMatrix(hashMix(r->serial, bits(alpha)), op.m), static_cast<std::uint64_t>(op.filter));
   op.raster = std::move(r);
+  // Resampled and standing still (turned content at rest): the resampled pixels are kept.
+  if (!op.aligned && !mo.moving && !mo.scaling && m_s.useCache && m_s.pieces && emitResampledPicture(op, out)) return;
   out.push_back(std::move(op));
+}
+
+bool DrawPass::emitResampledPicture(const DrawOp& op, std::vector<DrawOp>& out) {
+  const DisplayObject& node = *op.node;
+  const Matrix& m = op.m;
+  SubtreeCache::Key key{node.contentRevision(), hashMix(op.raster->serial, 17), m.a, m.b, m.c, m.d};
+  RasterPtr picture;
+  if (const SubtreeCache::Picture* p = m_s.pieces->find(node, key, m.tx, m.ty, false);
+      p && p->tx == m.tx && p->ty == m.ty && p->raster->x0 == op.rect.x && p->raster->y0 == op.rect.y &&
+      p->raster->width == op.rect.w && p->raster->height == op.rect.h)
+    picture = p->raster;
+  if (!picture) {
+    // The same samples as resampling onto the frame: onto nothing, then put down 1:1.
+    m_drawnPixels += static_cast<std::uint64_t>(op.rect.area());
+    m_resampledPixels += static_cast<std::uint64_t>(op.rect.area());
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, op.rect.w, op.rect.h);
+    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(img);
+      return false;
+    }
+    cairo_t* cr = cairo_create(img);
+    cairo_pattern_t* pat = cairo_pattern_create_for_surface(op.raster->surface);
+    cairo_matrix_t inv = toCairo(Matrix::translation(-op.rect.x, -op.rect.y).inverted().concat(m.inverted()));
+    cairo_pattern_set_matrix(pat, &inv);
+    cairo_pattern_set_filter(pat, static_cast<cairo_filter_t>(op.filter));
+    cairo_set_source(cr, pat);
+    cairo_pattern_destroy(pat);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(img);
+    picture = wrapPicture(img, op.rect);
+    m_s.pieces->put(node, key, {picture, m.tx, m.ty, false});
+  }
+  pushPicture(node, std::move(picture), op.rect.x, op.rect.y, op.alpha, out);
+  return true;
 }
 
 bool DrawPass::emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {

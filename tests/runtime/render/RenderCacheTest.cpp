@@ -497,6 +497,35 @@ TEST(RenderCache, ATurningTimelinesNextFramesAreDrawnAheadAtTheirTurn) {
   cairo_surface_destroy(fresh);
 }
 
+// Turned content dragged along is drawn once at its turn and put down at whole pixels;
+// come to rest it is resampled once where it stands and those pixels are kept: only the
+// first frame of each resamples, and at rest the frame is what a fresh drawing draws.
+TEST(RenderCache, TurnedContentMovingOrAtRestIsNotResampledEveryFrame) {
+  Stage stage(64, 48, 60);
+  auto item = rect(-8, -5, 16, 10, 0xC08020);
+  item->setRotation(90);
+  item->setScaleX(0.925);
+  item->setScaleY(0.925);
+  item->setX(20);
+  item->setY(20);
+  stage.addChild(item);
+  Renderer renderer;
+  for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 48);
+  for (double x : {21.5, 24.25, 27.0, 30.75}) {
+    item->setX(x);
+    renderer.renderFrame(stage, 1, 64, 48);
+    EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << "moving to " << x;
+  }
+  renderer.renderFrame(stage, 1, 64, 48);
+  renderer.renderFrame(stage, 1, 64, 48);
+  item->setAlpha(0.75);  // a change at rest: the kept pixels serve
+  renderer.renderFrame(stage, 1, 64, 48);
+  EXPECT_EQ(renderer.lastStats().resampledPixels, 0u);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
+}
+
 // A drawing placed still at several scales (foam bubbles of random sizes) is rasterised
 // in spare time at the fine scales between the smallest and largest seen: the next one
 // placed in that range finds its raster made.
