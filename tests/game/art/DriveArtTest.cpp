@@ -159,6 +159,58 @@ TEST_F(DriveArt, DriveFrameHasTheRoadAndItsPieces) {
   EXPECT_LT(up.bottom() + 16, down.top()) << "up above down, apart";
 }
 
+// The lowest row of the road tile's curb: its first block, red, down the middle of it.
+double curbBottom(const runtime::DisplayObject& tile) {
+  constexpr int kHeight = 700, kBlockMiddle = 32;
+  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, kHeight);
+  cairo_t* cr = cairo_create(image);
+  runtime::RenderOptions options;
+  options.useCache = false;
+  runtime::Renderer(options).draw(cr, tile, runtime::Matrix::translation(-kBlockMiddle, 0));
+  cairo_destroy(cr);
+  cairo_surface_flush(image);
+  int bottom = -1;
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint32_t p;
+    std::memcpy(&p, cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image), 4);
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+    if (std::abs(r - 0xEF) + std::abs(g - 0x47) + std::abs(b - 0x6F) <= 12) bottom = y;  // Cherry Red
+  }
+  cairo_surface_destroy(image);
+  return bottom + 1;
+}
+
+// The far lane is asphalt: every car there and every obstacle of that lane stands well
+// below the curb, in front of it, not on it.
+TEST_F(DriveArt, TheFarLaneStandsClearOfTheCurb) {
+  constexpr double kClear = 40;
+  auto tile = lib->create("DriveRoadTile");
+  ASSERT_TRUE(tile);
+  const double curb = curbBottom(*tile);
+  ASSERT_GT(curb, 200);
+  auto main = mainOn(9);
+  ASSERT_TRUE(main);
+  const auto& data = game::GameData::get();
+  auto car = main->child<MovieClip>("pet");
+  auto road = main->child<MovieClip>("road");
+  ASSERT_TRUE(car && road);
+  for (int n = 1; n <= data.carCount(); ++n) {
+    car->gotoAndStop(n);
+    car->setY(-data.drive.lane);
+    EXPECT_GE(car->getBounds(main.get()).bottom(), curb + kClear) << "car " << n;
+  }
+  int farObstacles = 0;
+  for (int n = 1; n <= data.drive.obstacles; ++n) {
+    auto obstacle = road->getChildByName("a" + std::to_string(n));
+    ASSERT_TRUE(obstacle);
+    const Rect b = obstacle->getBounds(main.get());
+    if (b.bottom() > 460) continue;  // the middle and near lanes
+    ++farObstacles;
+    EXPECT_GE(b.bottom(), curb + kClear) << "a" << n;
+  }
+  EXPECT_GT(farObstacles, 0);
+}
+
 // Every car, at both ends of its steering range, keeps its wheels on the road's lanes.
 TEST_F(DriveArt, CarStaysOnTheRoadAcrossItsSteeringRange) {
   auto main = mainOn(9);

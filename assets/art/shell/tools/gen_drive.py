@@ -26,8 +26,10 @@ UI = S + "drive_ui.svg"
 TILE = 1024
 TILES = 6
 ROAD_LENGTH = TILE * TILES
-VERGE_TOP = 326
-CURB_TOP, CURB_BOTTOM = 362, 378
+# The curb stands well above the far lane's ground line (404): a car or an obstacle there
+# stands on the asphalt, in front of the curb, not on it.
+VERGE_TOP = 286
+CURB_TOP, CURB_BOTTOM = 322, 338
 CAR_GROUND = 535
 CAR_SCALE = 0.38
 LANES = {"U": CAR_GROUND - DRIVE["lane"], "M": CAR_GROUND, "D": CAR_GROUND + DRIVE["lane"]}
@@ -147,6 +149,12 @@ def scenery():
         ("car_wash", car_wash(0, 0)), ("sign", road_sign(0, 0)), ("balloons", balloons(0, 0)),
         ("finish_flag", finish_flag()),
     ]
+
+
+# The tall pieces drawn smaller, so that every piece stands under the run indicator as the
+# road carries it past (at most about 112 high from the verge).
+SIDE_SCALE = {"car_wash": 0.47, "house_red": 0.75, "house_blue": 0.75, "sign": 0.63, "balloons": 0.55,
+              "finish_flag": 0.5}
 
 
 def roadside_plan():
@@ -368,7 +376,7 @@ def drive_symbols(progress_first, progress_last):
     s["DriveFinish"] = {"children": [svg(ROAD, "finish")]}
     kids = [sym("DriveRoadTile", x=i * TILE) for i in range(TILES)]
     for x, pid in roadside_plan():
-        k = 0.62 if pid == "car_wash" else 1  # small enough to stand under the run indicator
+        k = SIDE_SCALE.get(pid, 1)
         kids.append(sym("DriveSide_" + pid, x=x, y=VERGE_TOP + 24, **({"scaleX": k, "scaleY": k} if k != 1 else {})))
     kids.append(sym("DriveFinish", name="endMC", x=FINISH_X))
     for n, (x, lane, kind) in enumerate(OBSTACLES, 1):

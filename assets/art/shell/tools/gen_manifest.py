@@ -270,7 +270,8 @@ main = [
     sym("CarDetail", name="petHeader", span=8, x=512, y=410),
     sym("DriveRoad", name="road", span=9, x=gen_drive.DRIVE["roadStart"]),
     sym("CarDrive", name="pet", span=9, x=gen_drive.DRIVE["carStart"][0], y=gen_drive.DRIVE["carStart"][1]),
-    sym("DriveIntro", name="showMC", span=9, x=200, y=gen_drive.VERGE_TOP + 24),
+    # A little smaller than drawn, so the raised verge keeps its top on the stage.
+    sym("DriveIntro", name="showMC", span=9, x=200, y=gen_drive.VERGE_TOP + 24, scaleX=0.9, scaleY=0.9),
     sym("DriveProgress", name="runProgress", span=9, x=520, y=172),
     sym("DriveUp", name="up_ctrl", span=9, x=930, y=250, alpha=0.8),
     sym("DriveDown", name="down_ctrl", span=9, x=930, y=420, alpha=0.8),

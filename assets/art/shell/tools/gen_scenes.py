@@ -187,11 +187,13 @@ def washbay():
     pipes = ""
     pipes += stroked_line([(60, 196), (964, 196)], 24, STEEL)
     pipes += path("M66,190 L958,190", "none", line_attrs(5, WHITE), 'opacity="0.6"')
-    pipes += stroked_line([(60, 196), (60, 330)], 24, STEEL)
-    pipes += stroked_line([(964, 196), (964, 330)], 24, STEEL)
+    # The pipes come out of the blue band through steel flanges: nothing on them looks like
+    # a button (red valves with a "+" did, and a tap on them did nothing).
+    pipes += stroked_line([(60, 196), (60, 372)], 24, STEEL)
+    pipes += stroked_line([(964, 196), (964, 372)], 24, STEEL)
     for x in (60, 964):
-        pipes += circle(x, 340, 26, RED)
-        pipes += path(f"M{x - 15},340 L{x + 15},340 M{x},325 L{x},355", "none", line_attrs(6, WHITE))
+        pipes += rect(x - 26, 364, 52, 18, 7, mix(STEEL, NAVY, 0.15))
+        pipes += circle(x - 15, 373, 3.5, NAVY, stroke="") + circle(x + 15, 373, 3.5, NAVY, stroke="")
     for x in (260, 512, 764):
         pipes += stroked_line([(x, 196), (x, 222)], 16, STEEL)
         pipes += path(f"M{x - 46},252 Q{x - 46},216 {x},216 Q{x + 46},216 {x + 46},252 Z", STEEL)
@@ -210,7 +212,8 @@ def washbay():
 def yard():
     body = full(light(SKY, 0.2))
     body += sun(190, 170, 50)
-    body += cloud(470, 110, 130) + cloud(820, 200, 150)
+    # The clouds keep clear of the gold counter and the progress bar along the top.
+    body += cloud(590, 218, 100) + cloud(840, 200, 150)
     body += hills(420, 70, light(GREEN, 0.45), seed=7, n=3)
     # the washing line with little cloths
     body += stroked_line([(70, 240), (70, 470)], 14, MUD, BROWN)
@@ -270,12 +273,13 @@ def garage():
 
 def road():
     """Sky and hills behind the drive's road clip, which draws the verge, curb and lanes from
-    y 326 down; the sun stands clear of the steering controls on the right."""
+    y 286 down; the sun stands clear of the steering controls on the right, the clouds clear
+    of the counters and the run indicator."""
     body = full(light(SKY, 0.2))
-    body += sun(770, 236, 36)
-    body += cloud(250, 120, 140) + cloud(600, 90, 110)
-    body += hills(360, 110, light(GREEN, 0.5), seed=11, n=3)
-    body += hills(380, 60, light(GREEN, 0.25), seed=5, n=5)
+    body += sun(770, 226, 34)
+    body += cloud(150, 200, 120) + cloud(600, 236, 96)
+    body += hills(320, 110, light(GREEN, 0.5), seed=11, n=3)
+    body += hills(340, 60, light(GREEN, 0.25), seed=5, n=5)
     write("bg_road.svg", doc(0, 0, W, H, g("road", body), "Drive backdrop: sky and hills."))
 
 
