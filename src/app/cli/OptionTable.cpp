@@ -47,7 +47,7 @@ std::vector<OptionDoc> settingOptions() {
 
 std::vector<OptionDoc> deviceOptions() {
   return {
-      {{"--language"}, "CODE", "the device language code (en, de, zh-CN, ...)"},
+      {{"--language"}, "CODE", "the user's language, in place of LANGUAGE and the locale (en, de, zh-CN, ...)"},
       {{"--manufacturer"}, "TEXT", "the device manufacturer text"},
       {{"--screen"}, "WxH", "the screen resolution in pixels"},
       {{"--screen-inches"}, "N", "the screen diagonal in inches (7 or more: a tablet)"},
