@@ -11,15 +11,34 @@ namespace {
 // The record's three lists are the stickers, the skins and the toppers.
 const DecorationPrices& initial() { return GameData::get().decorations; }
 
-std::optional<std::vector<int>> wholeNumbers(const nlohmann::json& v, std::size_t size) {
-  if (!v.is_array() || v.size() != size) return std::nullopt;
-  std::vector<int> out;
-  for (auto& e : v) {
-    if (!e.is_number()) return std::nullopt;
-    double d = e.get<double>();
-    if (!std::isfinite(d) || d < 0 || d > 1e9) return std::nullopt;
-    out.push_back(static_cast<int>(std::trunc(d)));
+std::optional<int> price(const nlohmann::json& e) {
+  if (!e.is_number()) return std::nullopt;
+  const double d = e.get<double>();
+  if (!std::isfinite(d) || d < 0 || d > 1e9) return std::nullopt;
+  return static_cast<int>(std::trunc(d));
+}
+
+std::vector<int> repaired(const nlohmann::json& record, const char* name, const std::vector<int>& start,
+                          std::vector<std::string>& repairs) {
+  const auto it = record.find(name);
+  if (it == record.end() || !it->is_array()) {
+    repairs.push_back(std::string(name) + " " + (it == record.end() ? "missing" : it->dump()) + ": starting prices");
+    return start;
   }
+  std::vector<int> out = start;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    const std::string at = std::string(name) + "[" + std::to_string(i) + "]";
+    if (i >= it->size()) {
+      repairs.push_back(at + " missing: " + std::to_string(start[i]));
+    } else if (auto p = price((*it)[i])) {
+      out[i] = *p;
+    } else {
+      repairs.push_back(at + " " + (*it)[i].dump() + ": " + std::to_string(start[i]));
+    }
+  }
+  if (it->size() > start.size())
+    repairs.push_back(std::string(name) + ": " + std::to_string(it->size()) + " entries, the first " +
+                      std::to_string(start.size()) + " kept");
   return out;
 }
 
@@ -46,13 +65,17 @@ void CarData::setData(const std::string& part, int index, int value) {
 
 nlohmann::json CarData::toJson() const { return {{"item1", item1}, {"item2", item2}, {"item3", item3}}; }
 
-std::optional<CarData> CarData::fromJson(const nlohmann::json& v) {
-  if (!v.is_object()) return std::nullopt;
-  auto a = wholeNumbers(v.value("item1", nlohmann::json()), initial().stickers.size());
-  auto b = wholeNumbers(v.value("item2", nlohmann::json()), initial().skins.size());
-  auto c = wholeNumbers(v.value("item3", nlohmann::json()), initial().toppers.size());
-  if (!a || !b || !c) return std::nullopt;
-  return CarData{*a, *b, *c};
+std::optional<CarData> CarData::fromJson(const nlohmann::json& v, std::vector<std::string>* repairs) {
+  if (v.is_null()) return std::nullopt;
+  std::vector<std::string> mended;
+  static const nlohmann::json kNoRecord = nlohmann::json::object();
+  const nlohmann::json& record = v.is_object() ? v : kNoRecord;
+  if (!v.is_object()) mended.push_back("not a record " + v.dump() + ": starting prices");
+  CarData d{repaired(record, "item1", initial().stickers, mended), repaired(record, "item2", initial().skins, mended),
+            repaired(record, "item3", initial().toppers, mended)};
+  if (!v.is_object()) mended.resize(1);  // one line for the whole record
+  if (repairs) *repairs = std::move(mended);
+  return d;
 }
 
 }  // namespace game

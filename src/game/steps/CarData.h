@@ -26,9 +26,13 @@ struct CarData {
   const std::vector<int>& list(const std::string& part) const;
 
   nlohmann::json toJson() const;
-  // A stored record; none when it is not a record of three lists of whole numbers of the
-  // initial lengths (a damaged record is not trusted with prices).
-  static std::optional<CarData> fromJson(const nlohmann::json& v);
+  // A stored record, none when there is none (null). A damaged one is repaired entry by
+  // entry, so that one bad entry never locks what was bought: an entry that reads as 0
+  // stays bought, a whole number of gold stays its price, anything else (a text, a
+  // negative or huge number, a missing entry) takes its starting price, and each list
+  // keeps its starting length (entries beyond it are dropped). Each repair is described
+  // in `repairs` ("item3[11] \"180\": 180").
+  static std::optional<CarData> fromJson(const nlohmann::json& v, std::vector<std::string>* repairs = nullptr);
 };
 
 }  // namespace game

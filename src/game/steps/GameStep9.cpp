@@ -11,6 +11,7 @@
 #include "platform/settings/Settings.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/text/TextField.h"
+#include "runtime/trace/Trace.h"
 
 namespace game {
 
@@ -49,13 +50,17 @@ GameStep9::GameStep9() {
   if (runtime::ClipLibrary::instance().has(kBroad)) m_broadClass = kBroad;
   auto& store = ShareObjectManager::getInstance();
   const std::string key = CarData::key(DataVo::petNo);
-  auto stored = CarData::fromJson(store.getShareData(key));
+  std::vector<std::string> repairs;
+  auto stored = CarData::fromJson(store.getShareData(key), &repairs);
   if (!stored) {
     CarData fresh;
     fresh.init();
     store.setShareData(key, fresh.toJson());
     stored = CarData::fromJson(store.getShareData(key));
     if (!stored) stored = fresh;  // a store that refuses the write: the run goes on with the prices
+  } else if (!repairs.empty()) {
+    for (const auto& r : repairs) runtime::trace("[decoration] repaired \"" + key + "\" " + r);
+    store.setShareData(key, stored->toJson());
   }
   m_record = *stored;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,26 @@ TEST_F(DecorationTest, FirstVisitStoresTheInitialPricesAndTheFreeItemsAreWornWit
   }
   EXPECT_EQ(stored("SCROE"), 250);
   EXPECT_TRUE(effects.empty());
+}
+
+TEST_F(DecorationTest, OneBadEntryOfAStoredRecordLocksNothingThatWasBought) {
+  ShareObjectManager::getInstance().setShareData(
+      "pet3", nlohmann::json::parse(R"({"item1":[0,0,0,0,0,0,400,550,750,750,750,1000],"item2":[0,0,0,0,0,80,80,120,)"
+                                    R"(120,120],"item3":[0,0,0,0,0,0,0,100,180,180,180,"180"]})"));
+  traces.clear();
+  visit(3);
+  for (int item = 1; item <= 8; ++item) {
+    browseTo(3, item);
+    auto lock = items()->getChildByName("lock");
+    EXPECT_EQ(lock && lock->visible(), item == 8) << "topper " << item;
+  }
+  browseTo(1, 6);
+  EXPECT_FALSE(items()->getChildByName("lock") && items()->getChildByName("lock")->visible()) << "sticker 6";
+  EXPECT_EQ(stored("pet3")["item3"], nlohmann::json::parse("[0,0,0,0,0,0,0,100,180,180,180,180]"));
+  EXPECT_EQ(stored("SCROE"), 250);
+  int named = 0;
+  for (const auto& t : traces) named += t.find("[decoration] repaired \"pet3\" item3[11] \"180\": 180") == 0;
+  EXPECT_EQ(named, 1);
 }
 
 TEST_F(DecorationTest, BrowsingWrapsRoundBothWays) {
@@ -373,20 +394,62 @@ TEST(DressDragSwing, StillIsUprightAndAQuickMoveRightLeansClockwiseThenSettles) 
   EXPECT_LT(std::abs(tilt.back()), 0.5);
 }
 
-TEST(CarDataRecord, OnlyARecordOfThreeWholeNumberListsOfTheRightLengthsIsTrusted) {
+TEST(CarDataRecord, ADamagedRecordIsRepairedEntryByEntry) {
   CarData initial;
   initial.init();
-  EXPECT_EQ(CarData::fromJson(initial.toJson())->toJson(), initial.toJson());
-  auto bad = [&](auto change) {
-    auto j = initial.toJson();
-    change(j);
-    return !CarData::fromJson(j).has_value();
+  std::vector<std::string> repairs;
+  EXPECT_EQ(CarData::fromJson(initial.toJson(), &repairs)->toJson(), initial.toJson());
+  EXPECT_TRUE(repairs.empty());
+  EXPECT_FALSE(CarData::fromJson(nlohmann::json()).has_value()) << "no record yet";
+  struct Case {
+    const char* what;
+    std::function<void(nlohmann::json&)> damage;
+    std::function<void(CarData& want, const CarData& initial)> expected;  // from the record before the damage
+    std::vector<std::string> repairs;
   };
-  EXPECT_TRUE(bad([](nlohmann::json& j) { j = nlohmann::json::array(); }));
-  EXPECT_TRUE(bad([](nlohmann::json& j) { j.erase("item2"); }));
-  EXPECT_TRUE(bad([](nlohmann::json& j) { j["item1"].erase(0); }));
-  EXPECT_TRUE(bad([](nlohmann::json& j) { j["item3"][2] = "free"; }));
-  EXPECT_TRUE(bad([](nlohmann::json& j) { j["item2"][0] = -5; }));
+  const Case cases[] = {
+      {"a text", [](auto& j) { j["item3"][11] = "180"; }, [](CarData&, const CarData&) {}, {"item3[11] \"180\": 180"}},
+      {"a negative price",
+       [](auto& j) { j["item2"][7] = -1000; },
+       [](CarData&, const CarData&) {},
+       {"item2[7] -1000: 120"}},
+      {"an entry too many",
+       [](auto& j) { j["item1"].push_back(5); },
+       [](CarData&, const CarData&) {},
+       {"item1: 13 entries, the first 12 kept"}},
+      {"an entry short",
+       [](auto& j) { j["item1"].erase(11); },
+       [](CarData&, const CarData&) {},
+       {"item1[11] missing: 1000"}},
+      {"a fraction below 1 reads as 0",
+       [](auto& j) { j["item3"][9] = 0.5; },
+       [](CarData& d, const CarData&) { d.item3[9] = 0; },
+       {}},
+      {"a list that is none",
+       [](auto& j) { j["item2"] = "free"; },
+       [](CarData& d, const CarData& start) { d.item2 = start.item2; },
+       {"item2 \"free\": starting prices"}},
+      {"a list missing",
+       [](auto& j) { j.erase("item2"); },
+       [](CarData& d, const CarData& start) { d.item2 = start.item2; },
+       {"item2 missing: starting prices"}},
+      {"a huge price", [](auto& j) { j["item3"][0] = 1e300; }, [](CarData&, const CarData&) {}, {"item3[0] 1e+300: 0"}},
+  };
+  for (const auto& c : cases) {
+    CarData bought = initial;  // item 6 of each part bought
+    for (auto* list : {&bought.item1, &bought.item2, &bought.item3}) (*list)[5] = 0;
+    nlohmann::json j = bought.toJson();
+    c.damage(j);
+    CarData want = bought;
+    c.expected(want, initial);
+    auto got = CarData::fromJson(j, &repairs);
+    ASSERT_TRUE(got) << c.what;
+    EXPECT_EQ(got->toJson(), want.toJson()) << c.what << ": what was bought stays bought";
+    EXPECT_EQ(repairs, c.repairs) << c.what;
+  }
+  auto notARecord = CarData::fromJson(nlohmann::json::array({1, 2}), &repairs);
+  EXPECT_EQ(notARecord->toJson(), initial.toJson());
+  EXPECT_EQ(repairs, std::vector<std::string>{"not a record [1,2]: starting prices"});
   CarData d = initial;
   d.setData("item2", 7);
   d.setData("other", 11, 9);  // any other name is the third list
