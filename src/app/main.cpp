@@ -1,4 +1,5 @@
 // The carwash program: the game in a window, or headless from a script.
+#include <csignal>
 #include <cstdio>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -250,6 +251,9 @@ int main(int argc, char** argv) {
   // later freed pictures in the heap, where the peak memory grew by tens of MiB.
   mallopt(M_MMAP_THRESHOLD, kOwnPagesAbove);
 #endif
+  // A write past the file-size limit (a full quota, `ulimit -f`) fails as a full disk does,
+  // reported and survived, instead of killing the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::vector<std::string> args(argv, argv + argc);
   // An installed program reads the art and sounds installed beside it; options still win.
   const auto installed = app::installedData(app::runningExecutable());

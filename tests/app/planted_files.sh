@@ -3,7 +3,8 @@
 # cache, the app's folder, and the documents and home folders an earlier version wrote to,
 # read once): a FIFO, a link to /dev/zero, a 3 GiB sparse file. The game must
 # reach its title as quickly as a normal start, report each one, read none of them whole, and
-# leave each where it is.
+# leave each where it is. Then the temporary files of killed writes, removed at start, and a
+# full quota, which refuses writes without ending the game.
 #   planted_files.sh CARWASH FIXTURE  (FIXTURE: the folder of a running promotion server fixture)
 set -uo pipefail
 carwash=$1 fixture=$2
@@ -58,12 +59,13 @@ old_files=(
   Documents/quorvelmoreApps/1/2/info.jsn Documents/quorvelmoreApps/3/4/ico.ibm
 )
 
-run() {  # run NAME: plays to the title on $dir/NAME; sets rss (kB) from its stats
-  local data=$dir/$1
-  if ! timeout 60 bash "$here/server/fixture.sh" run "$fixture" -- "$carwash" --headless --seed 1 \
-      --script "$dir/title.txt" --data-dir "$data" \
+run() {  # run NAME [BLOCKS]: plays to the car choice on $dir/NAME, under `ulimit -f BLOCKS` if given;
+  # sets rss (kB) from its stats
+  local data=$dir/$1 limit=${2:-unlimited}
+  if ! timeout 60 bash -c 'ulimit -f "$0" && exec "$@"' "$limit" bash "$here/server/fixture.sh" run "$fixture" -- \
+      "$carwash" --headless --seed 1 --script "$dir/title.txt" --data-dir "$data" \
       > "$dir/$1.out" 2> "$dir/$1.err"; then
-    fail "$1: did not reach the title: $(tail -c 400 "$dir/$1.err")"
+    fail "$1: did not reach the car choice: $(tail -c 400 "$dir/$1.err")"
   fi
   rss=$(sed -n 's/^\[stats\].* rss_kb \([0-9]*\).*/\1/p' "$dir/$1.out")
 }
@@ -126,5 +128,36 @@ for how in fifo zero huge; do
   fi
 done
 [ "$(stat -c %s "$dir/huge/app/stores/Tobbler3.json.damaged-1")" -eq $((3 << 30)) ] || fail "huge: the store was not kept"
+
+# What writes killed in an earlier run left beside each file the game writes: gone at start.
+# Files of other apps that look alike stay.
+mkdir -p "$dir/leftovers"
+catalogue "$dir/leftovers" cache
+leftovers=(
+  app/stores/Tobbler3.json app/stores/Quorvel_data.json app/stores/quorvelinstalledList.json
+  app/stores/localization.json app/stores/ratingPrompt.json
+  cache/privacyPolicyMarovin/privacypolicy.ptx app/privacyPolicyMarovin/agree.ptx
+  app/quorvelinstalledList/installedGames.str shared/quorvelinstalledList/installedGames.str
+  shared/quorvelinstalledList/support.tss cache/quorvelmoreApps/list_$key.jsn
+  cache/quorvelmoreApps/1/2/info.jsn cache/quorvelmoreApps/3/4/info.jsn cache/quorvelmoreApps/3/4/ico.ibm
+)
+for f in "${leftovers[@]}"; do
+  mkdir -p "$(dirname "$dir/leftovers/$f")"
+  echo half > "$dir/leftovers/$f.k1LL3d"
+done
+theirs=(shared/quorvelinstalledList/notes.txt.k1LL3d shared/report.doc.k1LL3d home/report.doc.k1LL3d)
+for f in "${theirs[@]}"; do mkdir -p "$(dirname "$dir/leftovers/$f")" && echo theirs > "$dir/leftovers/$f"; done
+run leftovers
+for f in "${leftovers[@]}"; do [ ! -e "$dir/leftovers/$f.k1LL3d" ] || fail "leftovers: $f.k1LL3d stays"; done
+for f in "${theirs[@]}"; do [ -e "$dir/leftovers/$f" ] || fail "leftovers: another app's $f was removed"; done
+
+# A full quota (4 KiB a file): the icon writes are refused, reported once, and leave nothing.
+mkdir -p "$dir/quota"
+run quota 4
+n=$(grep -c "the catalogue's cache cannot be written" "$dir/quota.out")
+[ "$n" -eq 1 ] || fail "quota: $n reports of the refused cache writes"
+left=$(find "$dir/quota" -name '*.??????' | grep -E '\.[A-Za-z0-9]{6}$')
+[ -z "$left" ] || fail "quota: temporary files left: $left"
+
 echo "$failed failed"
 [ "$failed" -eq 0 ]

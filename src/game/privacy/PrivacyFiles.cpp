@@ -71,6 +71,10 @@ bool agreementFromBytes(const std::string& bytes) {
   return errno == ERANGE || value != 0;
 }
 
+void removeLeftovers() {
+  for (const char* name : {kPolicyFile, kAgreeFile}) platform::removeLeftoverTemporaries(fileOf(name));
+}
+
 std::string readCachedPolicy() {
   takeOldPolicy();
   return policyFromBytes(readBytesOf(kPolicyFile, platform::FileKind::PolicyPage));

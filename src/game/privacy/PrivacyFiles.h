@@ -11,6 +11,8 @@ inline constexpr const char* DIRECTORY = "privacyPolicyMarovin";
 inline constexpr const char* kPolicyFile = "privacypolicy.ptx";
 inline constexpr const char* kAgreeFile = "agree.ptx";
 
+// Removes what killed writes of the two files left (called at start, before any write).
+void removeLeftovers();
 // The cached policy; empty when there is none or it cannot be read.
 std::string readCachedPolicy();
 // False, with the reason, when it was not written (a text over 65535 bytes, a full disk).

@@ -81,6 +81,7 @@ void PrivacyPolicy::start() {
   m_bar->setName("privacyBar");
   m_listeners += addEventListener(Event::ENTER_FRAME, Listener::method(this, &PrivacyPolicy::onEnterFrame));
   if (m_txt) m_topLimit = m_txt->y();
+  privacy::removeLeftovers();
   layOut(privacy::readCachedPolicy(), false);
   fetchPolicy();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <utility>
 
 #include "game/promo/OldCatalogue.h"
 #include "game/promo/Quorvel.h"
@@ -23,6 +24,7 @@ MoreGamesApp::MoreGamesApp(std::string gameKey, ClickCallback onClick)
   });
   m_view->build();
   takeOldCatalogue(DIRECTORY, m_gameKey);
+  removeLeftovers();
   loadCache();
   CacheWriter::instance().trim(platform::placeRoot(platform::Place::Cache));
   // The downloader ticks on every display frame, whether the screen is open or not.
@@ -37,9 +39,11 @@ MoreGamesApp::~MoreGamesApp() {
   if (m_view) m_view->dispose();
 }
 
-platform::LocalFile MoreGamesApp::cacheFile(const std::string& relative) const {
-  return platform::LocalFile::in(platform::Place::Cache, std::string(DIRECTORY) + "/" + relative);
+platform::LocalFile MoreGamesApp::cacheRoot() const {
+  return platform::LocalFile::in(platform::Place::Cache, DIRECTORY);
 }
+
+platform::LocalFile MoreGamesApp::cacheFile(const std::string& relative) const { return cacheRoot().child(relative); }
 
 platform::LocalFile MoreGamesApp::entryFile(int campaignId, int gameId, const char* name) const {
   return cacheFile(std::to_string(campaignId) + "/" + std::to_string(gameId) + "/" + name);
@@ -51,16 +55,57 @@ std::shared_ptr<GameInfo> MoreGamesApp::getGameInfo(std::size_t position) const 
   return it == m_entries.end() ? nullptr : it->second;
 }
 
+// Nothing of this run has been written yet: any temporary file beside a cache file is left
+// over from a write that was killed (a full quota, a crash).
+void MoreGamesApp::removeLeftovers() const {
+  constexpr std::size_t kMaxFolders = 2000;  // however many another program made
+  platform::removeLeftoverTemporaries(cacheFile("list_" + m_gameKey + ".jsn"));
+  std::size_t seen = 0;
+  for (const auto& campaign : platform::listLocalFolder(cacheRoot(), kMaxFolders)) {
+    for (const auto& game : platform::listLocalFolder(cacheFile(campaign), kMaxFolders)) {
+      if (++seen > kMaxFolders) return;
+      for (const char* name : {"info.jsn", "ico.ibm"})
+        platform::removeLeftoverTemporaries(cacheFile(campaign + "/" + game + "/" + name));
+    }
+  }
+}
+
+void MoreGamesApp::reportDamage(const platform::LocalFile& file, const std::string& why) {
+  if (std::exchange(m_reported->damage, true)) return;
+  runtime::trace("[Quorvel] the catalogue's cache is damaged, going on without " + file.path() + ": " + why);
+}
+
+CacheWriter::Failed MoreGamesApp::writeFailureReport() const {
+  std::weak_ptr<Reported> reported = m_reported;
+  return [reported](const std::string& why) {
+    auto r = reported.lock();
+    if (!r || std::exchange(r->writeFailure, true)) return;
+    runtime::trace("[Quorvel] the catalogue's cache cannot be written, going on from memory: " + why);
+  };
+}
+
 void MoreGamesApp::loadCache() {
-  const auto list = platform::readLocalUtfString(cacheFile("list_" + m_gameKey + ".jsn"));
+  // A file the file service refused is reported by it; what is damaged inside one, here.
+  using Outcome = platform::LocalRead::Outcome;
+  const auto listFile = cacheFile("list_" + m_gameKey + ".jsn");
+  const auto list = platform::readLocalUtfString(listFile);
   if (!list || list.bytes.empty()) return;
-  for (const std::string& key : cachedListKeys(list.bytes)) {
+  const auto keys = cachedListKeys(list.bytes);
+  if (keys.empty()) reportDamage(listFile, "no entry in its list");
+  for (const std::string& key : keys) {
     int campaignId = 0, gameId = 0;
     if (!parseEntryKey(key, campaignId, gameId) || m_entries.count(key)) continue;
-    const auto info = platform::readLocalUtfString(entryFile(campaignId, gameId, "info.jsn"));
-    if (!info) continue;
+    const auto infoFile = entryFile(campaignId, gameId, "info.jsn");
+    const auto info = platform::readLocalUtfString(infoFile);
+    if (!info) {
+      if (info.outcome != Outcome::Absent) m_reported->damage = true;  // reported by the file service
+      continue;
+    }
     auto entry = std::make_shared<GameInfo>();
-    if (!readCachedEntry(info.bytes, key, *entry)) continue;
+    if (!readCachedEntry(info.bytes, key, *entry)) {
+      reportDamage(infoFile, "not the entry " + key);
+      continue;
+    }
     m_entries[key] = entry;
     m_positions.emplace(key, m_viewList.size());
     m_viewList.push_back(key);
@@ -191,13 +236,14 @@ void MoreGamesApp::download(const std::shared_ptr<GameInfo>& entry) {
         writeInfo(*done);
         setIcon(done, bmp);
         redraw();
-        CacheWriter::instance().writePng(entryFile(done->campaign_id, done->id_game, "ico.ibm"), *bmp);
+        CacheWriter::instance().writePng(entryFile(done->campaign_id, done->id_game, "ico.ibm"), *bmp,
+                                         writeFailureReport());
       });
 }
 
 void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
-  auto icon = platform::readLocalFile(entryFile(entry->campaign_id, entry->id_game, "ico.ibm"),
-                                      platform::FileKind::CachedPicture);
+  const auto file = entryFile(entry->campaign_id, entry->id_game, "ico.ibm");
+  auto icon = platform::readLocalFile(file, platform::FileKind::CachedPicture);
   std::string bytes = std::move(icon.bytes);
   if (!icon || bytes.empty()) {
     entry->icon_loaded = false;
@@ -208,7 +254,7 @@ void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
   if (auto it = m_loaders.find(key); it != m_loaders.end()) cancelPromoImage(it->second);
   std::weak_ptr<GameInfo> weak = entry;
   m_loaders[key] = decodePromoImage(std::move(bytes), iconLimits(),
-                                    [this, key, weak](const runtime::BitmapDataPtr& bmp, const std::string&) {
+                                    [this, key, weak, file](const runtime::BitmapDataPtr& bmp, const std::string& why) {
                                       m_loaders.erase(key);
                                       auto done = weak.lock();
                                       if (!done) return;
@@ -216,6 +262,7 @@ void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
                                         setIcon(done, bmp);
                                         redraw();
                                       } else {
+                                        reportDamage(file, why);
                                         done->icon_loaded = false;
                                         queue(done);
                                       }
@@ -229,8 +276,8 @@ platform::ImageLimits MoreGamesApp::iconLimits() const {
 }
 
 void MoreGamesApp::writeInfo(const GameInfo& entry) {
-  CacheWriter::instance().writeUtfString(entryFile(entry.campaign_id, entry.id_game, "info.jsn"),
-                                         entry.toJson().dump());
+  CacheWriter::instance().writeUtfString(entryFile(entry.campaign_id, entry.id_game, "info.jsn"), entry.toJson().dump(),
+                                         writeFailureReport());
 }
 
 void MoreGamesApp::writeList(const std::vector<std::string>& keys) {
@@ -248,7 +295,7 @@ void MoreGamesApp::writeList(const std::vector<std::string>& keys) {
     runtime::trace("[Quorvel] catalogue cache: the list file keeps the first " + std::to_string(kept) + " of " +
                    std::to_string(keys.size()) + " games (it holds at most " + std::to_string(kMaxCachedEntries) +
                    " in " + std::to_string(platform::kUtfStringMaxBytes) + " bytes)");
-  CacheWriter::instance().writeUtfString(cacheFile("list_" + m_gameKey + ".jsn"), text);
+  CacheWriter::instance().writeUtfString(cacheFile("list_" + m_gameKey + ".jsn"), text, writeFailureReport());
 }
 
 void MoreGamesApp::redraw() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/promo/GameInfo.h"
+#include "game/promo/utils/CacheWriter.h"
 #include "game/promo/utils/ImageJobs.h"
 #include "game/promo/utils/PromoPictures.h"
 #include "platform/files/LocalFiles.h"
@@ -54,12 +55,18 @@ class MoreGamesApp {
  private:
   void loadCache();
   // A file of the cache ("list_KEY.jsn"), or of an entry's folder ("CAMPAIGN/GAME/info.jsn").
+  platform::LocalFile cacheRoot() const;
   platform::LocalFile cacheFile(const std::string& relative) const;
   platform::LocalFile entryFile(int campaignId, int gameId, const char* name) const;
   void queue(const std::shared_ptr<GameInfo>& entry);
   void download(const std::shared_ptr<GameInfo>& entry);
   void loadIconFromDisk(const std::shared_ptr<GameInfo>& entry);
   platform::ImageLimits iconLimits() const;
+  void removeLeftovers() const;
+  // A damaged cache file and a refused write are each reported once a run; the catalogue
+  // goes on without the file, from memory.
+  void reportDamage(const platform::LocalFile& file, const std::string& why);
+  CacheWriter::Failed writeFailureReport() const;
   void writeInfo(const GameInfo& entry);
   void writeList(const std::vector<std::string>& keys);
   void redraw();
@@ -73,6 +80,11 @@ class MoreGamesApp {
   void dropIcon(const std::string& key);
 
   std::string m_gameKey;
+  struct Reported {
+    bool damage = false;
+    bool writeFailure = false;
+  };
+  std::shared_ptr<Reported> m_reported = std::make_shared<Reported>();
   ClickCallback m_onClick;
   std::map<std::string, std::shared_ptr<GameInfo>> m_entries;
   std::vector<std::string> m_viewList;

@@ -35,6 +35,9 @@ bool sharedWritable() {
 }  // namespace
 
 StorageInstalledGames::StorageInstalledGames(const std::string& gameKey) {
+  // Nothing of this run is written yet: a temporary file beside a list is a killed write's.
+  for (auto place : {platform::Place::App, platform::Place::Shared}) platform::removeLeftoverTemporaries(fileIn(place));
+  platform::removeLeftoverTemporaries(fileIn(platform::Place::Shared, "support.tss"));
   m_external = sharedWritable();
   for (int place : {DIR_APP, DIR_DOC, DIR_USER}) {
     std::string text;

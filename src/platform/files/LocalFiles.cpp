@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <set>
@@ -209,6 +211,23 @@ Status writeAll(int fd, const std::string& bytes) {
   return Status::success();
 }
 
+// The names in the folder `fd` (which stays open), at most `max`, sorted.
+std::vector<std::string> namesIn(int fd, std::size_t max) {
+  std::vector<std::string> names;
+  // The listing gets a descriptor of its own.
+  DIR* listing = ::fdopendir(::dup(fd));
+  if (!listing) return names;
+  while (const dirent* e = ::readdir(listing)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (names.size() == max) break;
+    names.push_back(name);
+  }
+  ::closedir(listing);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 }  // namespace
 
 std::size_t maxBytesOf(FileKind kind) {
@@ -317,19 +336,19 @@ bool isTemporaryOf(const std::string& entry, const std::string& fileName) {
   return true;
 }
 
+std::vector<std::string> listLocalFolder(const LocalFile& folder, std::size_t max) {
+  Folder f = openFolderOf(folder.child("-"), false);
+  if (f.outcome != Outcome::Read) return {};
+  return namesIn(f.fd.get(), max);
+}
+
 void removeLeftoverTemporaries(const LocalFile& file) {
   Folder folder = openFolderOf(file, false);
   if (folder.outcome != Outcome::Read) return;
-  // The listing gets a descriptor of its own; `folder` keeps one for the removals.
-  DIR* listing = ::fdopendir(::dup(folder.fd.get()));
-  if (!listing) return;
-  std::vector<std::string> leftovers;
-  while (const dirent* e = ::readdir(listing))
-    if (isTemporaryOf(e->d_name, folder.name)) leftovers.emplace_back(e->d_name);
-  ::closedir(listing);
-  for (const auto& name : leftovers) {
+  for (const auto& name : namesIn(folder.fd.get(), SIZE_MAX)) {
     struct stat st {};
-    if (::fstatat(folder.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    if (isTemporaryOf(name, folder.name) && ::fstatat(folder.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
       ::unlinkat(folder.fd.get(), name.c_str(), 0);
   }
 }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/files/Paths.h"
 #include "platform/files/Status.h"
@@ -44,8 +45,9 @@ struct LocalFile {
   // from another.
   static LocalFile in(Place place, std::string relative);
   std::string path() const;
-  // The file of that name in the same folder.
+  // The file of that name in the same folder, or in this one taken as a folder.
   LocalFile sibling(const std::string& name) const;
+  LocalFile child(const std::string& name) const { return {root, relative + "/" + name}; }
 };
 
 struct LocalRead {
@@ -80,6 +82,9 @@ Status touchLocalFile(const LocalFile& file);
 // Renames the file, within its folder, to the first free "NAME.TAG-N" (N from 1), and
 // gives that path.
 Status moveLocalFileAside(const LocalFile& file, const std::string& tag, std::string& asidePath);
+// The names in a folder of the app (never through a link), sorted, at most `max` of them;
+// empty when there is none.
+std::vector<std::string> listLocalFolder(const LocalFile& folder, std::size_t max);
 // Removes the temporary files "NAME.XXXXXX" that a killed write of this file left beside
 // it (only regular files of that exact pattern): each writer calls it for its files at start.
 void removeLeftoverTemporaries(const LocalFile& file);

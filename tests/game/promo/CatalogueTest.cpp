@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "PromoTestSupport.h"
@@ -328,6 +329,46 @@ TEST_F(Catalogue, IconsOffTheScreenAreLetGoWithinTheBudgetAndComeBackFromDisk) {
   frames(2);
   EXPECT_TRUE(app->getGameInfo(0)->icon_bmp) << "back from disk";
   PromoPictures::instance().reset();
+}
+
+TEST_F(Catalogue, ADamagedOrUnwritableCacheIsReportedOnceAndNothingLeavesItsFolder) {
+  const std::string cache = file("cache/quorvelmoreApps");
+  auto utf = [&](const std::string& relative, const std::string& text) {
+    std::filesystem::create_directories(std::filesystem::path(cache + "/" + relative).parent_path());
+    ASSERT_TRUE(platform::writeUtfStringFile(cache + "/" + relative, text));
+  };
+  GameInfo other(games(3).games[0]);
+  utf("list_key.jsn", "10_500,11_501,12_502");
+  utf("10/500/info.jsn", "{\"campaign_id\":");    // cut
+  utf("12/502/info.jsn", other.toJson().dump());  // another entry's
+  platformtest::TempFolder outside;               // 11/ leads out of the folder
+  std::filesystem::create_directories(outside.path() + "/501");
+  ASSERT_TRUE(
+      platform::writeUtfStringFile(outside.path() + "/501/info.jsn", GameInfo(games(3).games[1]).toJson().dump()));
+  std::filesystem::create_symlink(outside.path(), cache + "/11");
+  // What writes killed in an earlier run left behind.
+  utf("list_key.jsn.Zz9Zz9", "half");
+  utf("10/500/info.jsn.AbCdEf", "half");
+  utf("12/502/ico.ibm.q1w2e3", "half");
+
+  auto app = make();
+  EXPECT_TRUE(app->viewList().empty());
+  EXPECT_EQ(trace.count("[Quorvel] the catalogue's cache is damaged"), 1);
+  EXPECT_EQ(trace.count("[files] refused " + cache + "/11/501/info.jsn: the way passes through"), 1);
+  for (const char* left : {"list_key.jsn.Zz9Zz9", "10/500/info.jsn.AbCdEf", "12/502/ico.ibm.q1w2e3"})
+    EXPECT_FALSE(std::filesystem::exists(cache + "/" + left)) << left;
+
+  // The cache folder cannot be made (a file holds its place): each write fails, one report.
+  std::filesystem::remove_all(file("cache"));
+  std::ofstream(file("cache")) << "not a folder";
+  app->newGamesListFromServer(games(2));
+  app->newGamesListFromServer(games(3));
+  CacheWriter::instance().flush();
+  frames(1);
+  EXPECT_EQ(trace.count("[Quorvel] the catalogue's cache cannot be written, going on from memory: "), 1);
+  EXPECT_EQ(app->viewList().size(), 3u) << "the catalogue goes on from memory";
+  EXPECT_EQ(std::vector<std::string>{"501"}, platform::listFolder(outside.path()));
+  EXPECT_EQ(platform::listFolder(outside.path() + "/501"), std::vector<std::string>{"info.jsn"});
 }
 
 TEST_F(Catalogue, CachedFilesFromOutsideAreCheckedBeforeUse) {

@@ -91,4 +91,15 @@ TEST_F(Print, AJobToTheFolderIsAPdfWithOnePagePerAddedPage) {
   EXPECT_TRUE(fileExists(tmp / "prints/print-002.pdf")) << "a second job does not overwrite the first";
 }
 
+TEST_F(Print, AFolderPrinterRemovesOnlyItsKilledWritesTemporaryFiles) {
+  const std::string folder = tmp / "prints";
+  ASSERT_TRUE(makeFolders(folder));
+  for (const char* name : {"print-001.pdf", "print-002.pdf.Ab12Cd", "print-1234.pdf.zzzzzz", "print-01.pdf.Ab12Cd",
+                           "print-abc.pdf.Ab12Cd", "notes.pdf.Ab12Cd", "print-003.pdf.Ab12C"})
+    ASSERT_TRUE(writeBytesAtomic(folder + "/" + name, "x"));
+  FolderPrinter printer(folder);
+  EXPECT_EQ(listFolder(folder), (std::vector<std::string>{"notes.pdf.Ab12Cd", "print-001.pdf", "print-003.pdf.Ab12C",
+                                                          "print-01.pdf.Ab12Cd", "print-abc.pdf.Ab12Cd"}));
+}
+
 }  // namespace

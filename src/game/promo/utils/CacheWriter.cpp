@@ -33,6 +33,12 @@ void trimAndReport(const std::string& root) {
   if (!line.empty()) runtime::EventLoop::instance().post([line] { runtime::trace(line); });
 }
 
+// On the writer's thread: the failure goes to the event thread.
+void reportFailure(const platform::Status& written, const CacheWriter::Failed& failed) {
+  if (written || !failed) return;
+  runtime::EventLoop::instance().post([failed, why = written.error] { failed(why); });
+}
+
 }  // namespace
 
 CacheWriter& CacheWriter::instance() {
@@ -46,20 +52,20 @@ CacheWriter& CacheWriter::instance() {
   return *writer;
 }
 
-void CacheWriter::writeUtfString(platform::LocalFile file, std::string text) {
-  post([file = std::move(file), text = std::move(text)] {
-    (void)platform::writeLocalUtfString(file, text);
+void CacheWriter::writeUtfString(platform::LocalFile file, std::string text, Failed failed) {
+  post([file = std::move(file), text = std::move(text), failed = std::move(failed)] {
+    reportFailure(platform::writeLocalUtfString(file, text), failed);
     trimAndReport(file.root);
   });
 }
 
-void CacheWriter::writePng(platform::LocalFile file, const runtime::BitmapData& bitmap) {
+void CacheWriter::writePng(platform::LocalFile file, const runtime::BitmapData& bitmap, Failed failed) {
   if (!bitmap.surface()) return;
   auto copy = copyOf(bitmap);
-  post([file = std::move(file), copy] {
+  post([file = std::move(file), copy, failed = std::move(failed)] {
     std::string png;
     if (!platform::encodePng(*copy, png)) return;
-    (void)platform::writeLocalFile(file, platform::FileKind::CachedPicture, png);
+    reportFailure(platform::writeLocalFile(file, platform::FileKind::CachedPicture, png), failed);
     trimAndReport(file.root);
   });
 }

@@ -3,6 +3,8 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include "platform/files/FileIo.h"
+#include "platform/files/LocalFiles.h"
 #include "runtime/trace/Trace.h"
 
 namespace platform {
@@ -19,7 +21,21 @@ std::string freeFileName(const std::string& folder) {
   }
 }
 
+// A temporary file of an atomic write of a page, "print-NNN.pdf.XXXXXX".
+bool isPageTemporary(const std::string& name) {
+  if (name.size() < 7 || name.rfind("print-", 0) != 0) return false;
+  const std::string page = name.substr(0, name.size() - 7);
+  return page.size() >= 13 && page.ends_with(".pdf") && isTemporaryOf(name, page) &&
+         page.find_first_not_of("0123456789", 6) == page.size() - 4;
+}
+
 }  // namespace
+
+FolderPrinter::FolderPrinter(std::string folder) : m_folder(std::move(folder)) {
+  // Nothing is printed yet: a page's temporary file is a killed write's.
+  for (const auto& name : listFolder(m_folder))
+    if (isPageTemporary(name) && fileExists(m_folder + "/" + name)) (void)removeFile(m_folder + "/" + name);
+}
 
 bool FolderPrinter::ready() {
   if (m_folder.empty() || g_mkdir_with_parents(m_folder.c_str(), 0755) != 0) {

@@ -10,7 +10,8 @@ namespace platform {
 // job starts.
 class FolderPrinter final : public Printer {
  public:
-  explicit FolderPrinter(std::string folder) : m_folder(std::move(folder)) {}
+  // Removes the temporary files of pages whose writing was killed.
+  explicit FolderPrinter(std::string folder);
   const std::string& folder() const { return m_folder; }
 
   bool ready() override;
