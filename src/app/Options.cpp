@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 
 #include "app/cli/OptionTable.h"
@@ -100,6 +101,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
       }
     } else if (name == "--sound-dir") {
       if (!value(out.soundDir)) return false;
+      // The sound build lists what it made in sounds.txt.
+      if (std::error_code ec; !std::filesystem::is_regular_file(out.soundDir + "/sounds.txt", ec)) {
+        error = "--sound-dir needs a folder of the game's sounds (DIR/sounds.txt), got '" + out.soundDir + "'";
+        return false;
+      }
     } else if (name == "--seed") {
       if (!value(v)) return false;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), out.seed);

@@ -100,39 +100,6 @@ bool loadScript(const std::string& path, app::driver::Script& script) {
   return script.ok();
 }
 
-// The settings that choose between implementations take one of their words only.
-bool checkChoices(std::string& error) {
-  const auto& s = platform::Settings::instance();
-  if (s.ads != "simulated" && s.ads != "off") {
-    error = "--ads takes simulated or off, not '" + s.ads + "'";
-    return false;
-  }
-  for (const auto& [name, value] :
-       {std::pair{"--ads-child-directed", &s.adsChildDirected}, std::pair{"--first-play-ad", &s.firstPlayAd},
-        std::pair{"--hand-shine", &s.handShine}}) {
-    if (*value == "on" || *value == "off") continue;
-    error = std::string(name) + " takes on or off, not '" + *value + "'";
-    return false;
-  }
-  // Each of these takes one of two words; the first is the default.
-  struct TwoWords {
-    const char* name;
-    const std::string* value;
-    const char* first;
-    const char* second;
-  };
-  for (const TwoWords& c : {TwoWords{"--unmute-volume", &s.unmuteVolume, "slider", "full"},
-                            TwoWords{"--bubble-fade", &s.bubbleFade, "visible", "full"},
-                            TwoWords{"--steps-panel", &s.stepsPanel, "close", "stay"},
-                            TwoWords{"--tap-answers", &s.tapAnswers, "lively", "still"},
-                            TwoWords{"--topper-drop", &s.topperDrop, "snap", "exact"}}) {
-    if (*c.value == c.first || *c.value == c.second) continue;
-    error = std::string(c.name) + " takes " + c.first + " or " + c.second + ", not '" + *c.value + "'";
-    return false;
-  }
-  return true;
-}
-
 // The platform layers of this run, each chosen here and nowhere else: the device's own
 // in a window; stand-ins of their own headless or where the command line asks for one.
 // They live as long as main.
@@ -266,7 +233,12 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   platform::PrintChoice print;
-  args = platform::PrintChoice::take(args, print);
+  std::string printError;
+  args = platform::PrintChoice::take(args, print, &printError);
+  if (!printError.empty()) {
+    std::cerr << "carwash: " << printError << "\n";
+    return kExitUsage;
+  }
   app::Options options;
   std::string error;
   if (!app::parseOptions(args, options, error, settingWithoutValue)) {
@@ -282,7 +254,7 @@ int main(int argc, char** argv) {
     std::cout << app::cli::versionText();
     return 0;
   }
-  if (!checkChoices(error)) {
+  if (!platform::Settings::instance().check(error)) {
     std::cerr << "carwash: " << error << "\n";
     return kExitUsage;
   }

@@ -20,9 +20,11 @@ std::vector<std::string> argv(std::initializer_list<const char*> rest) {
 TEST(Options, ReadsEveryOption) {
   Options o;
   std::string error;
-  ASSERT_TRUE(parseOptions(argv({"--headless", "--script", "s.txt", "--data-dir=/tmp/d", "--seed", "42", "--fps", "30",
-                                 "--fresh-data", "--sound-dir", "snd", "--shot-scale", "0.5", "--demo", "--offline"}),
-                           o, error))
+  const std::string sounds = std::string(CARWASH_BUILD_DIR) + "/sounds";  // what the build made
+  ASSERT_TRUE(
+      parseOptions(argv({"--headless", "--script", "s.txt", "--data-dir=/tmp/d", "--seed", "42", "--fps", "30",
+                         "--fresh-data", "--sound-dir", sounds.c_str(), "--shot-scale", "0.5", "--demo", "--offline"}),
+                   o, error))
       << error;
   EXPECT_TRUE(o.headless);
   EXPECT_EQ(o.script, "s.txt");
@@ -30,7 +32,7 @@ TEST(Options, ReadsEveryOption) {
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.fps, 30.0);
   EXPECT_TRUE(o.freshData);
-  EXPECT_EQ(o.soundDir, "snd");
+  EXPECT_EQ(o.soundDir, sounds);
   EXPECT_EQ(o.shotScale, 0.5);
   EXPECT_TRUE(o.demo);
   EXPECT_TRUE(o.offline);
@@ -65,6 +67,8 @@ TEST(Options, RejectsWhatCannotRun) {
       {argv({"--window-size", "800x10"}), "--window-size"},
       {argv({"--window-size", "800x600x2"}), "--window-size"},
       {argv({"--headless", "--script", "s", "--window-shot", "w.png"}), "--window-shot needs the window"},
+      {argv({"--sound-dir", "/nonexistent"}), "--sound-dir needs a folder of the game's sounds"},
+      {argv({"--sound-dir", CARWASH_TEST_DATA}), "--sound-dir needs a folder of the game's sounds"},
   };
   for (const auto& [args, reason] : cases) {
     Options o;

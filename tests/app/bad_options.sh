@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every malformed option or unreadable script the README names ends the program at once
 # with exit code 2 and a message on stderr: never a hang on a FIFO, a read of /dev/zero,
-# or a run with the value silently ignored.
+# or a run with the value silently ignored, taken as another or found out only when used.
 set -uo pipefail
 carwash=$1
 dir=$(mktemp -d)
@@ -22,6 +22,11 @@ cases=(
   "--app-descriptor $dir/missing.xml"
   "--unmute-volume loud"    "--bubble-fade faint"   "--steps-panel open"   "--hand-shine yes"
   "--tap-answers loud"      "--topper-drop near"
+  "--adult-check maybe"     "--adult-check="      "--ads sometimes"       "--ads-child-directed yes"
+  "--promo-api-url="        "--promo-api-url file:///etc/" "--promo-image-url http://example.com/"
+  "--privacy-policy-url ftp://127.0.0.1/p" "--privacy-euzone-url=" "--privacy-learn-more-url nothing"
+  "--print-to $dir/ok.txt"  "--print-to="         "--asset-dir $dir/folder" "--sound-dir /nonexistent"
+  "--sound-dir $dir/folder"
 )
 failed=0 passed=0
 check() {  # check WHAT ARGS...
@@ -40,6 +45,8 @@ for c in "${cases[@]}"; do
   # shellcheck disable=SC2086
   check "$c" "${run[@]}" $c
 done
+# An address with a control byte in it.
+check "--promo-api-url with a control byte" "${run[@]}" --promo-api-url "$(printf 'https://a\001b/')"
 for script in "$dir/fifo" "$dir/folder" /dev/zero "$dir/big.txt" "$dir/missing.txt"; do
   check "--script $script" --headless --script "$script" --data-dir "$dir/data" --fresh-data
 done

@@ -47,6 +47,10 @@ struct Settings {
   // Takes the options it knows ("--name value" or "--name=value") and returns the other
   // arguments in their order. An option it knows without a value is left in the rest.
   std::vector<std::string> applyCommandLine(const std::vector<std::string>& args);
+  // Whether every value is one its option takes (each word of a choice, each address as
+  // requests are held to, the art folder), so that a bad one ends the program at start;
+  // false with `error` naming the first bad one.
+  bool check(std::string& error) const;
 };
 
 }  // namespace platform

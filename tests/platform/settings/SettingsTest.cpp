@@ -48,4 +48,35 @@ TEST(BuildSettingsOverride, EveryDocumentedOptionIsKnown) {
   }
 }
 
+TEST(BuildSettingsCheck, EveryChoiceAddressAndFolderIsCheckedAtStart) {
+  std::string error;
+  EXPECT_TRUE(Settings::fromBuild().check(error)) << error;
+  const std::pair<std::vector<std::string>, const char*> bad[] = {
+      {{"--adult-check", "maybe"}, "--adult-check takes on or off, not 'maybe'"},
+      {{"--adult-check="}, "--adult-check takes on or off, not ''"},
+      {{"--ads", "sometimes"}, "--ads takes simulated or off"},
+      {{"--ads-child-directed", "yes"}, "--ads-child-directed takes on or off"},
+      {{"--promo-api-url", ""}, "--promo-api-url takes an address"},
+      {{"--promo-api-url", "file:///etc/"}, "--promo-api-url takes an address"},
+      {{"--promo-image-url", "http://example.com/"}, "--promo-image-url takes an address"},
+      {{"--privacy-policy-url",
+        "https://a\x01"
+        "b/p.html"},
+       "not 'https://a\\x01b/p.html'"},
+      {{"--privacy-euzone-url", "https://host/\n"}, "--privacy-euzone-url takes an address"},
+      {{"--privacy-learn-more-url", "ftp://127.0.0.1/"}, "--privacy-learn-more-url takes an address"},
+      {{"--asset-dir", "/nonexistent"}, "--asset-dir takes a folder holding art/library.json"},
+  };
+  for (const auto& [args, message] : bad) {
+    Settings s = Settings::fromBuild();
+    EXPECT_TRUE(s.applyCommandLine(args).empty());
+    EXPECT_FALSE(s.check(error)) << args.front();
+    EXPECT_NE(error.find(message), std::string::npos) << error;
+  }
+  Settings good = Settings::fromBuild();
+  good.applyCommandLine({"--promo-api-url", "http://127.0.0.1:9/", "--promo-image-url", "https://images.example/",
+                         "--adult-check", "off", "--ads", "off", "--privacy-policy-url", "http://[::1]:8/p.html"});
+  EXPECT_TRUE(good.check(error)) << error;
+}
+
 }  // namespace

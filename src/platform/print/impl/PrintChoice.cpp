@@ -1,13 +1,27 @@
 #include "platform/print/impl/PrintChoice.h"
 
-namespace platform {
+#include "platform/files/FileIo.h"
 
-std::vector<std::string> PrintChoice::take(const std::vector<std::string>& args, PrintChoice& out) {
+namespace platform {
+namespace {
+
+std::string unusableFolder(const std::string& folder) {
+  if (folder.empty()) return "--print-to needs a folder";
+  if (fileExists(folder)) return "--print-to needs a folder, not the file " + folder;
+  if (Status made = makeFolders(folder); !made) return "--print-to: " + made.error;
+  return {};
+}
+
+}  // namespace
+
+std::vector<std::string> PrintChoice::take(const std::vector<std::string>& args, PrintChoice& out, std::string* error) {
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--print-to" && i + 1 < args.size()) {
+    const bool inlineValue = args[i].rfind("--print-to=", 0) == 0;
+    if (inlineValue || (args[i] == "--print-to" && i + 1 < args.size())) {
       out.kind = Kind::Folder;
-      out.folder = args[++i];
+      out.folder = inlineValue ? args[i].substr(11) : args[++i];
+      if (std::string why = unusableFolder(out.folder); !why.empty() && error && error->empty()) *error = why;
     } else if (args[i] == "--no-print") {
       out.kind = Kind::Refuse;
     } else {

@@ -12,8 +12,11 @@ struct PrintChoice {
   Kind kind = Kind::System;
   std::string folder;
 
-  // Consumes --print-to DIR and --no-print; returns the other arguments in order.
-  static std::vector<std::string> take(const std::vector<std::string>& args, PrintChoice& out);
+  // Consumes --print-to DIR and --no-print; returns the other arguments in order. DIR must
+  // be a folder, or one that can be made (it is made now, so a print never finds out
+  // later); otherwise `error` says why.
+  static std::vector<std::string> take(const std::vector<std::string>& args, PrintChoice& out,
+                                       std::string* error = nullptr);
 };
 
 }  // namespace platform
