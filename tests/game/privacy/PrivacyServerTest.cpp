@@ -276,8 +276,8 @@ class TitleAgainstServer : public GameRun {
  protected:
   void SetUp() override {
     network.emplace();
+    GameRun::SetUp();  // a new run's settings, then the server's addresses (read from the first frame on)
     Network::pointAt(server.base());
-    GameRun::SetUp();
   }
   void TearDown() override {
     GameRun::TearDown();

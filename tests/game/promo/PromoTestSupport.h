@@ -12,7 +12,7 @@
 #include "game/promo/localization/LocQUORVEL.h"
 #include "game/promo/utils/AnswerReader.h"
 #include "game/promo/utils/CacheWriter.h"
-#include "game/webgame/commonLink/AdultGate.h"
+#include "game/support/FreshRun.h"
 #include "platform/device/Device.h"
 #include "platform/files/Paths.h"
 #include "platform/net/impl/CurlHttp.h"
@@ -30,14 +30,9 @@ namespace game::promotest {
 class PromoTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    startFreshRun();
     platform::setDataDir(data.path());
-    platform::LocalStore::closeAllForTest();
-    platform::Device::overrides() = {};
     platform::Device::overrides().language = "en";
-    Quorvel::reset();
-    LocQUORVEL::reset();
-    runtime::Clock::instance().reset();
-    AdultGate::resetRun();
     stage = std::make_shared<runtime::Stage>();
     runtime::Runtime::instance().init(stage, true);
   }

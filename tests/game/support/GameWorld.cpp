@@ -8,6 +8,7 @@
 #include "game/privacy/PrivacyPolicy.h"
 #include "game/promo/Quorvel.h"
 #include "game/promo/utils/CacheWriter.h"
+#include "game/support/FreshRun.h"
 #include "game/webgame/common/BusEventListener.h"
 #include "game/webgame/common/CursorManager.h"
 #include "game/webgame/common/DataVo.h"
@@ -39,29 +40,16 @@ void forgetCursorControls() {
 }  // namespace
 
 void GameWorld::SetUp() {
+  startFreshRun();
   std::string folder = (std::filesystem::temp_directory_path() / "carwash-game-XXXXXX").string();
   ASSERT_NE(::mkdtemp(folder.data()), nullptr);
   dataDir = folder;
   m_settings = platform::Settings::instance();
   platform::setDataDir(dataDir.string());
-  platform::LocalStore::closeAllForTest();
   // English words, whatever the languages of the machine running the tests.
   platform::Device::overrides().language = "en";
-  platform::GrownUpWords::use({});
-  API::eventListener().clear();
-  DataVo::reset();
-  PrivacyPolicy::reset();
   platform::AudioService::instance().open();
   MusicController::getInstance().resetForTest();  // a new run's controller
-  runtime::Tweens::killAll();
-  forgetCursorControls();
-  runtime::Clock::instance().reset();
-  Quorvel::reset();
-  runtime::Application::instance().resetForTest();
-  AdMobAsV3::resetRun();
-  AdultGate::resetRun();
-  Market::resetForTest();
-  platform::HouseAds::clear();
   m_ads.emplace(std::make_unique<platform::ScriptedAdService>());
   m_interstitials.emplace(std::make_unique<platform::ScriptedInterstitialNetwork>());
   m_rating.emplace(std::make_unique<platform::ScriptedRatingService>());

@@ -68,6 +68,10 @@ std::string QuorvelExtension::version() {
 
 std::string QuorvelExtension::uniqueId(const std::string& type) { return callText("deviceUniqueId", type, true); }
 
+void QuorvelExtension::reset() {
+  if (single()) single()->dispose();
+}
+
 void QuorvelExtension::dispose() {
   m_context.reset();
   if (single().get() == this) single().reset();  // destroys this object: nothing may follow

@@ -32,6 +32,8 @@ class QuorvelExtension {
   const std::string& extensionId() const { return m_extensionId; }
   // Closes the context and forgets the instance.
   void dispose();
+  // Forgets the instance if there is one (a new run), without making one.
+  static void reset();
 
  private:
   std::string callText(const std::string& function, const std::string& arg = "", bool withArg = false);

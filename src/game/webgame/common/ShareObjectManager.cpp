@@ -15,11 +15,16 @@ constexpr const char* kStoreName = "Tobbler3";
 
 std::shared_ptr<platform::LocalStore> store() { return platform::LocalStore::open(kStoreName); }
 
+std::string& reportedGold() {
+  static std::string reported;
+  return reported;
+}
+
 // The gold, or nothing when it is absent or damaged; a damaged value is traced once.
 std::optional<int> storedGold(const nlohmann::json& v) {
   if (v.is_null()) return std::nullopt;
   auto gold = ShareObjectManager::wholeNumber(v, 0, INT_MAX);
-  static std::string reported;
+  std::string& reported = reportedGold();
   if (!gold && v.dump() != reported) {
     reported = v.dump();
     runtime::trace("[store] damaged gold \"SCROE\" (" + reported + "), counted as 0");
@@ -28,6 +33,8 @@ std::optional<int> storedGold(const nlohmann::json& v) {
 }
 
 }  // namespace
+
+void ShareObjectManager::resetForTest() { reportedGold().clear(); }
 
 ShareObjectManager& ShareObjectManager::getInstance() {
   static ShareObjectManager manager;

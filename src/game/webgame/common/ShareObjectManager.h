@@ -21,6 +21,8 @@ namespace game {
 class ShareObjectManager {
  public:
   static ShareObjectManager& getInstance();
+  // Forgets which damaged gold was reported, as a new run does.
+  static void resetForTest();
 
   bool setShareData(const std::string& key, const nlohmann::json& value);
   bool setShareDataTogether(const std::vector<std::pair<std::string, nlohmann::json>>& values);
