@@ -1,11 +1,15 @@
 #include "PromoServer.h"
 
+#include "GatedServer.h"
+
 #include <dirent.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 
 #include <httplib.h>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -59,8 +63,27 @@ int connectionSocket(const httplib::Request& req) {
   return found;
 }
 
-// Shut down, so the client gets no answer at all.
+// The log line of the request this thread answers, written as soon as its answer is known
+// and before any of it reaches the client: a client that has its answer finds its line.
+struct PendingLine {
+  RequestLog* log = nullptr;
+  LoggedRequest line;
+};
+thread_local PendingLine t_pending;
+
+void writePendingLine(int status) {
+  PendingLine& p = t_pending;
+  if (!p.log) return;
+  p.line.status = status;
+  p.line.tookMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - p.line.arrival).count();
+  p.log->write(p.line);
+  p.log = nullptr;
+}
+
+// Shut down, so the client gets no answer at all (logged with status 0).
 void dropConnection(const httplib::Request& req) {
+  writePendingLine(0);
   int fd = connectionSocket(req);
   if (fd >= 0) shutdown(fd, SHUT_RDWR);
 }
@@ -129,16 +152,28 @@ PromoServer::~PromoServer() = default;
 
 bool PromoServer::bind(std::string& error) {
   if (!m_options.logFile.empty() && !m_log.open(m_options.logFile, error)) return false;
-  if (!m_options.tlsCert.empty())
+  // Hanging and dripping answers hold a thread each.
+  unsigned threads = std::max(1u, m_options.threads);
+  if (!m_options.tlsCert.empty()) {
     m_server = std::make_unique<httplib::SSLServer>(m_options.tlsCert.c_str(), m_options.tlsKey.c_str());
-  else m_server = std::make_unique<httplib::Server>();
+    m_server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    // Each read waits this long (a slow client holds a thread over TLS; plain http gates them).
+    m_server->set_read_timeout(static_cast<time_t>(std::ceil(m_options.requestSeconds)));
+  } else {
+    GatedServer::Limits limits;
+    limits.threads = threads;
+    limits.requestSeconds = m_options.requestSeconds;
+    auto gated = std::make_unique<GatedServer>(limits);
+    m_gated = gated.get();
+    m_server = std::move(gated);
+  }
   if (!m_server->is_valid()) {
     error = "cannot set up TLS with " + m_options.tlsCert + " and " + m_options.tlsKey;
     return false;
   }
-  // Hanging and dripping answers hold a thread each.
-  unsigned threads = std::max(1u, m_options.threads);
-  m_server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+  // The request's log line, with its answer's status, just before the answer goes out.
+  m_server->set_post_routing_handler(
+      [](const httplib::Request&, httplib::Response& res) { writePendingLine(res.status); });
   m_server->set_payload_max_length(64 * 1024);
   // A kept connection waits at most a second for its next request, so a stop is quick.
   m_server->set_keep_alive_timeout(1);
@@ -150,6 +185,7 @@ bool PromoServer::bind(std::string& error) {
   m_server->Get("/privacy.mobile.html", [this](Req q, Res s) { handlePolicy(q, s); });
   m_server->Get("/cookie.privacy.php", [this](Req q, Res s) { handleConsent(q, s); });
   m_server->Get("/learn-more", [this](Req q, Res s) { handleLearnMore(q, s); });
+  m_server->Get("/health", [this](Req q, Res s) { handleHealth(q, s); });
   m_server->Get(".*", [this](Req q, Res s) { handleUnknown(q, s); });
   m_server->Post(".*", [this](Req q, Res s) { handleUnknown(q, s); });
 
@@ -195,14 +231,23 @@ void PromoServer::run() {
   m_server->listen_after_bind();
   stop();  // wakes the lifetime thread when the server ends some other way
   if (lifetime.joinable()) lifetime.join();
+  if (m_gated) {
+    m_gated->closeGate();
+    const unsigned under = m_gated->answersUnderWay();
+    const bool all = m_gated->waitForAnswers(m_options.drainSeconds);
+    if (under > 0)
+      std::fprintf(stderr, "carwash_promo_server: %u answers were under way at the stop, %s\n", under,
+                   all ? "each finished" : "some cut after the drain time");
+  }
 }
 
 void PromoServer::stop() {
   {
     std::lock_guard<std::mutex> lock(m_stopMutex);
-    m_stopping = true;
+    m_stopping = true;  // hanging and dripping answers end now; the others are drained by run()
   }
   m_stopped.notify_all();
+  if (m_gated) m_gated->closeGate();
   if (m_server) m_server->stop();
 }
 
@@ -218,6 +263,7 @@ PromoServer::Exchange PromoServer::begin(const httplib::Request& req, Route rout
   if (auto asked = faultNamed(ex.param("fault")); asked && faultApplies(route, *asked)) ex.fault = *asked;
 
   LoggedRequest line;
+  line.arrival = std::chrono::steady_clock::now();
   line.method = req.method;
   line.path = req.path;
   line.target = req.target;
@@ -231,13 +277,14 @@ PromoServer::Exchange PromoServer::begin(const httplib::Request& req, Route rout
   }
   line.fault = faultName(ex.fault);
   line.language = req.get_header_value("Accept-Language");
-  m_log.write(line);
+  t_pending = {&m_log, std::move(line)};
   return ex;
 }
 
 void PromoServer::hang(const httplib::Request& req) {
   // A client that gives up frees its thread at once, so abandoned hangs never starve
   // the other routes.
+  writePendingLine(0);
   int fd = connectionSocket(req);
   auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(m_options.hangSeconds);
   std::unique_lock<std::mutex> lock(m_stopMutex);
@@ -437,6 +484,20 @@ void PromoServer::handleLearnMore(const httplib::Request& req, httplib::Response
   if (ex.fault == Fault::Refuse) return dropConnection(req);
   if (ex.fault == Fault::Hang) return hang(req);
   sendJson(ex, res, {{"success", true}});
+}
+
+// For a supervisor: answers while the server takes requests, never under a fault.
+void PromoServer::handleHealth(const httplib::Request& req, httplib::Response& res) {
+  LoggedRequest line;
+  line.arrival = std::chrono::steady_clock::now();
+  line.method = req.method;
+  line.path = req.path;
+  line.target = req.target;
+  line.route = "health";
+  line.fault = "none";
+  t_pending = {&m_log, std::move(line)};
+  const unsigned under = m_gated ? m_gated->answersUnderWay() : 0;
+  res.set_content(json{{"status", "ok"}, {"answers_under_way", under}}.dump(), "application/json");
 }
 
 void PromoServer::handleUnknown(const httplib::Request& req, httplib::Response& res) {

@@ -18,6 +18,8 @@ struct Response;
 
 namespace promoserver {
 
+class GatedServer;
+
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: a free port
@@ -37,6 +39,8 @@ struct ServerOptions {
   unsigned deepLevels = 150000;  // nesting of a `deep` answer's extra field
   unsigned manyGames = 10000;    // games of a `many-games` catalogue and campaign set
   double lifetimeSeconds = 0;    // 0: until stopped
+  double requestSeconds = 5;     // a client's time to send a whole request, from its first byte
+  double drainSeconds = 10;      // at a stop, how long the answers under way may take to finish
 };
 
 // The reference promotion server: the promotion API under index.php, the images, the
@@ -50,7 +54,9 @@ class PromoServer {
   // Binds the listening socket (and writes the port file); false with `error` set.
   bool bind(std::string& error);
   int port() const { return m_port; }
-  // Serves until stop(); stop() may be called from any thread (or a signal watcher).
+  // Serves until stop(), then lets the answers under way finish (within the drain time);
+  // stop() may be called from any thread (or a signal watcher): it takes no more requests
+  // and ends hanging and dripping answers at once.
   void run();
   void stop();
 
@@ -62,6 +68,7 @@ class PromoServer {
   void handlePolicy(const httplib::Request& req, httplib::Response& res);
   void handleConsent(const httplib::Request& req, httplib::Response& res);
   void handleLearnMore(const httplib::Request& req, httplib::Response& res);
+  void handleHealth(const httplib::Request& req, httplib::Response& res);
   void handleUnknown(const httplib::Request& req, httplib::Response& res);
   static void inLanguage(httplib::Response& res, const std::string& language);
 
@@ -78,6 +85,7 @@ class PromoServer {
   PrivacyTexts m_privacy;
   RequestLog m_log;
   std::unique_ptr<httplib::Server> m_server;
+  GatedServer* m_gated = nullptr;  // m_server over plain http
   int m_port = 0;
   std::atomic<unsigned> m_rotation{0};
   std::atomic<bool> m_stopping{false};

@@ -41,11 +41,11 @@ bool RequestLog::open(const std::string& file, std::string& error) {
 void RequestLog::write(const LoggedRequest& r) {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_file) return;
-  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_start).count();
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(r.arrival - m_start).count();
   nlohmann::ordered_json line = {
-      {"seq", ++m_seq},     {"ms", ms},         {"method", r.method},          {"path", r.path},
-      {"target", r.target}, {"route", r.route}, {"query", pairsJson(r.query)}, {"body", r.body},
-      {"fault", r.fault}};
+      {"seq", ++m_seq},     {"ms", ms},           {"method", r.method},          {"path", r.path},
+      {"target", r.target}, {"route", r.route},   {"query", pairsJson(r.query)}, {"body", r.body},
+      {"fault", r.fault},   {"status", r.status}, {"took_ms", r.tookMs}};
   if (r.formBody) line["form"] = pairsJson(r.form);
   if (!r.language.empty()) line["language"] = r.language;
   // Bytes that are not UTF-8 are replaced rather than failing the line.

@@ -22,11 +22,14 @@ struct LoggedRequest {
   Pairs form;  // the decoded pairs of a form-encoded body
   std::string fault;
   std::string language;  // the Accept-Language header, when the request has one
+  std::chrono::steady_clock::time_point arrival = std::chrono::steady_clock::now();
+  int status = 0;        // of the answer; 0: none (the connection dropped, or hung)
+  long long tookMs = 0;  // from the arrival to the answer's start
 };
 
-// Every request as one JSON object a line, written and flushed as it arrives, so a
-// test can read the log while the server runs. Lines from several connections never
-// mix.
+// Every request as one JSON object a line, written and flushed as soon as its answer is
+// known and before the answer goes out, so a test that has its answer can read its line.
+// Lines from several connections never mix.
 class RequestLog {
  public:
   ~RequestLog();

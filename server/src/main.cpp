@@ -36,10 +36,12 @@ const char* kUsage =
     "  --oversized-bytes N    length of an oversized answer (default 33554432)\n"
     "  --deep-levels N        nesting of a deep answer's extra field (default 150000)\n"
     "  --many-games N         games of a many-games catalogue and campaign set (default 10000)\n"
+    "  --request-seconds S    a client's time to send a whole request, from its first byte (default 5)\n"
+    "  --drain-seconds S      at SIGTERM, the time the answers under way have to finish (default 10)\n"
     "  --lifetime S           stop by itself after S seconds (default: never)\n"
     "  --exit-with-parent     stop when the process that started it ends\n"
     "routes: auth catalogue campaign catalogue-click catalogue-impression impression click images\n"
-    "        policy consent learn-more\n"
+    "        policy consent learn-more (and health: GET /health, never faulted)\n"
     "modes: refuse hang slow 500 not-json truncated oversized success-false total-mismatch\n"
     "       short-page no-body ans-false bare corrupt deep huge-pictures many-scans many-games\n"
     "a request may ask for a mode of its own: ?fault=MODE (when the mode applies to its route)\n";
@@ -113,6 +115,12 @@ bool parse(int argc, char** argv, ServerOptions& o, bool& help, std::string& err
     } else if (name == "--many-games") {
       if (!num(1, 100000)) return false;
       o.manyGames = static_cast<unsigned>(n);
+    } else if (name == "--request-seconds") {
+      if (!num(0.1, 3600)) return false;
+      o.requestSeconds = n;
+    } else if (name == "--drain-seconds") {
+      if (!num(0, 3600)) return false;
+      o.drainSeconds = n;
     } else if (name == "--lifetime") {
       if (!num(0, 1e7)) return false;
       o.lifetimeSeconds = n;

@@ -81,6 +81,11 @@ class PromoServerProcess {
     return out;
   }
 
+  // Sends the stop signal without waiting for the end (stop() waits).
+  void signalStop() const {
+    if (m_pid > 0) kill(m_pid, SIGTERM);
+  }
+
   void stop() {
     if (m_pid <= 0) return;
     kill(m_pid, SIGTERM);
