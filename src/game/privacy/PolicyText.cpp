@@ -86,4 +86,44 @@ std::size_t characterCount(const std::string& text) {
 
 bool isUsablePolicy(const std::string& text) { return characterCount(text) >= MIN_TEXT_LEN; }
 
+std::string breakLongWords(const std::string& html, std::size_t longest) {
+  static const std::string kZeroWidthSpace = "\xE2\x80\x8B";
+  std::string out;
+  out.reserve(html.size());
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < html.size();) {
+    const char c = html[i];
+    if (c == '<') {  // a tag is no text; copied whole
+      const std::size_t end = html.find('>', i);
+      const std::size_t stop = end == std::string::npos ? html.size() : end + 1;
+      out.append(html, i, stop - i);
+      i = stop;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || html.compare(i, 3, kZeroWidthSpace) == 0) {
+      const std::size_t n = c == '\xE2' ? 3 : 1;
+      out.append(html, i, n);
+      i += n;
+      run = 0;
+      continue;
+    }
+    if (run == longest) {
+      out += kZeroWidthSpace;
+      run = 0;
+    }
+    // One character: an entity up to its ';', or a code point with its continuation bytes.
+    std::size_t n = 1;
+    if (c == '&') {
+      const std::size_t semi = html.find(';', i);
+      if (semi != std::string::npos && semi - i <= 10) n = semi - i + 1;
+    } else {
+      while (i + n < html.size() && (static_cast<unsigned char>(html[i + n]) & 0xC0) == 0x80) ++n;
+    }
+    out.append(html, i, n);
+    i += n;
+    ++run;
+  }
+  return out;
+}
+
 }  // namespace game::privacy

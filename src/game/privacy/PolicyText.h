@@ -31,4 +31,12 @@ std::string cutToBody(const std::string& page);
 std::size_t characterCount(const std::string& text);
 bool isUsablePolicy(const std::string& text);
 
+// The longest run of characters between two places a line may break.
+inline constexpr std::size_t kLongestUnbroken = 30;
+// A word longer than `longest` characters of text (outside tags, an entity one character)
+// gets a zero-width space after every `longest` characters, so that a line may break
+// there: laying out one unbroken word of thousands of characters takes seconds. Spaces,
+// tabs, line ends and zero-width spaces already there end a word.
+std::string breakLongWords(const std::string& html, std::size_t longest = kLongestUnbroken);
+
 }  // namespace game::privacy

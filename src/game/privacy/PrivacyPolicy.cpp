@@ -133,7 +133,12 @@ void PrivacyPolicy::layOut(const std::string& text, bool fresh) {
   placeThumb();
   m_txt->setHeight(15000);
   std::string html = runtime::normalizeText(text);
-  if (fresh) html = privacy::cutToBody(privacy::cleanUpPolicy(std::move(html)));
+  if (fresh) {
+    html = privacy::cutToBody(privacy::cleanUpPolicy(std::move(html)));
+    // Cached as fetched and tidied; the page read back from the cache is not written again.
+    if (std::string why; !privacy::writeCachedPolicy(html, why))
+      runtime::trace("[privacy] the policy is not cached: " + why);
+  }
   auto sheet = std::make_shared<runtime::StyleSheet>();
   // Links bold and orange; headings larger and lines a little apart, for reading.
   sheet->parseCSS(std::string("a { color: ") + LINK_COLOR +
@@ -144,10 +149,15 @@ void PrivacyPolicy::layOut(const std::string& text, bool fresh) {
   own.size = m_artSize;
   own.align = runtime::TextAlign::Left;
   m_txt->setDefaultTextFormat(own);
-  m_txt->setHtmlText(html);
+  m_txt->setHtmlText(privacy::breakLongWords(html));
   m_showsPolicy = true;
-  if (std::string why; !privacy::writeCachedPolicy(m_txt->htmlText(), why))
-    runtime::trace("[privacy] the policy is not cached: " + why);
+  // Laid out when first seen: a cached page costs the first frames nothing.
+  m_unmeasured = true;
+}
+
+void PrivacyPolicy::measure() {
+  if (!m_unmeasured || !m_txt) return;
+  m_unmeasured = false;
   m_txt->setHeight(m_txt->textHeight() + 100);
   m_bottomLimit = std::trunc(400 - m_txt->height());
 }
@@ -184,6 +194,7 @@ void PrivacyPolicy::onEnterFrame(Event&) {
     fetchPolicy();
   }
   if (!m_pressed || !m_txt) return;
+  measure();
   const double y = pointerY();
   double position = m_txt->y() + (y - m_lastPointerY);
   m_lastPointerY = y;
@@ -216,6 +227,7 @@ void PrivacyPolicy::show(const runtime::NodePtr& container) {
     m_listeners +=
         stage->addEventListener(MouseEvent::MOUSE_UP, Listener::method(this, &PrivacyPolicy::onRelease), true);
   }
+  measure();
   const double scale = stage->stageHeight() / kDesignHeight;
   setScaleX(scale);
   setScaleY(scale);

@@ -54,7 +54,10 @@ class PrivacyPolicy : public runtime::MovieClip {
   bool showsConnectMessage() const;
   int retries() const { return m_callTry; }
   double topLimit() const { return m_topLimit; }
-  double bottomLimit() const { return m_bottomLimit; }
+  double bottomLimit() {
+    measure();
+    return m_bottomLimit;
+  }
   int barHeight() const { return m_barHeight; }
 
  protected:
@@ -70,6 +73,8 @@ class PrivacyPolicy : public runtime::MovieClip {
   void onConsentAnswer(const platform::HttpResult& result);
   // Lays a text out; a fresh page is cleaned up and cut to its body first.
   void layOut(const std::string& text, bool fresh);
+  // The policy's height and how far it scrolls, which lay it out: done once it is seen.
+  void measure();
   void showConnectMessage();
   void placeThumb();
   void onEnterFrame(runtime::Event& e);
@@ -84,6 +89,7 @@ class PrivacyPolicy : public runtime::MovieClip {
   int m_barHeight = 150;
   double m_topLimit = kTextTop;
   double m_bottomLimit = 0;
+  bool m_unmeasured = false;  // laid out text whose height is not yet taken
   bool m_pressed = false;
   double m_lastPointerY = 0;
   int m_callTryCountdown = CALL_TRY_EVERY_SEC;

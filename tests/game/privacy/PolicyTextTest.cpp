@@ -84,5 +84,21 @@ TEST(PolicyText, APolicyHasAtLeastThreeThousandCharacters) {
   EXPECT_EQ(characterCount("\xE2\x82\xAC\xF0\x9F\x9A\x97x"), 3u);
 }
 
+TEST(PolicyText, AWordLongerThanALineMayBreakEveryFewCharacters) {
+  const std::string z = "\xE2\x80\x8B";  // a zero-width space
+  const std::pair<std::string, std::string> cases[] = {
+      {"abcd efgh", "abcd efgh"},                      // words of the length: untouched
+      {"abcdefghij", "abcd" + z + "efgh" + z + "ij"},  // every four characters
+      {"<p class=\"abcdefgh\">abcdef</p>", "<p class=\"abcdefgh\">abcd" + z + "ef</p>"},  // tags are no text
+      {"ab<b>cdef</b>ghi", "ab<b>cd" + z + "ef</b>gh" + z + "i"},                         // a word goes on through tags
+      {"&amp;&amp;&amp;&amp;&amp;", "&amp;&amp;&amp;&amp;" + z + "&amp;"},                // an entity is one character
+      {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9" + z + "\xC3\xA9"},  // code points
+      {"abcd" + z + "efgh" + z + "ij", "abcd" + z + "efgh" + z + "ij"},  // broken once, broken alike
+      {"abc\tdefg\nhijk", "abc\tdefg\nhijk"},
+      {"abcdefgh<unclosed", "abcd" + z + "efgh<unclosed"},
+  };
+  for (const auto& [html, broken] : cases) EXPECT_EQ(breakLongWords(html, 4), broken) << html;
+}
+
 }  // namespace
 }  // namespace game::privacy

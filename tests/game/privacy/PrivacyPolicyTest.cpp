@@ -62,8 +62,8 @@ TEST_F(Viewer, ACachedPolicyShowsAtOnceAndNoRetryIsMade) {
   auto txt = viewer().textField();
   EXPECT_EQ(txt->text().rfind("Car Wash: privacy\n", 0), 0u) << txt->text().substr(0, 40);
   EXPECT_DOUBLE_EQ(txt->y(), -340);
-  EXPECT_DOUBLE_EQ(txt->boxHeight(), txt->textHeight() + 100);
   EXPECT_DOUBLE_EQ(viewer().bottomLimit(), std::trunc(300 - txt->textHeight()));
+  EXPECT_DOUBLE_EQ(txt->boxHeight(), txt->textHeight() + 100);
   // Links are bold and orange; the page's own line ends are no breaks.
   const int link = static_cast<int>(txt->text().find("us."));
   EXPECT_EQ(txt->getTextFormat(link, link + 2).color, 0xFF9715u);
@@ -75,6 +75,23 @@ TEST_F(Viewer, ACachedPolicyShowsAtOnceAndNoRetryIsMade) {
   EXPECT_EQ(viewer().retries(), 0);
   EXPECT_EQ(fetchFailures(), 1);
   EXPECT_EQ(privacy::readCachedPolicy(), policyPage());
+}
+
+TEST_F(Viewer, AWordOfSixtyThousandCharactersBreaksAndIsLaidOutOnlyOnceSeen) {
+  std::string why;
+  const std::string word(60000, 'w');
+  ASSERT_TRUE(privacy::writeCachedPolicy("<body><p>" + word + "</p></body>", why)) << why;
+  auto txt = viewer().textField();
+  frames(2);
+  EXPECT_DOUBLE_EQ(txt->boxHeight(), 15000) << "the first frames lay out no cached page";
+  viewer().show(root);
+  EXPECT_LE(txt->textWidth(), txt->boxWidth()) << "the word breaks within the text's width";
+  EXPECT_GT(txt->numLines(), 1000);
+  EXPECT_DOUBLE_EQ(txt->boxHeight(), txt->textHeight() + 100);
+  std::string shown = txt->text();
+  std::erase(shown, '\n');
+  for (std::size_t at; (at = shown.find("\xE2\x80\x8B")) != std::string::npos;) shown.erase(at, 3);
+  EXPECT_EQ(shown, word) << "every letter is there, in order";
 }
 
 TEST_F(Viewer, StandsOverEverythingAtTheStagesScaleAndKeepsPressesToItself) {

@@ -70,7 +70,12 @@ class AgainstServer : public PrivacyArt {
   }
   bool barShown() { return viewer().bar().parent() == stage.get(); }
   void settle() { Network::settle(); }
-  std::string policyText() { return viewer().textField()->text(); }
+  // The text as a reader sees it: without the zero-width spaces where long words may break.
+  std::string policyText() {
+    std::string text = viewer().textField()->text();
+    for (std::size_t at; (at = text.find("\xE2\x80\x8B")) != std::string::npos;) text.erase(at, 3);
+    return text;
+  }
 
   std::optional<Network> network{std::in_place};
   PromoServerProcess server;
