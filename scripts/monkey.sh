@@ -8,6 +8,9 @@
 # FIRST_SEED=N starts the seeds at N (to run several side by side).
 # MISSING_STEPS="7 8" runs a tree that lacks those steps: their pictures in the steps
 # panel are never pressed and the way on passes over them.
+# ONLINE=DIR plays against the reference promotion server of the fixture in DIR (started
+# with tests/server/fixture.sh start; a new one of its own with ONLINE=start), so the
+# catalogue, its grown-ups' check and the consent bar are there to be met; else offline.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds="${1:-4}"
@@ -18,7 +21,17 @@ if [ ! -x "$game" ]; then
   cmake --build --preset test --target carwash
 fi
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
+online="${ONLINE:-}"
+if [ "$online" = start ]; then
+  server="$(dirname "$game")/server/carwash_promo_server"
+  online="$work/server"
+  bash tests/server/fixture.sh start "$server" "$online" >/dev/null
+  trap 'bash tests/server/fixture.sh stop "$online"; rm -rf "$work"' EXIT
+else
+  trap 'rm -rf "$work"' EXIT
+fi
+run_game=("$game" --offline)
+[ -z "$online" ] || run_game=(bash tests/server/fixture.sh run "$online" -- "$game")
 rounds=2
 steps=11
 # What a parent would close before handing the device back, topmost first: the grown-ups'
@@ -47,7 +60,7 @@ for seed in $(seq "${FIRST_SEED:-1}" $(("${FIRST_SEED:-1}" + seeds - 1))); do
     echo 'quit'
   } >"$script"
   out="$work/monkey-$seed.out"
-  if ! "$game" --headless --seed "$seed" --offline --print-to "$work/prints" --script "$script" \
+  if ! "${run_game[@]}" --headless --seed "$seed" --print-to "$work/prints" --script "$script" \
       --data-dir "$work/data-$seed" --fresh-data >"$out" 2>&1 || grep -q "runtime error:\|Sanitizer" "$out"; then
     mkdir -p build/monkey && cp "$out" "$script" build/monkey/
     grep -E "monkey-$seed.txt:|runtime error:|ERROR: |SUMMARY" "$out" | head -20 >&2
@@ -60,4 +73,4 @@ for seed in $(seq "${FIRST_SEED:-1}" $(("${FIRST_SEED:-1}" + seeds - 1))); do
   seen=$(grep '^\[currentStep:\]' "$out" | awk '{print $2}' | sort -n | uniq | tr '\n' ' ')
   echo "seed $seed: $((n * events)) events over $f frames, $(grep -c '^\[currentStep:\]' "$out") step changes, steps seen: $seen; clean"
 done
-echo "monkey: $total events over $seeds seeds ($frames frames), $rounds rounds of $steps steps each, no crash, no sanitizer report, every step led on"
+echo "monkey: $total events over $seeds seeds ($frames frames), $rounds rounds of $steps steps each, ${online:+online, }no crash, no sanitizer report, every step led on"

@@ -63,6 +63,8 @@ class HeadlessDriver {
   // and the counts of what the game holds.
   bool monkey(const Command& cmd, std::string& reason);
   bool randomTaps(const Command& cmd, std::string& reason);
+  // Taps the close control of each shown PATH, whichever stands on top first.
+  bool closeFromTheTop(const std::vector<std::string>& paths, int frames, std::string& reason);
   bool leadOn(const Command& cmd, std::string& reason);
   void stats();
   bool tapWhenReady(const std::string& path, int frames, std::string& reason);

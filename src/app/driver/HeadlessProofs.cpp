@@ -96,15 +96,40 @@ bool HeadlessDriver::tapWhenReady(const std::string& path, int frames, std::stri
   return false;
 }
 
+bool HeadlessDriver::closeFromTheTop(const std::vector<std::string>& paths, int frames, std::string& reason) {
+  // Dialogs open over one another in any order (an exit dialog over a grown-up's check, or
+  // under it): what stands on top, the one of them a press reaches, is closed first, until
+  // none is shown. Each closing may open nothing new, so a few rounds per path suffice.
+  for (std::size_t round = 0; round < 2 * paths.size() + 2; ++round) {
+    bool shown = false;
+    std::string top;
+    for (const auto& path : paths) {
+      const runtime::NodePtr node = findNode(*m_stage, path);
+      if (!node || !isShown(*node)) continue;
+      shown = true;
+      if (pressPoint(*m_stage, node)) {
+        top = path;
+        break;
+      }
+    }
+    if (!shown) return true;
+    if (top.empty()) {
+      // Each is covered (by one still coming into place): a frame later.
+      if (!frame(reason)) return false;
+      continue;
+    }
+    if (!tapWhenReady(top, frames, reason)) return false;
+  }
+  reason = "what stood over the step could not all be closed: " + reason;
+  return false;
+}
+
 bool HeadlessDriver::leadOn(const Command& cmd, std::string& reason) {
+  if (!closeFromTheTop(cmd.paths, cmd.count, reason)) return false;
   const int step = currentStep();
   if (step < 0) {
     reason = "no step has opened yet";
     return false;
-  }
-  for (const auto& path : cmd.paths) {
-    const runtime::NodePtr node = findNode(*m_stage, path);
-    if (node && isShown(*node) && !tapWhenReady(path, cmd.count, reason)) return false;
   }
   // Each step's own control that leads on: Play, the skip panel's next picture (passing
   // over the steps named as missing), the decoration's picture button, Replay.

@@ -122,6 +122,27 @@ TEST_F(HeadlessDriverTest, PressFailsClearlyOnNodesThePointerCannotReach) {
   EXPECT_NE(err.find("no node at nothing/here"), std::string::npos) << err;
 }
 
+TEST_F(HeadlessDriverTest, LeadOnClosesWhatStandsOnTopFirstWhateverTheOrderGiven) {
+  // Two dialogs over each other, the one named first underneath; each closes on a tap.
+  auto root = stage->getChildAt(0)->as<runtime::Sprite>();
+  std::vector<std::string> closed;
+  for (const char* name : {"under", "over"}) {
+    auto dialog = std::make_shared<runtime::Sprite>();
+    dialog->setName(name);
+    dialog->graphics().beginFill(0x336699);
+    dialog->graphics().drawRect(300, 200, 400, 300);
+    runtime::lifelong(dialog->on(runtime::MouseEvent::CLICK, [&closed, d = dialog.get()](runtime::Event&) {
+      closed.push_back(d->name());
+      d->removeFromParent();
+    }));
+    root->addChild(dialog);
+  }
+  // The demo has no step to lead on to: the run ends there, once both are closed.
+  EXPECT_EQ(run("lead-on 20 under over\n"), 1);
+  EXPECT_NE(err.find("no step has opened yet"), std::string::npos) << err;
+  EXPECT_EQ(closed, (std::vector<std::string>{"over", "under"}));
+}
+
 TEST_F(HeadlessDriverTest, PathsResolveFromTheRootThenTheStage) {
   EXPECT_EQ(app::driver::findNode(*stage, "switch"), app::driver::findNode(*stage, "demo/switch"));
   EXPECT_TRUE(app::driver::findNode(*stage, "switch"));
