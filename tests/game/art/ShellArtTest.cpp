@@ -161,20 +161,28 @@ TEST_F(ShellArtTest, MainClipChildrenAreOfTheClassesTheCodeCastsTo) {
   EXPECT_TRUE(main->child<MovieClip>("pet"));
 }
 
-TEST_F(ShellArtTest, TheBubbleLayerKeepsItsFoamFromTheFoamStepToTheLastRinse) {
+// Each view keeps its foam from its foam step to its rinse; the side view's foam stays
+// behind when the front view comes (it floated in the air beside it).
+TEST_F(ShellArtTest, EachViewsBubbleLayerKeepsItsFoamFromItsFoamStepToItsRinse) {
   auto main = clip("MainClip");
   ASSERT_TRUE(main);
   main->gotoAndStop(3);
-  auto layer = main->getChildByName("blankMC");
+  auto side = main->getChildByName("blankMC");
   auto car = main->getChildByName("pet");
-  ASSERT_TRUE(layer);
-  for (int frame = 4; frame <= 7; ++frame) {
+  ASSERT_TRUE(side);
+  for (int frame = 4; frame <= 5; ++frame) {
     main->gotoAndStop(frame);
-    EXPECT_EQ(main->getChildByName("blankMC"), layer) << frame;
-    EXPECT_EQ(main->getChildByName("pet") == car, frame <= 5) << frame;  // the stains stay from rinse to drying
+    EXPECT_EQ(main->getChildByName("blankMC"), side) << frame;
+    EXPECT_EQ(main->getChildByName("pet"), car) << frame;  // the stains stay from rinse to drying
   }
+  main->gotoAndStop(6);
+  auto front = main->getChildByName("blankMC");
+  ASSERT_TRUE(front);
+  EXPECT_NE(front, side);
+  main->gotoAndStop(7);
+  EXPECT_EQ(main->getChildByName("blankMC"), front);
   EXPECT_FALSE(main->getChildByName("pet")->visible());
-  EXPECT_GT(main->getChildIndex(layer.get()), main->getChildIndex(main->getChildByName("petHead").get()));
+  EXPECT_GT(main->getChildIndex(front.get()), main->getChildIndex(main->getChildByName("petHead").get()));
 }
 
 TEST_F(ShellArtTest, ControlsKeepOneInstanceAcrossTheFrames) {

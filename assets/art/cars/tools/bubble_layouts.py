@@ -10,6 +10,7 @@ are the whole layout of car 2; each other car adds points of its own where only 
 paint, and lists some points twice (two bubbles at one place). Front view: one layout of
 175 points on the front of every car. The counts, bounds and end points are fixed figures
 of the game; the rest is laid on a jittered grid, seeded, so every run writes the same."""
+import math
 import os
 import random
 import sys
@@ -19,7 +20,7 @@ sys.path.insert(0, HERE)
 
 sys.path.insert(0, os.path.join(HERE, "..", "..", ".."))
 import gamedata  # noqa: E402  (assets/game.json: each car's entries, distinct points and last entry)
-from wash_marks import HEAD_AREAS, HEAD_AT, LAYER_AT, SIDE_AREAS, SIDE_AT  # noqa: E402
+from wash_marks import FRONT_LAYER_AT, HEAD_AREAS, HEAD_AT, LAYER_AT, SIDE_AREAS, SIDE_AT  # noqa: E402
 
 OUT = os.path.normpath(os.path.join(HERE, "..", "..", "..", "..", "src", "game", "steps", "BubbleLayouts.cpp"))
 
@@ -29,19 +30,24 @@ FIRST = [(53.6, 223), (75.6, 223), (101.6, 223)]
 CARS = {n: (gamedata.car(n)["rinse"]["bubbles"], gamedata.car(n)["rinse"]["distinct"],
             tuple(gamedata.car(n)["rinse"]["last"])) for n in gamedata.CARS}
 X_MIN, X_MAX, Y_MIN, Y_MAX = -18.4, 673.85, 15.75, 447.7
-# The left end, the roof and the bottom are reached by a point of these cars (car 5's last
-# point is the right end); the other coordinate is the first that fits, scanned from the middle.
-EXTREMES = [(6, "x", X_MIN), (3, "y", Y_MIN), (1, "y", Y_MAX)]
+# The left end is reached by a point of car 6 (car 5's last point is the right end); the
+# other coordinate is the first that fits, scanned from the middle. The points keep within
+# Y_MIN..Y_MAX, but the layer spreads them the cars' whole length, so the cars' height
+# takes less than that range.
+EXTREMES = [(6, "x", X_MIN)]
 FRONT_FIRST = [(562.75, 25.3), (584.75, 25.3), (605.75, 25.3)]
 FRONT_LAST = (644.8, 2.3)
 FRONT_COUNT = 175
 FX_MIN, FX_MAX, FY_MIN, FY_MAX = 468.7, 768.8, 2.3, 341.4
-FRONT_EXTREMES = [("x", FX_MIN), ("x", FX_MAX), ("y", FY_MAX)]
+FRONT_EXTREMES = [("x", FX_MIN), ("x", FX_MAX)]  # y keeps within FY_MIN..FY_MAX
 MARGIN = 5  # car units between a point and the edge of a foam area
+# The first and last entries are fixed figures: on a car whose outline they miss, they lie
+# at most this far (stage units) off its foam area, so their bubbles still touch the car.
+FIXED_REACH = 32
 
 
-def stage(p):
-    return LAYER_AT[0] + LAYER_AT[2] * p[0], LAYER_AT[1] + LAYER_AT[2] * p[1]
+def stage(p, layer=LAYER_AT):
+    return layer[0] + layer[2] * p[0], layer[1] + layer[2] * p[1]
 
 
 def on_side(car, p):
@@ -49,8 +55,17 @@ def on_side(car, p):
     return SIDE_AREAS[car - 1].holds(x - SIDE_AT[0], y - SIDE_AT[1], MARGIN)
 
 
-def on_front(car, p):
+def near_side(car, p):
+    """On the car's foam area, or within FIXED_REACH of it."""
     x, y = stage(p)
+    area = SIDE_AREAS[car - 1]
+    return area.contains(x - SIDE_AT[0], y - SIDE_AT[1]) or any(
+        area.contains(x - SIDE_AT[0] + r * math.cos(a * math.pi / 8), y - SIDE_AT[1] + r * math.sin(a * math.pi / 8))
+        for r in range(4, FIXED_REACH + 1, 4) for a in range(16))
+
+
+def on_front(car, p):
+    x, y = stage(p, FRONT_LAYER_AT)
     return HEAD_AREAS[car - 1].holds((x - HEAD_AT[0]) / HEAD_AT[2], (y - HEAD_AT[1]) / HEAD_AT[2], MARGIN)
 
 
@@ -94,8 +109,8 @@ def side_layouts():
     rnd = random.Random(7)
     everywhere = lambda p: all(on_side(c, p) for c in CARS)  # noqa: E731
     for p in FIRST + [CARS[2][2]]:
-        assert everywhere(p), p
-    shared_pool = grid(rnd, X_MIN + 4, X_MAX - 4, Y_MIN + 4, Y_MAX - 4, 22, 19, everywhere)
+        assert all(near_side(c, p) for c in CARS), p
+    shared_pool = grid(rnd, X_MIN + 4, X_MAX - 4, Y_MIN + 4, Y_MAX - 4, 18, 15, everywhere)
     shared_pool = [p for p in shared_pool if p not in FIRST and p != CARS[2][2]]
     shared = FIRST + thin(shared_pool, SHARED - len(FIRST) - 1, rnd) + [CARS[2][2]]
     assert len(set(shared)) == SHARED
@@ -103,12 +118,12 @@ def side_layouts():
     for car, (entries, distinct, last) in CARS.items():
         if car == 2:
             continue
-        assert on_side(car, last), (car, last)
+        assert near_side(car, last), (car, last)
         own = [reach(axis, v, lambda p, car=car: on_side(car, p), *((Y_MIN, Y_MAX) if axis == "x" else (X_MIN, X_MAX)))
                for c, axis, v in EXTREMES if c == car]
         for p in own:
             assert on_side(car, p), (car, p)
-        pool = grid(rnd, X_MIN + 4, X_MAX - 4, Y_MIN + 4, Y_MAX - 4, 20, 17,
+        pool = grid(rnd, X_MIN + 4, X_MAX - 4, Y_MIN + 4, Y_MAX - 4, 16, 14,
                     lambda p, car=car: on_side(car, p) and not everywhere(p))
         pool = [p for p in pool if p != last and p not in own]
         new = thin(pool, distinct - SHARED - 1, rnd, own) + [last]
@@ -129,7 +144,7 @@ def front_layout():
         assert everywhere(p), p
     extremes = [reach(axis, v, everywhere, *((FY_MIN, FY_MAX) if axis == "x" else (FX_MIN, FX_MAX)))
                 for axis, v in FRONT_EXTREMES]
-    pool = grid(rnd, FX_MIN + 4, FX_MAX - 4, FY_MIN + 4, FY_MAX - 4, 21, 21, everywhere)
+    pool = grid(rnd, FX_MIN + 4, FX_MAX - 4, FY_MIN + 4, FY_MAX - 4, 15, 15, everywhere)
     pool = [p for p in pool if p not in FRONT_FIRST + extremes and p != FRONT_LAST]
     middle = thin(pool, FRONT_COUNT - len(FRONT_FIRST) - 1, rnd, extremes)
     return FRONT_FIRST + middle + [FRONT_LAST]

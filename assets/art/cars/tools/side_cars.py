@@ -119,7 +119,11 @@ def car5():
         bumpers=[(-258, -162, 40, 22), (218, -162, 40, 22)],
         hl=(-190, -206, 40, 7, -3), sticker=(110, -176, 0.75),
         under=[rrect(-160, -136, 320, 22, 11, STEEL, sw=4),
-               rrect(-160, -150, 20, 64, 8, STEEL, sw=4), rrect(140, -150, 20, 64, 8, STEEL, sw=4)],
+               rrect(-160, -150, 20, 64, 8, STEEL, sw=4), rrect(140, -150, 20, 64, 8, STEEL, sw=4),
+               rrect(-86, -124, 172, 64, 24, STEEL, sw=4), highlight(-40, -108, 26, 5, 0, 0.5)],
+        # The axle housing between the giant wheels takes foam too, as the other cars' doors
+        # do at that height (the layout shared by every car has points there).
+        chassis=[(-86, -124, 172, 64)],
         extras=[],
     )
 

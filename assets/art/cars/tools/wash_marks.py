@@ -8,10 +8,15 @@ from side_cars import CARS
 from svgkit import *
 
 # Stage placement of the wash frames (main clip frames 3 to 7), shared with the shell's
-# manifest: the side view, the front view (x, y, scale) and the bubble layer (x, y, scale).
+# manifest: the side view, the front view (x, y, scale) and the two bubble layers (x, y,
+# scale), the side view's on frames 3 to 5 and the front view's on 6 and 7. Each layer is
+# placed so that its layout's points spread over the whole of its view: the side layout's
+# x from one end of the cars to the other, the front layout's across every front, as wide
+# as the narrowest; the front view is drawn as wide as a side view is high, as a car is.
 SIDE_AT = (474, 560)
-HEAD_AT = (633, 416, 0.84)
-LAYER_AT = (319, 300, 0.508)
+HEAD_AT = (600, 452, 0.66)
+LAYER_AT = (224, 245, 0.74)
+FRONT_LAYER_AT = (-15.1, 355, 0.9941)
 
 STAIN_SCALE = 0.7
 BOX = 40  # foam boxes are BOX x BOX, origin at their top-left corner
@@ -33,6 +38,8 @@ def side_shapes(car):
         ds.append(f"M{x - r:g},{-r:g} A{r:g},{r:g} 0 1 1 {x + r:g},{-r:g} A{r:g},{r:g} 0 1 1 {x - r:g},{-r:g} Z")
     for x, y, w, h in car["bumpers"]:
         ds.append(rrect_d(x, y, w, h, 11))
+    for x, y, w, h in car.get("chassis", []):
+        ds.append(rrect_d(x, y, w, h, 24))
     return ds
 
 

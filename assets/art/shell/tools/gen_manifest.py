@@ -4,7 +4,7 @@ from mf import *
 import gen_drive
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "cars", "tools"))
-from wash_marks import HEAD_AT, LAYER_AT, SIDE_AT  # noqa: E402  (the bubble layouts are measured there)
+from wash_marks import FRONT_LAYER_AT, HEAD_AT, LAYER_AT, SIDE_AT  # noqa: E402  (the bubble layouts are measured there)
 
 S = "shell/"
 P = S + "pieces.svg"
@@ -255,13 +255,16 @@ main = [
     sym("TitleAnim", name="stepMC", span=1),
     sym("CarStrip", name="stepMC", span=2, x=-288, y=330),
     # The wash: one car from the foam to the drying, kept (hidden) behind the front view so
-    # that every wash frame has a "pet"; one bubble layer over both, so the foam stays for the rinse.
+    # that every wash frame has a "pet"; a bubble layer over each view, so the foam stays for
+    # its rinse and the side view's foam does not float beside the front view.
     sym("CarSide", name="pet", span=[3, 5], x=SIDE_AT[0], y=SIDE_AT[1]),
     sym("CarSide", name="pet", span=[6, 7], x=SIDE_AT[0], y=SIDE_AT[1], visible=False),
-    # Smaller than its drawing: its roof (and beacon) stay under the progress bar.
+    # Smaller than its drawing, as wide as the side view is high.
     sym("CarHead", name="petHead", span=[6, 7], x=HEAD_AT[0], y=HEAD_AT[1], scaleX=HEAD_AT[2], scaleY=HEAD_AT[2]),
-    sym("BubbleLayer", name="blankMC", span=[3, 7], x=LAYER_AT[0], y=LAYER_AT[1], scaleX=LAYER_AT[2],
+    sym("BubbleLayer", name="blankMC", span=[3, 5], x=LAYER_AT[0], y=LAYER_AT[1], scaleX=LAYER_AT[2],
         scaleY=LAYER_AT[2]),
+    sym("BubbleLayer", name="blankMC", span=[6, 7], x=FRONT_LAYER_AT[0], y=FRONT_LAYER_AT[1],
+        scaleX=FRONT_LAYER_AT[2], scaleY=FRONT_LAYER_AT[2]),
     sym("Sponge", name="sponge", span=3, x=860, y=420),
     sym("Shower", name="shower", span=4, x=860, y=300),
     sym("Towel", name="towel", span=5, x=860, y=420),
