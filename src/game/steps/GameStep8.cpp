@@ -9,6 +9,7 @@
 #include "game/webgame/gameHelp/FadeScreenHelp.h"
 #include "game/webgame/type/GameType.h"
 #include "game/webgame/utils/KeyUtils.h"
+#include "runtime/display/Stage.h"
 #include "runtime/trace/Trace.h"
 
 namespace game {
@@ -25,12 +26,16 @@ int touchId(const Event& e) {
   return t ? t->touchPointID() : 0;
 }
 
-// Every way a touch that began on a control can end: lifted on it, lifted elsewhere
-// after sliding off, or taken by the system.
-constexpr const char* kTouchEnds[] = {TouchEvent::TOUCH_END, TouchEvent::TOUCH_RELEASE_OUTSIDE,
-                                      TouchEvent::TOUCH_CANCEL};
+// The two ways every touch ends, heard at the stage wherever it began and ended: lifted
+// (on a control, or elsewhere after sliding off), or taken by the system.
+constexpr const char* kTouchEnds[] = {TouchEvent::TOUCH_END, TouchEvent::TOUCH_CANCEL};
 
 }  // namespace
+
+std::shared_ptr<runtime::EventDispatcher> GameStep8::stageDispatcher() const {
+  auto* stage = m_pet ? m_pet->stage() : nullptr;
+  return stage ? stage->shared_from_this() : nullptr;
+}
 
 std::shared_ptr<runtime::EventDispatcher> GameStep8::application() const {
   // The application lives for the whole run; the registry only needs its address.
@@ -53,6 +58,12 @@ void GameStep8::play(const runtime::ClipPtr& main) {
   // A new visit: no finger is on a control yet, whatever the registry kept.
   showHold(m_up, UP_KEY, m_upCtrl);
   showHold(m_down, DOWN_KEY, m_downCtrl);
+  // The controls hear their fingers from the first, through the start light and a glow
+  // too, so a finger already down when a run begins steers from its first frame.
+  m_modeBefore = runtime::Multitouch::inputMode();
+  runtime::Multitouch::setInputMode(runtime::Multitouch::InputMode::TouchPoint);
+  attachBegins();
+  attachEnds();
   start();
 }
 
@@ -79,18 +90,16 @@ void GameStep8::onIntroEnd() {
   if (!m_showMC || m_running || m_finished) return;
   m_showMC->stop();
   m_showMC->setVisible(false);
-  detachBegins();
-  detachEnds();
   realStart();
 }
 
 void GameStep8::realStart() {
   m_running = true;
   m_eventMap.addListener(m_pet, Event::ENTER_FRAME, Listener::method(this, &GameStep8::onEnterFrame));
-  if (!m_modeBefore) m_modeBefore = runtime::Multitouch::inputMode();
-  runtime::Multitouch::setInputMode(runtime::Multitouch::InputMode::TouchPoint);
-  attachBegins();
-  attachEnds();
+  // What the fingers and keys hold now steers from this first frame.
+  adoptHeldTouches();
+  showHold(m_up, UP_KEY, m_upCtrl);
+  showHold(m_down, DOWN_KEY, m_downCtrl);
   MusicController::getInstance().playSound(MusicNameDefined::ENGINE, MusicController::kEndless);
   engineFollowsSpeed();
   runtime::trace("[drive] go");
@@ -102,10 +111,23 @@ void GameStep8::attachBegins() {
   m_eventMap.addListener(application(), KeyboardEvent::KEY_DOWN, Listener::method(this, &GameStep8::onKeyDown));
 }
 
+// A finger that went down over a control where the control could not hear it (under the
+// white fade of the step's start or of a restart) holds it as well once the run begins.
+void GameStep8::adoptHeldTouches() {
+  auto* stage = m_pet->stage();
+  if (!stage) return;
+  for (int id : stage->touchesDown()) {
+    const auto at = stage->touchAt(id);
+    if (!at) continue;
+    if (m_upCtrl->hitTestPoint(at->x, at->y, true)) m_up.touches.insert(id);
+    else if (m_downCtrl->hitTestPoint(at->x, at->y, true)) m_down.touches.insert(id);
+  }
+}
+
 void GameStep8::attachEnds() {
   for (const char* type : kTouchEnds) {
-    m_eventMap.addListener(m_upCtrl, type, Listener::method(this, &GameStep8::up_up));
-    m_eventMap.addListener(m_downCtrl, type, Listener::method(this, &GameStep8::down_up));
+    m_eventMap.addListener(stageDispatcher(), type, Listener::method(this, &GameStep8::up_up));
+    m_eventMap.addListener(stageDispatcher(), type, Listener::method(this, &GameStep8::down_up));
   }
   m_eventMap.addListener(application(), KeyboardEvent::KEY_UP, Listener::method(this, &GameStep8::onKeyUp));
 }
@@ -118,15 +140,19 @@ void GameStep8::detachBegins() {
 
 void GameStep8::detachEnds() {
   for (const char* type : kTouchEnds) {
-    m_eventMap.removeListener(m_upCtrl, type, Listener::method(this, &GameStep8::up_up));
-    m_eventMap.removeListener(m_downCtrl, type, Listener::method(this, &GameStep8::down_up));
+    m_eventMap.removeListener(stageDispatcher(), type, Listener::method(this, &GameStep8::up_up));
+    m_eventMap.removeListener(stageDispatcher(), type, Listener::method(this, &GameStep8::down_up));
   }
   m_eventMap.removeListener(application(), KeyboardEvent::KEY_UP, Listener::method(this, &GameStep8::onKeyUp));
 }
 
+// A control lights while a finger or its key holds it. The registry, which steers, takes a
+// hold only while a run goes (the run takes those already held when it begins) and a
+// release always, so a press before a run or during a glow waits for the run.
 void GameStep8::showHold(Hold& hold, unsigned key, const runtime::NodePtr& control) {
   const bool held = hold.held();
-  KeyUtils::setKeyType(key, held ? KeyUtils::HELD : KeyUtils::RELEASED);
+  if (!held) KeyUtils::setKeyType(key, KeyUtils::RELEASED);
+  else if (m_running) KeyUtils::setKeyType(key, KeyUtils::HELD);
   if (control) control->setAlpha(held ? 1.0 : kRestAlpha);
 }
 
@@ -230,8 +256,7 @@ void GameStep8::stopRun() {
 void GameStep8::hitEnd() {
   MusicController::getInstance().playSound(MusicNameDefined::BUMP, 1);
   stopRun();
-  // Releasing a control still counts while the car glows; pressing one does not.
-  detachBegins();
+  // A control pressed while the car glows steers once the new run begins.
   std::weak_ptr<GameStep8> weak = weakSelf(this);
   m_glow->glow(m_pet, kGlowPulses, [weak] {
     auto self = weak.lock();

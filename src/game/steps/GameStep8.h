@@ -55,6 +55,7 @@ class GameStep8 : public NormalBaseGameStep {
   void onKeyDown(runtime::KeyboardEvent& e);
   void onKeyUp(runtime::KeyboardEvent& e);
   void showHold(Hold& hold, unsigned key, const runtime::NodePtr& control);
+  void adoptHeldTouches();
   void attachBegins();
   void attachEnds();
   void detachBegins();
@@ -63,6 +64,7 @@ class GameStep8 : public NormalBaseGameStep {
   void engineFollowsSpeed();
   void measureWidths();
   std::shared_ptr<runtime::EventDispatcher> application() const;
+  std::shared_ptr<runtime::EventDispatcher> stageDispatcher() const;
 
   runtime::ClipPtr m_road;
   runtime::ClipPtr m_showMC;

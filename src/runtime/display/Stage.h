@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,8 +62,9 @@ class Stage : public DisplayObjectContainer {
   // Cancels every touch in progress and the primary press: what the window and the
   // headless driver do when the application is deactivated.
   void cancelTouches();
-  // The raw touch points now down, by id (TouchPoint mode).
+  // The raw touch points now down, by id (TouchPoint mode), and where one is.
   std::vector<int> touchesDown() const;
+  std::optional<Point> touchAt(int touchId) const;
 
   // The topmost node that takes the pointer at a stage point (honouring visible,
   // mouseEnabled and mouseChildren), or the stage itself.

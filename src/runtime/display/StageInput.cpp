@@ -171,4 +171,10 @@ std::vector<int> Stage::touchesDown() const {
   return ids;
 }
 
+std::optional<Point> Stage::touchAt(int touchId) const {
+  auto it = m_input->touches.find(touchId);
+  if (it == m_input->touches.end()) return std::nullopt;
+  return it->second.at;
+}
+
 }  // namespace runtime

@@ -110,6 +110,41 @@ TEST_F(GameStep8Test, TheEngineHumsWithTheSpeedAndABumpSounds) {
   EXPECT_FALSE(music.isActive("engine"));
 }
 
+// A finger put on a control before the run begins, during the start light or while the
+// car glows after a bump, and held, steers from the run's first frame.
+TEST_F(GameStep8Test, AControlHeldWhenTheRunBeginsSteersFromItsFirstFrame) {
+  struct Case {
+    int frame;    // of the step, when the finger goes down
+    bool lights;  // the control answers at once (the white fade over it takes the touch)
+  };
+  for (const Case c : {Case{10, false}, Case{40, true}}) {
+    SCOPED_TRACE("down at frame " + std::to_string(c.frame));
+    DataVo::petNo = 1;
+    open(8);
+    frames(c.frame);  // the start light is on
+    ASSERT_FALSE(step->running());
+    stage->pointerDown(1, middleOf(control("up_ctrl")));
+    EXPECT_EQ(control("up_ctrl")->alpha(), c.lights ? 1 : GameStep8::kRestAlpha);
+    EXPECT_NE(KeyUtils::getType(UP), KeyUtils::HELD) << "the car waits for the run";
+    waitForRun();
+    frames(1);
+    EXPECT_DOUBLE_EQ(car()->y(), GameStep8::tune().carStartY - GameStep8::tune().steer);
+    EXPECT_DOUBLE_EQ(control("up_ctrl")->alpha(), 1);
+    stage->pointerUp(1, middleOf(control("up_ctrl")));
+    EXPECT_EQ(KeyUtils::getType(UP), KeyUtils::RELEASED);
+  }
+
+  runOut();
+  ASSERT_TRUE(traced("[drive] bump"));
+  frames(24);  // glowing
+  touchDown(2, "down_ctrl");
+  waitForRun();
+  const double atStart = car()->y();
+  frames(1);
+  EXPECT_DOUBLE_EQ(car()->y(), atStart + GameStep8::tune().steer);
+  stage->pointerUp(2, middleOf(control("down_ctrl")));
+}
+
 // How a finger leaves a control: each way ends that control's hold, and only that one.
 TEST_F(GameStep8Test, EveryWayAFingerLeavesAControlEndsItsHold) {
   struct Case {

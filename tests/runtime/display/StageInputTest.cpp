@@ -215,8 +215,11 @@ TEST_F(Input, CancelledTouchesTellTheirNodesAndEndThePress) {
   runtime::lifelong(stage->addEventListener(MouseEvent::MOUSE_UP, Listener([&](Event&) { ++stageUps; })));
   stage->pointerDown(0, {50, 50});
   stage->pointerDown(3, {50, 250});
+  stage->pointerMove(3, {60, 260});
   EXPECT_EQ(stage->touchesDown(), (std::vector<int>{0, 3}));
+  EXPECT_EQ(stage->touchAt(3), (Point{60, 260}));
   stage->cancelTouches();
+  EXPECT_FALSE(stage->touchAt(3));
   EXPECT_EQ(log, (std::vector<std::string>{"touchCancel:down", "touchCancel:up", "releaseOutside:up"}));
   EXPECT_EQ(atStage, (std::vector<int>{3, 0}));
   EXPECT_EQ(stageUps, 1) << "the press ends at the stage";
