@@ -22,6 +22,7 @@ set(CARWASH_STEPS_PANEL "close" CACHE STRING "The steps panel when the step chan
 set(CARWASH_HAND_SHINE "on" CACHE STRING "A detail of the hand step rubbed clean: on (it shines a moment before the next) or off (the next comes at once) (--hand-shine)")
 set(CARWASH_TAP_ANSWERS "lively" CACHE STRING "Things with nothing else to do answer a tap: lively, or still as the stricter rule (--tap-answers)")
 set(CARWASH_TOPPER_DROP "snap" CACHE STRING "A topper dropped near the roof goes on: snap, or exact on the car's shape (--topper-drop)")
+set(CARWASH_DRIVE_BUMPS "gentle" CACHE STRING "A bump on the road: gentle (the car eases into a free lane, slowed, and drives on) or restart (the run starts over) (--drive-bumps)")
 
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
 add_library(carwash_settings INTERFACE)

@@ -21,7 +21,7 @@ cases=(
   "--app-descriptor $dir/fifo" "--app-descriptor $dir/folder" "--app-descriptor /dev/zero"
   "--app-descriptor $dir/missing.xml"
   "--unmute-volume loud"    "--bubble-fade faint"   "--steps-panel open"   "--hand-shine yes"
-  "--tap-answers loud"      "--topper-drop near"
+  "--tap-answers loud"      "--topper-drop near"   "--drive-bumps soft"
   "--adult-check maybe"     "--adult-check="      "--ads sometimes"       "--ads-child-directed yes"
   "--promo-api-url="        "--promo-api-url file:///etc/" "--promo-image-url http://example.com/"
   "--privacy-policy-url ftp://127.0.0.1/p" "--privacy-euzone-url=" "--privacy-learn-more-url nothing"

@@ -161,6 +161,9 @@ void driveOf(const Reader& r, DriveTunables& t) {
   });
   const Reader engine = r.at("engine");
   t.engine = {engine.at("idle").number(0, 1), engine.at("fullSpeed").number(0.01, 1000)};
+  const Reader bump = r.at("bump");
+  t.bump = {bump.at("slowTo").number(0.05, 1), bump.at("recoverSeconds").number(0, 60),
+            bump.at("laneSeconds").number(0.01, 10), bump.at("clearAhead").number(0, 1e5)};
   t.gold = goldOf(r.at("gold"));
 }
 

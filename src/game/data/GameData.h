@@ -68,6 +68,12 @@ struct DriveTunables {
   struct Engine {
     double idle = 0, fullSpeed = 0;
   } engine;
+  // A gentle bump: the car eases into a lane with no obstacle within `clearAhead` road
+  // units ahead in `laneSeconds`, its pace falls to `slowTo` of itself and comes back over
+  // `recoverSeconds`.
+  struct Bump {
+    double slowTo = 0, recoverSeconds = 0, laneSeconds = 0, clearAhead = 0;
+  } bump;
   GoldTiers gold;
 };
 

@@ -9,7 +9,9 @@
 #include "game/webgame/gameHelp/FadeScreenHelp.h"
 #include "game/webgame/type/GameType.h"
 #include "game/webgame/utils/KeyUtils.h"
+#include "platform/settings/Settings.h"
 #include "runtime/display/Stage.h"
+#include "runtime/time/Clock.h"
 #include "runtime/trace/Trace.h"
 
 namespace game {
@@ -80,6 +82,7 @@ void GameStep8::start() {
   m_pet->setY(tune().carStartY);
   m_road->setX(tune().roadStart);
   m_speed = 0;
+  m_bumpAt.reset();
   // A run starts from the controls as the fingers and keys hold them now.
   showHold(m_up, UP_KEY, m_upCtrl);
   showHold(m_down, DOWN_KEY, m_downCtrl);
@@ -206,7 +209,9 @@ void GameStep8::onEnterFrame(Event&) {
   if (!m_running) return;
   m_speed += tune().speedUp;
   engineFollowsSpeed();
-  const double advance = tune().advance + m_speed;
+  const double advance = (tune().advance + m_speed) * pace();
+  // Easing into a free lane after a gentle bump, the car neither bumps nor steers.
+  const bool easing = m_laneEase.active();
   auto* space = m_pet->parent();
   auto carOnStage = [&] { return space ? space->localToGlobal({m_pet->x(), m_pet->y()}) : runtime::Point{}; };
   // The road scrolls under the car until it reaches its end; then the car drives on.
@@ -227,7 +232,7 @@ void GameStep8::onEnterFrame(Event&) {
     sucessEnd();
     return;
   }
-  for (int n = 1; n <= tune().obstacles; ++n) {
+  for (int n = 1; n <= tune().obstacles && !easing; ++n) {
     auto obstacle = m_road->getChildByName("a" + std::to_string(n));
     if (obstacle && m_pet->hitTestObject(*obstacle)) {
       runtime::trace("[drive] bump a" + std::to_string(n));
@@ -235,6 +240,7 @@ void GameStep8::onEnterFrame(Event&) {
       break;
     }
   }
+  if (easing || m_laneEase.active()) return;
   // Both held cancel out, except at a limit.
   if (KeyUtils::getType(DOWN_KEY) == KeyUtils::HELD) m_pet->setY(std::min(downPos(), m_pet->y() + tune().steer));
   if (KeyUtils::getType(UP_KEY) == KeyUtils::HELD) m_pet->setY(std::max(upPos(), m_pet->y() - tune().steer));
@@ -243,7 +249,8 @@ void GameStep8::onEnterFrame(Event&) {
 void GameStep8::engineFollowsSpeed() {
   auto& music = MusicController::getInstance();
   const auto& engine = tune().engine;
-  const double level = engine.idle + (1 - engine.idle) * std::clamp(m_speed / engine.fullSpeed, 0.0, 1.0);
+  const double level =
+      (engine.idle + (1 - engine.idle) * std::clamp(m_speed / engine.fullSpeed, 0.0, 1.0)) * (m_running ? pace() : 1);
   music.setSoundVolume(MusicNameDefined::ENGINE, music.soundVolume() * level);
 }
 
@@ -255,6 +262,59 @@ void GameStep8::stopRun() {
 
 void GameStep8::hitEnd() {
   MusicController::getInstance().playSound(MusicNameDefined::BUMP, 1);
+  if (platform::Settings::instance().driveBumps == "restart") restartAfterGlow();
+  else gentleBump();
+}
+
+double GameStep8::pace() const {
+  if (!m_bumpAt) return 1;
+  const auto& bump = tune().bump;
+  const double since = (runtime::Clock::instance().now() - *m_bumpAt) / 1000.0;
+  const double back = bump.recoverSeconds > 0 ? std::clamp(since / bump.recoverSeconds, 0.0, 1.0) : 1.0;
+  return bump.slowTo + (1 - bump.slowTo) * back;
+}
+
+// For small children a bump never undoes the run: the car glows, slows and slides into a
+// lane that is free ahead, and drives on from where it was.
+void GameStep8::gentleBump() {
+  m_glow->glow(m_pet, kGlowPulses, [] {});  // with a callback, the glow comes off at its end
+  m_speed = 0;
+  m_bumpAt = runtime::Clock::instance().now();
+  runtime::TweenOptions ease;
+  ease.ease = runtime::easing::quadOut;
+  m_laneEase = runtime::Tweens::to(m_pet, tune().bump.laneSeconds, {{runtime::TweenProp::Y, freeLane()}}, ease);
+}
+
+double GameStep8::freeLane() const {
+  auto* stage = m_pet->stage();
+  const double lanes[] = {upPos(), tune().carStartY, downPos()};
+  if (!stage) return tune().carStartY;
+  const runtime::Rect car = m_pet->getBounds(stage);
+  // Road units to stage units (the road is not scaled against the stage, as drawn).
+  const double scale =
+      m_road->parent() ? m_road->parent()->localToGlobal({1, 0}).x - m_road->parent()->localToGlobal({0, 0}).x : 1;
+  double best = lanes[1];
+  int bestBlocked = tune().obstacles + 1;
+  double bestMove = 0;
+  for (double lane : lanes) {
+    const double dy = (lane - m_pet->y()) * scale;
+    // The car in that lane, stretched over the road ahead of it (the road comes from the left).
+    runtime::Rect way{car.x - tune().bump.clearAhead * scale, car.y + dy, car.width + tune().bump.clearAhead * scale,
+                      car.height};
+    int blocked = 0;
+    for (int n = 1; n <= tune().obstacles; ++n)
+      if (auto o = m_road->getChildByName("a" + std::to_string(n)); o && o->getBounds(stage).intersects(way)) ++blocked;
+    const double move = std::abs(lane - m_pet->y());
+    if (blocked < bestBlocked || (blocked == bestBlocked && move < bestMove)) {
+      best = lane;
+      bestBlocked = blocked;
+      bestMove = move;
+    }
+  }
+  return best;
+}
+
+void GameStep8::restartAfterGlow() {
   stopRun();
   // A control pressed while the car glows steers once the new run begins.
   std::weak_ptr<GameStep8> weak = weakSelf(this);
@@ -267,6 +327,7 @@ void GameStep8::hitEnd() {
 }
 
 void GameStep8::sucessEnd() {
+  m_laneEase.kill();
   stopRun();
   m_finished = true;
   detachBegins();
@@ -284,6 +345,7 @@ int GameStep8::getGold() const { return tune().gold.goldFor(costTime()); }
 void GameStep8::dispose() {
   NormalBaseGameStep::dispose();
   if (m_running) stopRun();
+  m_laneEase.kill();
   if (m_showMC && m_introHook) m_showMC->removeHook(*m_introHook);
   m_introHook.reset();
   if (m_glow) m_glow->dispose();

@@ -7,12 +7,14 @@
 #include "game/steps/NormalBaseGameStep.h"
 #include "game/webgame/gameHelp/GlowHelp.h"
 #include "runtime/input/Application.h"
+#include "runtime/tween/Tween.h"
 
 namespace game {
 
 // Steering the clean car out along the road: it drives by itself, ever faster, and the
 // up and down controls (or the arrow keys) move it across the lanes past the obstacles.
-// A bump glows the car red and starts the run over after a white fade; the finish pays.
+// A bump glows the car red, eases it into a free lane and slows it, and the run goes on
+// (`--drive-bumps restart`: the run starts over after a white fade); the finish pays.
 class GameStep8 : public NormalBaseGameStep {
  public:
   // The lanes, the road's start and end, the speed, the steering and the obstacles.
@@ -41,6 +43,8 @@ class GameStep8 : public NormalBaseGameStep {
   void sucessEnd();
 
   double speed() const { return m_speed; }
+  // The share of its pace the car keeps after a gentle bump (1 when none is recent).
+  double pace() const;
   bool running() const { return m_running; }
 
  private:
@@ -61,6 +65,10 @@ class GameStep8 : public NormalBaseGameStep {
   void detachBegins();
   void detachEnds();
   void stopRun();
+  void restartAfterGlow();
+  void gentleBump();
+  // The lane's y nearest the car with no obstacle in it within the bump's clear stretch.
+  double freeLane() const;
   void engineFollowsSpeed();
   void measureWidths();
   std::shared_ptr<runtime::EventDispatcher> application() const;
@@ -73,6 +81,8 @@ class GameStep8 : public NormalBaseGameStep {
   runtime::NodePtr m_upCtrl;
   runtime::NodePtr m_downCtrl;
   std::shared_ptr<GlowHelp> m_glow;
+  runtime::TweenHandle m_laneEase;  // the car easing into a free lane after a gentle bump
+  std::optional<double> m_bumpAt;   // clock time of the last gentle bump
   std::optional<runtime::MovieClip::HookId> m_introHook;
   std::optional<runtime::Multitouch::InputMode> m_modeBefore;
   Hold m_up, m_down;

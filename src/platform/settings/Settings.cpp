@@ -101,6 +101,11 @@ const std::vector<Entry>& optionTable() {
        &Settings::topperDrop,
        "snap: a topper dropped near the roof goes on; exact: only one dropped on the car's shape",
        {"snap", "exact"}},
+      {"--drive-bumps",
+       &Settings::driveBumps,
+       "gentle: a bump on the road glows the car, eases it into a free lane and slows it, and the run goes on; "
+       "restart: the run starts over",
+       {"gentle", "restart"}},
   };
   return table;
 }
@@ -148,6 +153,7 @@ Settings Settings::fromBuild() {
   s.handShine = buildsettings::kHandShine;
   s.tapAnswers = buildsettings::kTapAnswers;
   s.topperDrop = buildsettings::kTopperDrop;
+  s.driveBumps = buildsettings::kDriveBumps;
   return s;
 }
 

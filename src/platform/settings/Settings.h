@@ -31,6 +31,7 @@ struct Settings {
   std::string handShine;   // --hand-shine: "on" (a detail rubbed clean shines before the next) or "off"
   std::string tapAnswers;  // --tap-answers: "lively" (things with nothing else to do answer a tap) or "still"
   std::string topperDrop;  // --topper-drop: "snap" (a topper let go near the roof goes on) or "exact"
+  std::string driveBumps;  // --drive-bumps: "gentle" (a bump slows the car into a free lane) or "restart"
 
   // The process-wide settings, starting from the build's values.
   static Settings& instance();

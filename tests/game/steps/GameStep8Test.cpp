@@ -1,7 +1,9 @@
 // The drive-through step on the real art: the run, the controls with one finger, two or a
 // key, the bump and the restart, the finish and its gold, and a road a child can win.
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "game/webgame/common/MusicController.h"
 #include "game/webgame/common/ShareObjectManager.h"
 #include "game/webgame/utils/KeyUtils.h"
+#include "platform/settings/Settings.h"
+#include "runtime/time/Clock.h"
 
 namespace game {
 namespace {
@@ -20,8 +24,14 @@ using runtime::Multitouch;
 using runtime::Keyboard::DOWN;
 using runtime::Keyboard::UP;
 
+// The drive by its own rules: a bump starts the run over (`--drive-bumps restart`); the
+// gentle bumps a small child meets have tests of their own below.
 class GameStep8Test : public OpenStep<GameStep8> {
  protected:
+  void SetUp() override {
+    OpenStep::SetUp();
+    platform::Settings::instance().driveBumps = "restart";
+  }
   // Opens the step with car `car` and runs the intro out: the run has just begun.
   void startRun(int car = 1) {
     DataVo::petNo = car;
@@ -362,6 +372,69 @@ TEST_F(GameStep8Test, TheFinishPaysByTheTimeSinceTheStepBegan) {
       EXPECT_EQ(KeyUtils::getType(child.hold < 0 ? UP : DOWN), KeyUtils::HELD);
     }
     stage->cancelTouches();
+  }
+}
+
+// A gentle bump: the car glows red and keeps driving, slowed to a share of its pace that
+// comes back over two seconds, and eases into a lane that is free ahead, passing through
+// the obstacle it bumped without bumping again; no restart, no fade.
+TEST_F(GameStep8Test, AGentleBumpGlowsSlowsAndEasesTheCarIntoAFreeLane) {
+  platform::Settings::instance().driveBumps = "gentle";
+  startRun();
+  int n = 0;
+  while (!traced("[drive] bump a1") && n++ < 400) frames(1);
+  ASSERT_TRUE(traced("[drive] bump a1"));
+  EXPECT_TRUE(step->running());
+  EXPECT_FALSE(car()->filters().empty()) << "the red glow";
+  EXPECT_TRUE(traced("[audio] play bump"));
+  const auto& bump = GameStep8::tune().bump;
+  EXPECT_NEAR(step->pace(), bump.slowTo, 1e-9);
+  const double road0 = road()->x();
+  frames(1);
+  EXPECT_NEAR(road()->x() - road0, (GameStep8::tune().advance + GameStep8::tune().speedUp) * step->pace(), 0.2)
+      << "slowed, and going on from where it was";
+  frames(static_cast<int>(bump.laneSeconds * 24) + 1);
+  const double lane = car()->y();
+  EXPECT_TRUE(lane == GameStep8::upPos() || lane == GameStep8::downPos()) << "in a free lane, at " << lane;
+  frames(static_cast<int>(bump.recoverSeconds * 24));
+  EXPECT_DOUBLE_EQ(step->pace(), 1);
+  EXPECT_DOUBLE_EQ(car()->y(), lane);
+  EXPECT_EQ(
+      std::count_if(traces.begin(), traces.end(), [](const std::string& l) { return l.rfind("[drive] bump", 0) == 0; }),
+      1)
+      << "one bump, not one a frame";
+  EXPECT_FALSE(fadeCover());
+  EXPECT_EQ(std::count(traces.begin(), traces.end(), "[drive] go"), 1) << "no restart";
+  frames(24 * 3);
+  EXPECT_TRUE(car()->filters().empty()) << "the glow ends";
+}
+
+// A car no one steers reaches the finish in every car, bumping on from lane to lane, and
+// is paid by its time.
+TEST_F(GameStep8Test, ARunNoOneSteersReachesTheFinishInEveryCar) {
+  platform::Settings::instance().driveBumps = "gentle";
+  for (int car = 1; car <= 6; ++car) {
+    SCOPED_TRACE("car " + std::to_string(car));
+    traces.clear();
+    effects.clear();
+    ShareObjectManager::getInstance().setShareData(SaveType::SCROE, 0);
+    const double opened = runtime::Clock::instance().now();
+    startRun(car);
+    const int frames = runOut(24 * 120);
+    ASSERT_TRUE(traced("[drive] finish in ")) << frames << " frames";
+    EXPECT_TRUE(traced("[drive] bump"));
+    EXPECT_EQ(std::count(traces.begin(), traces.end(), "[drive] go"), 1);
+    EXPECT_EQ(effects, std::vector<std::string>{"goldEffect"});
+    int seconds = -1, gold = -1;
+    for (const auto& l : traces)
+      if (l.rfind("[drive] finish in ", 0) == 0) {
+        std::istringstream words(l.substr(18));  // "25 s: 100 gold"
+        std::string unit;
+        words >> seconds >> unit >> gold;
+      }
+    EXPECT_EQ(seconds, static_cast<int>((runtime::Clock::instance().now() - opened) / 1000)) << "since the step began";
+    EXPECT_EQ(gold, GameStep8::tune().gold.goldFor(seconds)) << seconds << " s";
+    EXPECT_EQ(ShareObjectManager::getInstance().gold(), gold);
   }
 }
 
