@@ -8,10 +8,6 @@
 
 namespace soundgen {
 
-namespace {
-double at(std::size_t i) { return static_cast<double>(i) / kRate; }
-}  // namespace
-
 // Squeak: a clean finger on a shiny surface, a short sine rising with a quick flutter.
 Buffer makeSqueak() {
   Buffer b(samples(0.14));

@@ -6,10 +6,6 @@
 
 namespace soundgen {
 
-namespace {
-double at(std::size_t i) { return static_cast<double>(i) / kRate; }
-}  // namespace
-
 // Running water, 2 s, looping. White noise is periodic when read circularly; circular
 // filtering and modulations whose periods divide the length keep it periodic, and the
 // droplets that ring past the end wrap to the start. So the loop has no seam at all.

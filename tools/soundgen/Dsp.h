@@ -14,6 +14,8 @@ inline constexpr double kPi = 3.14159265358979323846;
 using Buffer = std::vector<float>;
 
 inline std::size_t samples(double seconds) { return static_cast<std::size_t>(std::llround(seconds * kRate)); }
+// The time of sample i, in seconds.
+inline double at(std::size_t i) { return static_cast<double>(i) / kRate; }
 double midiHz(double note);
 
 // xorshift32: the same sequence on every machine and compiler, unlike <random>'s distributions.

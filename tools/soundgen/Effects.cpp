@@ -6,10 +6,6 @@
 
 namespace soundgen {
 
-namespace {
-double at(std::size_t i) { return static_cast<double>(i) / kRate; }
-}  // namespace
-
 // A bubbly "bloop": a sine gliding quickly upward, with a touch of second harmonic.
 Buffer makePop() {
   Buffer b(samples(0.16));

@@ -50,8 +50,6 @@ const std::vector<std::vector<Note>> kMelody = {
     {{0, 1, 74}, {1, 1, 71}, {2, 1, 74}, {3, 1, 67}},
 };
 
-double at(std::size_t i) { return static_cast<double>(i) / kRate; }
-
 std::size_t beatOffset(int bar, double beat) {
   return static_cast<std::size_t>(bar) * 4 * kBeatSamples + static_cast<std::size_t>(std::llround(beat * kBeatSamples));
 }

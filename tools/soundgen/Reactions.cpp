@@ -8,7 +8,6 @@
 namespace soundgen {
 
 namespace {
-double at(std::size_t i) { return static_cast<double>(i) / kRate; }
 
 // A buzz with every harmonic under 5 kHz at 1/k: the voice's source before the formants.
 double buzz(double phase, double hz) {
