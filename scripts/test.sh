@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything under AddressSanitizer and UBSan, and runs
-# every test; then runs each fuzz target for a few seconds.
+# every test (the package and window checks too: --package brings their tools); then runs
+# each fuzz target for a few seconds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh --package
 cmake --preset test
 cmake --build --preset test
 ctest --preset test
