@@ -153,7 +153,9 @@ TEST_P(UndisposedStepTest, DestroyedWithItsListenersOnItHearsNothingAfterwards) 
   EXPECT_EQ(sent, 0);
 }
 
-std::string stepName(const ::testing::TestParamInfo<StepVisit>& visit) { return "step" + std::to_string(visit.param.index); }
+std::string stepName(const ::testing::TestParamInfo<StepVisit>& visit) {
+  return "step" + std::to_string(visit.param.index);
+}
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, UndisposedStepTest, ::testing::ValuesIn(kVisits), stepName);
 
