@@ -43,6 +43,17 @@ TEST_F(WashProps, ShowerSoundStaysSilentWithSoundSwitchedOff) {
   EXPECT_EQ(music.getSoundVolume("shower"), 0);
 }
 
+TEST_F(WashProps, ShowerSoundFollowsTheVolumeSliderAsWellAsTheSpray) {
+  auto& music = MusicController::getInstance();
+  music.setBgSoundVolume(0.3);
+  auto shower = tool<Shower>("Shower", "shower");
+  shower->setIsMouseDown(true);
+  frames(5);
+  EXPECT_NEAR(music.getSoundVolume("shower"), 0.3 * 0.5, 1e-6);
+  frames(10);
+  EXPECT_NEAR(music.getSoundVolume("shower"), 0.3, 1e-6);  // full spray is the slider's volume, no louder
+}
+
 TEST_F(WashProps, SpongeCountsFramesThatMovedMoreThanTenUnitsAndSoundsOnEveryThird) {
   struct Case {
     double step;

@@ -49,7 +49,8 @@ void Shower::constructed() {
 void Shower::update() {
   m_level = m_isMouseDown ? std::min(m_level + 1, 10) : std::max(m_level - 1, 0);
   if (auto b = spray()) b->setAlpha(sprayLevel());
-  MusicController::getInstance().setSoundVolume(musicName, sprayLevel());
+  auto& music = MusicController::getInstance();
+  music.setSoundVolume(musicName, music.soundVolume() * sprayLevel());  // a parent's slider holds for the spray too
 }
 
 bool Shower::wash(runtime::Point p) const {
