@@ -138,10 +138,7 @@ void DrawPass::walk(const DisplayObject& node, const Matrix& m, double alpha, un
   WalkMemory::Memo& memo = m_s.walks->of(&node);
   const bool same = memo.revision == node.revision() && memo.m == m && memo.alpha == a && memo.flags == flags &&
                     memo.viewport == m_s.viewport && memo.bitmaps == BitmapData::changeClock();
-  if (same && memo.ready) {
-    reuse(memo, out);
-    return;
-  }
+  if (same && memo.ready && reuse(memo, out)) return;
   const std::size_t begin = out.size();
   const std::uint64_t unsettled = m_unsettled;
   walkInside(node, container, m, a, out);
@@ -164,7 +161,10 @@ void DrawPass::walkInside(const DisplayObject& node, const DisplayObjectContaine
   for (auto& c : *container->children()) walk(*c, c->transform().concat(m), alpha, 0, out);
 }
 
-void DrawPass::reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out) {
+bool DrawPass::reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out) {
+  // A raster the cache has let go is let go here too: the container is walked again.
+  for (const DrawOp& op : memo.ops)
+    if ((op.raster && !op.picture && op.raster->evicted) || (op.mask && op.mask->evicted)) return false;
   for (const DrawOp& op : memo.ops) {
     if (op.raster && !op.picture && m_s.cache) m_s.cache->touch(*op.raster);
     if (op.mask && m_s.cache) m_s.cache->touch(*op.mask);
@@ -174,6 +174,7 @@ void DrawPass::reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out) {
     }
     out.push_back(op);
   }
+  return true;
 }
 
 bool DrawPass::emitMaskedComposites(const DisplayObject& node, const Matrix& m, double alpha,

@@ -132,8 +132,9 @@ class DrawPass {
   void walk(const DisplayObject& node, const Matrix& m, double alpha, unsigned flags, std::vector<DrawOp>& out);
   void walkInside(const DisplayObject& node, const DisplayObjectContainer* container, const Matrix& m, double alpha,
                   std::vector<DrawOp>& out);
-  // The steps a still container gave the frame before, with what they use kept alive.
-  void reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out);
+  // The steps a still container gave the frame before, with what they use kept alive;
+  // false (nothing added) when the cache has let one of their rasters go meanwhile.
+  bool reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out);
   void emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   // A masked node whose content is still 1:1 composites that do not overlap (text under
   // a window): each composited through the mask's raster as a pixman mask, as one pass,

@@ -70,6 +70,9 @@ Identity identityOf(const DisplayObject& node, bool withKeeper = false) {
 }  // namespace
 
 struct RasterCache::Entry {
+  ~Entry() {
+    if (raster) raster->evicted = true;
+  }
   RasterPtr raster;
   std::shared_ptr<const void> keeper;
   std::weak_ptr<const void> watch;
@@ -272,7 +275,7 @@ void RasterCache::warmSpreads(const std::function<bool()>& done) {
 
 RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, bool orMake) {
   constexpr double kUnit = 65536;  // the transform is told apart to 1/65536
-  constexpr std::size_t kKept = 8;
+  constexpr std::size_t kKept = 4;
   auto q = [](double v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, -1e4, 1e4) * kUnit)); };
   const Rect cb = node.contentBounds();
   if (cb.isEmpty()) return nullptr;
@@ -286,7 +289,7 @@ RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, b
   if (!orMake) return nullptr;
   const Matrix m{linear.a, linear.b, linear.c, linear.d, 0, 0};
   const IntRect at = IntRect::covering(m.apply(cb)).grown(1);
-  if (at.empty() || static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h) > m_tileAbove / 2) return nullptr;
+  if (at.empty() || static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h) > m_tileAbove / 4) return nullptr;
   RasterPtr raster = drawRaster(node, {at.x, at.y, at.w, at.h}, m, 1, 1, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
   if (!raster) return nullptr;
   m_madePixels += static_cast<std::uint64_t>(at.area());

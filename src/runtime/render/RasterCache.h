@@ -28,6 +28,7 @@ struct Raster {
   double sx = 1, sy = 1;
   std::uint64_t serial = 0;           // unique per raster ever made
   mutable std::uint64_t lastUse = 0;  // the cache's frame it was last used in
+  mutable bool evicted = false;       // let go by the cache: whoever still holds it should too
   static std::uint64_t nextSerial();
   // Alpha (0..255) at a local point; 0 outside.
   int alphaAt(Point local) const;

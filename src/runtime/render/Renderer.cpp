@@ -145,8 +145,8 @@ void Renderer::ensureFrame(int w, int h) {
   m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   m_full = true;
   m_cache->fitBudgetToFrame(static_cast<long long>(w) * h);
-  // Pictures of filtered and faded subtrees: a quarter of the rasters' budget.
-  m_state->subtrees.setBudget(m_cache->budget() / 4);
+  // Pictures of filtered and faded subtrees: an eighth of the rasters' budget.
+  m_state->subtrees.setBudget(m_cache->budget() / 8);
 }
 
 const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, double scale, double width,

@@ -268,6 +268,24 @@ TEST(RenderCache, AStillContainerIsNotWalkedYetEveryChangeUnderItShows) {
   EXPECT_EQ(settle(), 0);
 }
 
+// The steps a still container keeps hold no raster the cache has let go: the container
+// is walked again, so the budget bounds what is held.
+TEST(RenderCache, AStillContainerLetsGoWhatTheCacheLetGo) {
+  Stage stage(64, 48, 60);
+  auto row = std::make_shared<Sprite>();
+  row->addChild(rect(0, 0, 8, 8, 0xFF0000));
+  stage.addChild(row);
+  RasterCache cache;
+  Renderer renderer({}, &cache);
+  for (int i = 0; i < 4; ++i) renderer.renderFrame(stage, 1, 64, 48);
+  const auto made = cache.stats().misses;
+  cache.clear();
+  renderer.invalidateAll();  // nothing changed: drawn whole only because it is asked to be
+  renderer.renderFrame(stage, 1, 64, 48);
+  EXPECT_EQ(cache.stats().misses, made + 1) << "the raster is asked for again, not kept by the container";
+  EXPECT_EQ(cache.stats().entries, 1u);
+}
+
 // A filtered node keeps its picture for each fraction of a pixel it rested at, and while
 // it is off the screen: coming back to rest where it rested before filters nothing again.
 TEST(RenderCache, AFilteredNodeBackWhereItRestedIsNotFilteredAgain) {
