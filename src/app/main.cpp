@@ -51,6 +51,7 @@
 #include "runtime/core/Random.h"
 #include "runtime/core/Runtime.h"
 #include "runtime/input/Application.h"
+#include "runtime/text/Fonts.h"
 #include "runtime/trace/Trace.h"
 
 namespace {
@@ -114,7 +115,7 @@ std::unique_ptr<platform::UrlOpener> chooseUrlOpener(const app::Options& o) {
   return std::make_unique<platform::SystemUrlOpener>();
 }
 
-std::unique_ptr<platform::Printer> choosePrinter(const platform::PrintChoice& choice) {
+std::unique_ptr<platform::Printer> choosePrinter(const platform::PrintChoice& choice, const app::Options& o) {
   switch (choice.kind) {
     case platform::PrintChoice::Kind::Folder:
       return std::make_unique<platform::FolderPrinter>(choice.folder);
@@ -124,8 +125,9 @@ std::unique_ptr<platform::Printer> choosePrinter(const platform::PrintChoice& ch
       break;
   }
   auto cups = std::make_unique<platform::CupsPrinter>();
-  // Asking for printers can block: ask now, in the background, so Print can answer at once.
-  cups->probe();
+  // Asking for printers can block: ask in the background, so Print can answer at once. A
+  // window asks once its first frame is shown (see main): the search slowed the start.
+  if (o.headless) cups->probe();
   return cups;
 }
 
@@ -189,7 +191,7 @@ struct Platform {
   Platform(const app::Options& o, const platform::PrintChoice& print)
       : http(chooseHttp(o)),
         url(chooseUrlOpener(o)),
-        printer(choosePrinter(print)),
+        printer(choosePrinter(print, o)),
         audio(chooseAudio(o)),
         images(chooseImageDecoder(o)),
         extensions(chooseExtensions(o)),
@@ -221,6 +223,9 @@ int main(int argc, char** argv) {
   // A write past the file-size limit (a full quota, `ulimit -f`) fails as a full disk does,
   // reported and survived, instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  // The installed fonts are read on a thread of pango's own while the art loads and the
+  // game is built: the first text laid out waited for them before the first frame.
+  runtime::startFontLookup();
   std::vector<std::string> args(argv, argv + argc);
   // An installed program reads the art and sounds installed beside it; options still win.
   const auto installed = app::installedData(app::runningExecutable());
@@ -345,6 +350,7 @@ int main(int argc, char** argv) {
                     app::driver::msSinceProcessStart());
       runtime::trace(line);
       if (mixer) mixer->openInBackground(sound);
+      if (auto* cups = dynamic_cast<platform::CupsPrinter*>(&platform::Printer::instance())) cups->probe();
     };
     window.closing = [mixer] {
       if (mixer) mixer->finishOpening();

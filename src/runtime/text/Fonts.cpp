@@ -41,6 +41,8 @@ std::string fontStack(const std::string& requestedFace) {
   return stack + kGameFontFamily + "," + kFallbackFamilies;
 }
 
+void startFontLookup() { textContext(); }
+
 PangoContext* textContext() {
   static PangoContext* context = [] {
     PangoContext* ctx = pango_font_map_create_context(pango_cairo_font_map_get_default());

@@ -22,6 +22,11 @@ std::string fontStack(const std::string& requestedFace);
 // Whether fontconfig knows a family of exactly this name.
 bool fontFamilyInstalled(const std::string& family);
 
+// Starts reading the installed fonts (fontconfig's set-up, on a thread of pango's own),
+// so that the first text laid out finds them read: called early in a start, it runs
+// while the art loads.
+void startFontLookup();
+
 // The one pango context all fields lay out with (event thread only): grey antialiasing,
 // no hinting and unrounded glyph positions, so that measurements do not depend on the
 // scale a field is drawn at and grow steadily with the font size.
