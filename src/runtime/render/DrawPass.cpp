@@ -284,44 +284,7 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   if (op.rect.empty()) return;
   op.sig = hashMix(hashMatrix(hashMix(r->serial, bits(alpha)), op.m), static_cast<std::uint64_t>(op.filter));
   op.raster = std::move(r);
-  // Resampled and standing still (turned content at rest): the resampled pixels are kept.
-  if (!op.aligned && !mo.moving && !mo.scaling && m_s.useCache && m_s.pieces && emitResampledPicture(op, out)) return;
   out.push_back(std::move(op));
-}
-
-bool DrawPass::emitResampledPicture(const DrawOp& op, std::vector<DrawOp>& out) {
-  const DisplayObject& node = *op.node;
-  const Matrix& m = op.m;
-  SubtreeCache::Key key{node.contentRevision(), hashMix(op.raster->serial, 17), m.a, m.b, m.c, m.d};
-  RasterPtr picture;
-  if (const SubtreeCache::Picture* p = m_s.pieces->find(node, key, m.tx, m.ty, false);
-      p && p->tx == m.tx && p->ty == m.ty && p->raster->x0 == op.rect.x && p->raster->y0 == op.rect.y &&
-      p->raster->width == op.rect.w && p->raster->height == op.rect.h)
-    picture = p->raster;
-  if (!picture) {
-    // The same samples as resampling onto the frame: onto nothing, then put down 1:1.
-    m_drawnPixels += static_cast<std::uint64_t>(op.rect.area());
-    m_resampledPixels += static_cast<std::uint64_t>(op.rect.area());
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, op.rect.w, op.rect.h);
-    if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
-      cairo_surface_destroy(img);
-      return false;
-    }
-    cairo_t* cr = cairo_create(img);
-    cairo_pattern_t* pat = cairo_pattern_create_for_surface(op.raster->surface);
-    cairo_matrix_t inv = toCairo(Matrix::translation(-op.rect.x, -op.rect.y).inverted().concat(m.inverted()));
-    cairo_pattern_set_matrix(pat, &inv);
-    cairo_pattern_set_filter(pat, static_cast<cairo_filter_t>(op.filter));
-    cairo_set_source(cr, pat);
-    cairo_pattern_destroy(pat);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(img);
-    picture = wrapPicture(img, op.rect);
-    m_s.pieces->put(node, key, {picture, m.tx, m.ty, false});
-  }
-  pushPicture(node, std::move(picture), op.rect.x, op.rect.y, op.alpha, out);
-  return true;
 }
 
 bool DrawPass::emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {

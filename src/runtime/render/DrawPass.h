@@ -143,8 +143,6 @@ class DrawPass {
   bool emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
                         std::vector<DrawOp>& out);
-  // A still resampled composite (turned content at rest) as a picture of its own pixels.
-  bool emitResampledPicture(const DrawOp& op, std::vector<DrawOp>& out);
   // Still content too large for one raster: the tiles the viewport shows.
   bool emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   // A picture drawn offscreen at device rectangle `at` (taking over the surface), and the

@@ -275,7 +275,9 @@ void RasterCache::warmSpreads(const std::function<bool()>& done) {
 
 RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, bool orMake) {
   constexpr double kUnit = 65536;  // the transform is told apart to 1/65536
-  constexpr std::size_t kKept = 4;
+  // Kept: a frame's worth of pixels (the turns of the next frame or two of every turning
+  // node), the oldest going first.
+  const std::size_t keptBytes = m_tileAbove / 2 * 4;
   auto q = [](double v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, -1e4, 1e4) * kUnit)); };
   const Rect cb = node.contentBounds();
   if (cb.isEmpty()) return nullptr;
@@ -293,8 +295,12 @@ RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, b
   RasterPtr raster = drawRaster(node, {at.x, at.y, at.w, at.h}, m, 1, 1, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
   if (!raster) return nullptr;
   m_madePixels += static_cast<std::uint64_t>(at.area());
-  if (m_turned.size() >= kKept) m_turned.erase(m_turned.begin());
+  m_turnedBytes += static_cast<std::size_t>(at.area()) * 4;
   m_turned.emplace_back(key, raster);
+  while (m_turnedBytes > keptBytes && m_turned.size() > 1) {
+    m_turnedBytes -= static_cast<std::size_t>(m_turned.front().second->width) * m_turned.front().second->height * 4;
+    m_turned.erase(m_turned.begin());
+  }
   return raster;
 }
 
@@ -414,6 +420,7 @@ void RasterCache::fitBudgetToFrame(long long pixels) {
 void RasterCache::clear() {
   m_entries.clear();
   m_turned.clear();
+  m_turnedBytes = 0;
   m_bytes = 0;
 }
 

@@ -87,7 +87,8 @@ class RasterCache {
   std::size_t tileAbove() const { return m_tileAbove; }
   // Content turned (or skewed) by `linear` drawn at that very transform, for a turning
   // timeline's next frames: made in spare time (orMake), found by the frame, which then
-  // composites it 1:1. A few are kept, apart from the budget: each serves a frame or two.
+  // composites it 1:1. A frame's worth are kept, apart from the budget: each serves a
+  // frame or two.
   // Null when none is made, or when it would be larger than a frame.
   RasterPtr turned(const DisplayObject& node, const Matrix& linear, bool orMake);
   // A raster used again without asking for it (a drawing step kept from the frame before).
@@ -163,6 +164,7 @@ class RasterCache {
   std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;
   std::unordered_map<Key, Spread, KeyHash> m_spreads;  // by key with no scale
   std::vector<std::pair<Key, RasterPtr>> m_turned;     // oldest first
+  std::size_t m_turnedBytes = 0;
   std::size_t m_bytes = 0;
   std::size_t m_budget = std::size_t{256} << 20;
   std::size_t m_tileAbove = std::size_t{1} << 22;
