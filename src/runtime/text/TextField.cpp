@@ -25,6 +25,11 @@ TextField::~TextField() = default;
 // --- Content
 
 void TextField::setText(const std::string& text) {
+  // The same text in the field's own format lays out and draws the same (a counter set
+  // every frame): nothing to lay out or draw again.
+  const auto& runs = m_rich.runs();
+  if (!m_htmlCurrent && m_rich.text() == text && runs.size() <= 1 && (runs.empty() || runs[0].format == m_default))
+    return;
   m_rich.assign(text, m_default);
   m_htmlCurrent = false;
   contentChanged();

@@ -2,6 +2,9 @@
 
 #include <cairo.h>
 
+#include <functional>
+#include <vector>
+
 #include "runtime/display/DrawContext.h"
 #include "runtime/text/TextField.h"
 
@@ -212,6 +215,35 @@ TEST_F(TextFieldTest, FormatsApplyToRangesAndNewTextTakesTheDefault) {
   copy->setHtmlText(html);
   EXPECT_EQ(copy->text(), "again");
   EXPECT_EQ(copy->getTextFormat().size, 20);
+}
+
+// Setting the text a field already shows (a counter set every frame) leaves it to be
+// drawn from what it drew; the same characters in another format or from markup are a
+// new text, which takes the field's default format.
+TEST_F(TextFieldTest, SettingTheTextItShowsDrawsNothingAnew) {
+  struct Case {
+    const char* what;
+    std::function<void(TextField&)> before;
+    bool redrawn;
+  };
+  TextFormat red;
+  red.color = 0xFF0000;
+  const std::vector<Case> cases = {
+      {"the same plain text", [](TextField&) {}, false},
+      {"a range of it reformatted", [&](TextField& f) { f.setTextFormat(red, 0, 2); }, true},
+      {"the same characters from markup", [](TextField& f) { f.setHtmlText("<b>42%</b>"); }, true},
+  };
+  for (const Case& c : cases) {
+    auto f = std::make_shared<TextField>();
+    f->setText("42%");
+    c.before(*f);
+    const auto revision = f->contentRevision();
+    f->setText("42%");
+    EXPECT_EQ(f->contentRevision() > revision, c.redrawn) << c.what;
+    EXPECT_EQ(f->text(), "42%") << c.what;
+    EXPECT_EQ(f->getTextFormat(0, 3).color, 0x000000u) << c.what;
+    EXPECT_EQ(f->htmlText().find("<b>"), std::string::npos) << c.what;
+  }
 }
 
 TEST_F(TextFieldTest, DrawsAntialiasedTextInsideItsBox) {
