@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -23,7 +24,7 @@ class Reader {
 
   void readFile(const fs::path& path, const std::string& shownName) {
     std::error_code ec;
-    const fs::path key = fs::weakly_canonical(path, ec);
+    const fs::path key = canonical(path, ec);
     if (ec) return lost(shownName + ": cannot read the file: " + ec.message());
     for (const auto& open : m_stack)
       if (open == key) return fault(shownName + ": include cycle, not read again");
@@ -83,8 +84,8 @@ class Reader {
     }
     // A name the file system cannot take (too long, a loop of links) is a fault, not a throw.
     std::error_code ec;
-    const fs::path full = fs::weakly_canonical(m_dir / rel, ec);
-    const fs::path root = ec ? fs::path() : fs::weakly_canonical(m_artDir, ec);
+    const fs::path full = canonical(m_dir / rel, ec);
+    const fs::path root = ec ? fs::path() : canonical(m_artDir, ec);
     if (ec) {
       report("'" + written + "' cannot be reached: " + ec.message());
       return std::nullopt;
@@ -96,9 +97,18 @@ class Reader {
     }
     return full;
   }
-  std::string shown(const fs::path& full) const {
+  // fs::weakly_canonical, asked once per path a read: the art names a few files hundreds
+  // of times, and each answer took a system call per folder of the path, before the first
+  // frame.
+  const fs::path& canonical(const fs::path& path, std::error_code& ec) {
+    auto [it, added] = m_canonical.try_emplace(path);
+    if (added) it->second.path = fs::weakly_canonical(path, it->second.error);
+    ec = it->second.error;
+    return it->second.path;
+  }
+  std::string shown(const fs::path& full) {
     std::error_code ec;
-    const fs::path rel = fs::relative(full, fs::weakly_canonical(m_artDir, ec), ec);
+    const fs::path rel = fs::relative(full, canonical(m_artDir, ec), ec);
     return (ec ? full : rel).generic_string();
   }
 
@@ -461,6 +471,11 @@ class Reader {
   fs::path m_artDir;
   Manifest& m_out;
   std::set<fs::path> m_done;
+  struct Canonical {
+    fs::path path;
+    std::error_code error;
+  };
+  std::map<fs::path, Canonical> m_canonical;
   std::vector<fs::path> m_stack;
   std::string m_file;
   fs::path m_dir;
