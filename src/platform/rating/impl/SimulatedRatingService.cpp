@@ -86,15 +86,19 @@ void SimulatedRatingService::load() {
 }
 
 void SimulatedRatingService::save() {
+  // One write of the file for the whole record: each of its fields was a write of its own,
+  // a dozen of them before the first frame.
   auto store = LocalStore::open(kStoreName);
-  store->set("version", Device::appVersion());
-  store->set("launches", m_record.launches);
-  store->set("events", m_record.events);
-  store->set("firstLaunch", m_record.firstLaunchDay);
-  if (m_record.postponedDay) store->set("postponed", *m_record.postponedDay);
-  else store->remove("postponed");
-  store->set("declined", m_record.declined);
-  store->set("rated", m_record.rated);
+  auto batch = store->batch();
+  batch.set("version", Device::appVersion());
+  batch.set("launches", m_record.launches);
+  batch.set("events", m_record.events);
+  batch.set("firstLaunch", m_record.firstLaunchDay);
+  if (m_record.postponedDay) batch.set("postponed", *m_record.postponedDay);
+  else batch.remove("postponed");
+  batch.set("declined", m_record.declined);
+  batch.set("rated", m_record.rated);
+  (void)batch.commit();
 }
 
 void SimulatedRatingService::userDidLaunch() {
