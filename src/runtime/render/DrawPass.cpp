@@ -29,6 +29,11 @@ bool axisAligned(const Matrix& m) { return std::abs(m.b) < kEps && std::abs(m.c)
 
 double det(const Matrix& m) { return m.a * m.d - m.b * m.c; }
 
+// A step composites a raster the cache has let go (pictures are not the cache's).
+bool holdsEvicted(const DrawOp& op) {
+  return (op.raster && !op.picture && op.raster->evicted) || (op.mask && op.mask->evicted);
+}
+
 // The node's mask placed in device pixels, `m` placing the node; none when the node is
 // scaled to nothing (no point of it can show).
 std::optional<Matrix> maskToDevice(const DisplayObject& node, const Matrix& m) {
@@ -88,6 +93,15 @@ void WalkMemory::endFrame() {
   for (auto it = m_memos.begin(); it != m_memos.end();) {
     if (it->second.seen + 64 < m_frame) it = m_memos.erase(it);
     else ++it;
+  }
+}
+
+void WalkMemory::letGoOfEvicted() {
+  for (auto& [node, memo] : m_memos) {
+    if (std::any_of(memo.ops.begin(), memo.ops.end(), holdsEvicted)) {
+      memo.ops = {};
+      memo.ready = false;
+    }
   }
 }
 
@@ -163,8 +177,7 @@ void DrawPass::walkInside(const DisplayObject& node, const DisplayObjectContaine
 
 bool DrawPass::reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out) {
   // A raster the cache has let go is let go here too: the container is walked again.
-  for (const DrawOp& op : memo.ops)
-    if ((op.raster && !op.picture && op.raster->evicted) || (op.mask && op.mask->evicted)) return false;
+  if (std::any_of(memo.ops.begin(), memo.ops.end(), holdsEvicted)) return false;
   for (const DrawOp& op : memo.ops) {
     if (op.raster && !op.picture && m_s.cache) m_s.cache->touch(*op.raster);
     if (op.mask && m_s.cache) m_s.cache->touch(*op.mask);

@@ -62,6 +62,10 @@ class WalkMemory {
   }
   // Memos of containers not walked for a while go (their subtree may be gone).
   void endFrame();
+  // Memos holding a raster the cache has let go give up their steps: kept, they would
+  // hold its pixels beyond the cache's budget until walked again, or until they go (the
+  // memos of a screen left behind). Such a container is walked again when next drawn.
+  void letGoOfEvicted();
 
  private:
   std::unordered_map<const DisplayObject*, Memo> m_memos;

@@ -184,8 +184,7 @@ RasterPtr RasterCache::lookup(const Key& key, const DisplayObject& node) {
     ++m_hits;
     return e.raster;
   }
-  m_bytes -= e.bytes;
-  m_entries.erase(it);
+  erase(it);
   return nullptr;
 }
 
@@ -381,8 +380,7 @@ void RasterCache::endFrame() {
     for (auto it = m_entries.begin(); it != m_entries.end();) {
       const Entry& e = *it->second;
       if ((e.watched && e.watch.expired()) || e.raster->lastUse + kUnusedFrames < m_frame) {
-        m_bytes -= e.bytes;
-        it = m_entries.erase(it);
+        it = erase(it);
       } else {
         ++it;
       }
@@ -405,10 +403,14 @@ void RasterCache::evict(std::size_t target, std::uint64_t usedBefore) {
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [use, k] : order) {
     if (m_bytes <= target) break;
-    auto it = m_entries.find(k);
-    m_bytes -= it->second->bytes;
-    m_entries.erase(it);
+    erase(m_entries.find(k));
   }
+}
+
+RasterCache::Entries::iterator RasterCache::erase(Entries::iterator it) {
+  m_bytes -= it->second->bytes;
+  ++m_letGo;
+  return m_entries.erase(it);
 }
 
 void RasterCache::fitBudgetToFrame(long long pixels) {
@@ -418,12 +420,15 @@ void RasterCache::fitBudgetToFrame(long long pixels) {
 }
 
 void RasterCache::clear() {
+  m_letGo += m_entries.size();
   m_entries.clear();
   m_turned.clear();
   m_turnedBytes = 0;
   m_bytes = 0;
 }
 
-RasterCache::Stats RasterCache::stats() const { return {m_entries.size(), m_bytes, m_hits, m_misses, m_madePixels}; }
+RasterCache::Stats RasterCache::stats() const {
+  return {m_entries.size(), m_bytes, m_hits, m_misses, m_madePixels, m_letGo};
+}
 
 }  // namespace runtime

@@ -118,6 +118,7 @@ class RasterCache {
     std::size_t entries = 0, bytes = 0;
     std::uint64_t hits = 0, misses = 0;
     std::uint64_t madePixels = 0;  // of every raster made so far
+    std::uint64_t letGo = 0;       // rasters let go so far (evicted, swept, cleared)
   };
   Stats stats() const;
 
@@ -161,14 +162,18 @@ class RasterCache {
   };
   void noteSpread(const Key& key, double scale, const DisplayObject& node);
 
-  std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash> m_entries;
+  using Entries = std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash>;
+  // Lets an entry go (its raster marked evicted); the entry after it.
+  Entries::iterator erase(Entries::iterator it);
+
+  Entries m_entries;
   std::unordered_map<Key, Spread, KeyHash> m_spreads;  // by key with no scale
   std::vector<std::pair<Key, RasterPtr>> m_turned;     // oldest first
   std::size_t m_turnedBytes = 0;
   std::size_t m_bytes = 0;
   std::size_t m_budget = std::size_t{256} << 20;
   std::size_t m_tileAbove = std::size_t{1} << 22;
-  std::uint64_t m_frame = 0, m_hits = 0, m_misses = 0, m_madePixels = 0;
+  std::uint64_t m_frame = 0, m_hits = 0, m_misses = 0, m_madePixels = 0, m_letGo = 0;
 };
 
 }  // namespace runtime

@@ -95,6 +95,7 @@ struct Renderer::State {
   // each) only the latest.
   renderdetail::SubtreeCache subtrees{4}, pieces{1};
   renderdetail::WalkMemory walks;
+  std::uint64_t cacheLetGo = 0;  // the cache's count of rasters let go, when walks last heard of it
   // An op is known by its node and which of the node's ops it is.
   struct OpKey {
     const DisplayObject* node;
@@ -254,6 +255,10 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   st.pieces.endFrame();
   st.walks.endFrame();
   m_cache->endFrame();
+  if (const std::uint64_t letGo = m_cache->stats().letGo; letGo != st.cacheLetGo) {
+    st.walks.letGoOfEvicted();
+    st.cacheLetGo = letGo;
+  }
   return m_damage;
 }
 

@@ -286,6 +286,39 @@ TEST(RenderCache, AStillContainerLetsGoWhatTheCacheLetGo) {
   EXPECT_EQ(cache.stats().entries, 1u);
 }
 
+// Steps kept for a container no longer drawn (a screen left behind) let go of a raster as
+// soon as the cache lets it go, not once the container is walked again: held, they kept
+// the pixels of a whole screen beyond the budget.
+TEST(RenderCache, StepsKeptForAContainerNoLongerDrawnLetGoWithTheCache) {
+  Stage stage(64, 48, 60);
+  auto left = std::make_shared<Sprite>();
+  auto shape = rect(0, 0, 60, 40, 0xFF0000);
+  left->addChild(shape);
+  stage.addChild(left);
+  auto other = rect(0, 0, 8, 8, 0x00FF00);
+  stage.addChild(other);
+  RasterCache cache;
+  Renderer renderer({}, &cache);
+  // The container stands still while something else moves: its steps are kept.
+  for (int x = 0; x < 4; ++x) {
+    other->setX(x);
+    renderer.renderFrame(stage, 1, 64, 48);
+  }
+  std::weak_ptr<const Raster> kept = cache.peek(*shape, 1, 1, ScaleSteps::Fine);
+  ASSERT_FALSE(kept.expired());
+  left->setVisible(false);
+  renderer.renderFrame(stage, 1, 64, 48);
+  cache.clear();
+  other->setX(20);
+  renderer.renderFrame(stage, 1, 64, 48);
+  EXPECT_TRUE(kept.expired()) << "the hidden container's steps still hold a raster the cache let go";
+  left->setVisible(true);
+  for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 48);
+  cairo_surface_t* fresh = renderToImage(stage, 1);
+  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+  cairo_surface_destroy(fresh);
+}
+
 // A filtered node keeps its picture for each fraction of a pixel it rested at, and while
 // it is off the screen: coming back to rest where it rested before filters nothing again.
 TEST(RenderCache, AFilteredNodeBackWhereItRestedIsNotFilteredAgain) {
