@@ -140,10 +140,24 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevi
   cairo_restore(cr);
 }
 
+void Renderer::setTarget(cairo_surface_t* target) {
+  if (target == m_target) return;
+  // The old target's pixels may go with it: never drawn into again.
+  if (m_frame && m_frame == m_target) {
+    cairo_surface_destroy(m_frame);
+    m_frame = nullptr;
+  }
+  m_target = target;
+}
+
 void Renderer::ensureFrame(int w, int h) {
-  if (m_frame && cairo_image_surface_get_width(m_frame) == w && cairo_image_surface_get_height(m_frame) == h) return;
+  auto fits = [&](cairo_surface_t* s) {
+    return s && cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h;
+  };
+  cairo_surface_t* target = fits(m_target) ? m_target : nullptr;
+  if (fits(m_frame) && (!target || m_frame == target)) return;
   if (m_frame) cairo_surface_destroy(m_frame);
-  m_frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  m_frame = target ? cairo_surface_reference(target) : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   m_full = true;
   m_cache->fitBudgetToFrame(static_cast<long long>(w) * h);
   // Pictures of filtered and faded subtrees: an eighth of the rasters' budget.

@@ -51,6 +51,10 @@ class Renderer {
   const std::vector<IntRect>& lastDamage() const { return m_damage; }
   // The frame image (premultiplied ARGB32), null before the first frame.
   cairo_surface_t* frame() const { return m_frame; }
+  // Frames are drawn into `target` (an ARGB32 image kept alive by the caller until it
+  // sets another: a window's own pixels) whenever it has the frame's size, rather than
+  // into an image of the renderer's own; null: into its own. A new target is drawn whole.
+  void setTarget(cairo_surface_t* target);
   // Forgets the previous frame: the next one is drawn whole.
   void invalidateAll() { m_full = true; }
 
@@ -75,7 +79,8 @@ class Renderer {
   void ensureFrame(int w, int h);
   RenderOptions m_options;
   RasterCache* m_cache;
-  cairo_surface_t* m_frame = nullptr;
+  cairo_surface_t* m_frame = nullptr;   // a reference of its own, to m_target or to an image of its own
+  cairo_surface_t* m_target = nullptr;  // the caller's
   bool m_full = true;
   double m_lastScale = 0;
   // What the last collected frame stood on: with the same tree (its revision, every

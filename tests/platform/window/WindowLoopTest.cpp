@@ -14,6 +14,7 @@
 #include "runtime/display/Graphics.h"
 #include "runtime/events/Event.h"
 #include "runtime/input/Application.h"
+#include "runtime/render/Renderer.h"
 
 namespace {
 
@@ -103,6 +104,74 @@ TEST_P(WindowLoopBackends, SendsOnlyWhatChanged) {
     window.handle(exposed);
     window.present(stage);
     EXPECT_TRUE(window.lastPresent().shown);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A frame of the window's size is drawn straight into the window's own pixels: after
+// frames that redrew only a part, and after a resize that replaced those pixels, the
+// window shows what a fresh drawing of the stage shows.
+TEST_P(WindowLoopBackends, ShowsAFreshDrawingAfterPartialFramesAndAResize) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    runtime::Stage stage(1024, 680, 60);
+    auto dot = std::make_shared<runtime::Sprite>();
+    dot->graphics().beginFill(0x00AA00);
+    dot->graphics().drawCircle(30, 30, 30);
+    dot->graphics().endFill();
+    stage.addChild(dot);
+    platform::Window window;
+    ASSERT_TRUE(window.open("test", 1024, 680, GetParam()));
+    const auto shot =
+        std::filesystem::temp_directory_path() / ("carwash-window-fresh-" + std::to_string(getpid()) + ".png");
+    // Pixels of the window off a fresh drawing by more than 2 in a colour channel.
+    auto offFromFresh = [&](double scale) {
+      EXPECT_TRUE(window.saveScreenshot(shot.string()));
+      cairo_surface_t* seen = cairo_image_surface_create_from_png(shot.c_str());
+      cairo_surface_t* fresh = runtime::renderToImage(stage, scale);
+      long off = -1;
+      if (cairo_surface_status(seen) == CAIRO_STATUS_SUCCESS &&
+          cairo_image_surface_get_width(seen) == cairo_image_surface_get_width(fresh) &&
+          cairo_image_surface_get_height(seen) == cairo_image_surface_get_height(fresh)) {
+        off = 0;
+        for (int y = 0; y < cairo_image_surface_get_height(seen); ++y) {
+          auto row = [&](cairo_surface_t* s) {
+            return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                          y * cairo_image_surface_get_stride(s));
+          };
+          for (int x = 0; x < cairo_image_surface_get_width(seen); ++x) {
+            for (int shift : {0, 8, 16}) {
+              if (std::abs(static_cast<int>((row(seen)[x] >> shift) & 0xFF) -
+                           static_cast<int>((row(fresh)[x] >> shift) & 0xFF)) > 2) {
+                ++off;
+                break;
+              }
+            }
+          }
+        }
+      }
+      cairo_surface_destroy(seen);
+      cairo_surface_destroy(fresh);
+      std::filesystem::remove(shot);
+      return off;
+    };
+    window.present(stage);
+    for (double x : {100.0, 240.5, 600.0}) {
+      dot->setX(x);
+      window.present(stage);
+    }
+    EXPECT_EQ(offFromFresh(1.0), 0);
+    SDL_SetWindowSize(window.sdlWindow(), 512, 340);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    window.handle(resized);
+    window.present(stage);
+    dot->setY(200);
+    window.present(stage);
+    EXPECT_EQ(window.internalScale(), 0.5);
+    EXPECT_EQ(offFromFresh(0.5), 0);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

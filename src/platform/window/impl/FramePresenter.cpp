@@ -85,6 +85,32 @@ class TexturePresenter : public FramePresenter {
 class SurfacePresenter : public FramePresenter {
  public:
   explicit SurfacePresenter(SDL_Window* w) : m_window(w) {}
+  ~SurfacePresenter() override { letGoOfView(); }
+  SurfacePresenter(const SurfacePresenter&) = delete;
+  SurfacePresenter& operator=(const SurfacePresenter&) = delete;
+
+  cairo_surface_t* drawTarget() override {
+    SDL_Surface* s = SDL_GetWindowSurface(m_window);
+    // Pixels that must be locked to be written, or laid out otherwise, are written by show.
+    if (!s || !cairoLayout(s) || SDL_MUSTLOCK(s)) {
+      letGoOfView();
+      return nullptr;
+    }
+    if (m_view && m_viewOf == s->pixels && cairo_image_surface_get_width(m_view) == s->w &&
+        cairo_image_surface_get_height(m_view) == s->h && cairo_image_surface_get_stride(m_view) == s->pitch)
+      return m_view;
+    // A resize replaces the surface and its pixels.
+    letGoOfView();
+    m_view = cairo_image_surface_create_for_data(static_cast<unsigned char*>(s->pixels), CAIRO_FORMAT_ARGB32, s->w,
+                                                 s->h, s->pitch);
+    if (cairo_surface_status(m_view) != CAIRO_STATUS_SUCCESS) {
+      letGoOfView();
+      return nullptr;
+    }
+    m_viewOf = s->pixels;
+    return m_view;
+  }
+
   void outputSize(int& w, int& h) const override {
     SDL_Surface* s = SDL_GetWindowSurface(m_window);
     w = s ? s->w : 1;
@@ -97,8 +123,7 @@ class SurfacePresenter : public FramePresenter {
     if (!target) return;
     const runtime::IntRect all = frameRect(frame);
     const bool sameSize = target->w == all.w && target->h == all.h;
-    const bool sameLayout = target->format->BytesPerPixel == 4 && target->format->Rmask == 0x00FF0000 &&
-                            target->format->Gmask == 0x0000FF00 && target->format->Bmask == 0x000000FF;
+    const bool sameLayout = cairoLayout(target);
     if (!sameSize || !sameLayout) {
       stretch(frame, target, sameLayout);
       SDL_UpdateWindowSurface(m_window);
@@ -110,10 +135,11 @@ class SurfacePresenter : public FramePresenter {
     const int srcStride = cairo_image_surface_get_stride(frame);
     if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
     auto* dst = static_cast<unsigned char*>(target->pixels);
+    const bool drawnInPlace = src == dst;
     for (const auto& d : rects) {
       const runtime::IntRect r = d.intersected(all);
       if (r.empty()) continue;
-      for (int y = r.y; y < r.bottom(); ++y) {
+      for (int y = r.y; y < r.bottom() && !drawnInPlace; ++y) {
         std::memcpy(dst + static_cast<std::ptrdiff_t>(y) * target->pitch + r.x * 4,
                     src + static_cast<std::ptrdiff_t>(y) * srcStride + r.x * 4, static_cast<std::size_t>(r.w) * 4);
       }
@@ -141,6 +167,16 @@ class SurfacePresenter : public FramePresenter {
   }
 
  private:
+  static bool cairoLayout(const SDL_Surface* s) {
+    return s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00FF0000 && s->format->Gmask == 0x0000FF00 &&
+           s->format->Bmask == 0x000000FF;
+  }
+  void letGoOfView() {
+    if (m_view) cairo_surface_destroy(m_view);
+    m_view = nullptr;
+    m_viewOf = nullptr;
+  }
+
   // The frame stretched over the whole window (exact fit): by cairo, smoothly, when the
   // window's pixels are laid out as cairo's; by SDL otherwise.
   static void stretch(cairo_surface_t* frame, SDL_Surface* target, bool cairoLayout) {
@@ -172,6 +208,8 @@ class SurfacePresenter : public FramePresenter {
 
   SDL_Window* m_window;
   std::vector<SDL_Rect> m_rects;
+  cairo_surface_t* m_view = nullptr;  // the window's pixels as drawTarget gave them
+  const void* m_viewOf = nullptr;     // the pixels it views
 };
 
 }  // namespace

@@ -37,6 +37,10 @@ class FramePresenter {
   virtual void show(cairo_surface_t* frame, const std::vector<runtime::IntRect>& damage, bool whole) = 0;
   // Reads what the window shows into `out`, an RGB24 image of outputSize.
   virtual bool readBack(cairo_surface_t* out, std::string& error) const = 0;
+  // The window's own pixels as an ARGB32 image of outputSize that a frame can be drawn
+  // into in place (show then sends it without copying it); null when there is none. Valid
+  // until the next call to any of these.
+  virtual cairo_surface_t* drawTarget() { return nullptr; }
 };
 
 // Null with `error` set when the window cannot be presented to that way.

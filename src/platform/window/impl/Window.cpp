@@ -16,6 +16,7 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 }  // namespace
 
 Window::~Window() {
+  m_renderer2d.setTarget(nullptr);
   m_presenter.reset();
   if (m_window) SDL_DestroyWindow(m_window);
   if (m_arrow) SDL_FreeCursor(m_arrow);
@@ -101,6 +102,9 @@ void Window::present(const runtime::Stage& stage) {
   const double scale = scaleForDrawable(stage);
   if (scale != m_scale) m_sendWhole = true;
   m_scale = scale;
+  // A frame of the window's size is drawn straight into the window's pixels: no copy of
+  // its own to keep and send.
+  m_renderer2d.setTarget(m_presenter->drawTarget());
   const auto& damage = m_renderer2d.renderFrame(stage, m_scale, stage.stageWidth(), stage.stageHeight());
   m_stats.drawMs = msSince(t0);
   cairo_surface_t* image = m_renderer2d.frame();
