@@ -6,6 +6,7 @@
 #endif
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -60,6 +61,7 @@ constexpr int kExitUsage = 2;
 constexpr int kOwnPagesAbove = 128 * 1024;  // bytes
 constexpr unsigned kReloadArtKey = 116;     // F5
 constexpr int kWindowIconSize = 128;
+constexpr const char* kAppId = "com.studio.carwash";
 
 // The settings, device and print layers take their options before the program's own,
 // and leave one of theirs in the arguments only when its value is missing.
@@ -76,12 +78,13 @@ int settingWithoutValue(const std::vector<std::string>& args, std::size_t i, std
   return 0;
 }
 
-void loadArt(const std::string& assetDir) {
-  const std::filesystem::path manifest = std::filesystem::path(assetDir) / "art" / "library.json";
-  // A broken or missing library is reported by the library itself; the program goes on.
-  // Every drawing was checked when the game was built (carwash_artcheck), so start-up
-  // only looks for the files and parses each SVG when it is first drawn.
-  runtime::ClipLibrary::instance().load(manifest, runtime::ClipLibrary::ArtCheck::FilesOnly);
+// A broken or missing library is reported by the library itself; the program goes on.
+// Every drawing was checked when the game was built (carwash_artcheck), so start-up
+// only looks for the files and parses each SVG when it is first drawn.
+constexpr auto kStartArtCheck = runtime::ClipLibrary::ArtCheck::FilesOnly;
+
+std::filesystem::path artManifest(const std::string& assetDir) {
+  return std::filesystem::path(assetDir) / "art" / "library.json";
 }
 
 // Reads and checks the whole script before anything runs, so a typo on the last line
@@ -280,8 +283,16 @@ int main(int argc, char** argv) {
     platform::setDataDir(options.dataDir);
   }
   runtime::Random::instance().seed(options.seed);
+  const std::filesystem::path manifest = artManifest(platform::Settings::instance().assetDir);
+  // In a window the art is read on a thread of its own while the event thread starts the
+  // video system: one after the other, the two took some 30 ms of the start.
+  std::future<runtime::ClipLibrary::Read> art;
+  if (!options.headless) art = runtime::ClipLibrary::readInBackground(manifest, kStartArtCheck);
   const Platform platformLayers(options, print);
-  loadArt(platform::Settings::instance().assetDir);
+  std::optional<platform::EarlyVideo> video;
+  if (!options.headless) video.emplace(kAppId);
+  if (art.valid()) runtime::ClipLibrary::instance().load(manifest, art.get());
+  else runtime::ClipLibrary::instance().load(manifest, kStartArtCheck);
   runtime::trace("[app] art " + platform::Settings::instance().assetDir + ", sounds " +
                  platformLayers.audio->soundDir());
 
@@ -331,7 +342,7 @@ int main(int argc, char** argv) {
     // Named, in the grown-up's language, and pictured as the desktop entry
     // (packaging/com.studio.carwash.desktop) is.
     window.title = platform::GrownUpWords::current().windowTitle;
-    window.appId = "com.studio.carwash";
+    window.appId = kAppId;
     const app::IconImage icon = app::drawAppIcon(kWindowIconSize, error);
     if (icon) window.icon = icon.get();
     else std::cerr << "carwash: no window icon: " << error << "\n";

@@ -1,5 +1,7 @@
 #include "runtime/clips/ClipLibrary.h"
 
+#include <locale.h>
+
 #include "runtime/clips/ClipCatalog.h"
 #include "runtime/clips/Leaves.h"
 #include "runtime/trace/Trace.h"
@@ -15,24 +17,51 @@ ClipLibrary& ClipLibrary::instance() {
 }
 
 bool ClipLibrary::load(const std::filesystem::path& libraryJson, ArtCheck check) {
+  return load(libraryJson, read(libraryJson, check));
+}
+
+bool ClipLibrary::load(const std::filesystem::path& libraryJson, Read read) {
   m_manifest = libraryJson;
-  return read(false, check);
+  return take(std::move(read), false);
 }
 
 bool ClipLibrary::reload() {
   if (m_manifest.empty()) return false;
   clips::forgetDrawings();
-  return read(true, ArtCheck::Full);
+  return take(read(m_manifest, ArtCheck::Full), true);
 }
 
-bool ClipLibrary::read(bool keepOnLostFile, ArtCheck check) {
-  clips::Manifest manifest = clips::readManifest(m_manifest);
+ClipLibrary::Read ClipLibrary::read(const std::filesystem::path& libraryJson, ArtCheck check) {
+  clips::Manifest manifest = clips::readManifest(libraryJson);
   clips::checkManifest(manifest, check == ArtCheck::Full);
-  m_errors = manifest.errors;
-  if (keepOnLostFile && manifest.fileLost && m_catalog) {
+  Read out;
+  out.errors = manifest.errors;
+  out.fileLost = manifest.fileLost;
+  out.catalog = clips::compileCatalog(std::move(manifest));
+  return out;
+}
+
+std::future<ClipLibrary::Read> ClipLibrary::readInBackground(const std::filesystem::path& libraryJson, ArtCheck check) {
+  return std::async(std::launch::async, [libraryJson, check] {
+    // Numbers in the manifests are read with the C library, in the thread's locale: the
+    // video system's start sets the process's to the user's for a moment (a decimal comma).
+    locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    if (c) uselocale(c);
+    Read out = read(libraryJson, check);
+    if (c) {
+      uselocale(LC_GLOBAL_LOCALE);
+      freelocale(c);
+    }
+    return out;
+  });
+}
+
+bool ClipLibrary::take(Read read, bool keepOnLostFile) {
+  m_errors = std::move(read.errors);
+  if (keepOnLostFile && read.fileLost && m_catalog) {
     m_errors.push_back("reload: the previous art is kept until every file reads");
   } else {
-    m_catalog = clips::compileCatalog(std::move(manifest));
+    m_catalog = std::move(read.catalog);
   }
   for (const auto& e : m_errors) trace("[clips] " + e);
   return m_errors.empty();

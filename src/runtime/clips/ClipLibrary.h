@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +45,19 @@ class ClipLibrary {
   // The manifest's folder is the art folder: paths in messages are relative to it, and
   // no file outside it is read. True when nothing was at fault.
   bool load(const std::filesystem::path& libraryJson, ArtCheck check = ArtCheck::Full);
+  // A read of the art not yet in the library: it touches files and data of its own only,
+  // so it may be made on any thread; its faults are traced when the library takes it.
+  struct Read {
+    std::shared_ptr<const ClipCatalog> catalog;
+    std::vector<std::string> errors;
+    bool fileLost = false;
+  };
+  static Read read(const std::filesystem::path& libraryJson, ArtCheck check);
+  // The same read on a thread of its own, in the "C" locale whatever the process's is
+  // meanwhile: the start keeps the event thread busy with the window while the art reads.
+  static std::future<Read> readInBackground(const std::filesystem::path& libraryJson, ArtCheck check);
+  // Takes a read of `libraryJson` as load(libraryJson) would have read it, on the event thread.
+  bool load(const std::filesystem::path& libraryJson, Read read);
   // Reads the same manifest again (and the SVG files, afresh, fully checked: an artist's
   // mistake shows at once). Objects made before keep
   // the art they were made with; new ones get the new art. When a whole file cannot be
@@ -74,7 +88,7 @@ class ClipLibrary {
   std::filesystem::path artDir() const { return m_manifest.parent_path(); }
 
  private:
-  bool read(bool keepOnLostFile, ArtCheck check);
+  bool take(Read read, bool keepOnLostFile);
 
   std::filesystem::path m_manifest;
   std::shared_ptr<const ClipCatalog> m_catalog;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "TempArt.h"
 #include "runtime/clips/ClassRegistry.h"
 #include "runtime/clips/ClipLibrary.h"
 #include "runtime/events/Event.h"
 #include "runtime/text/TextField.h"
+#include "runtime/trace/Trace.h"
 
 using namespace runtime;
 
@@ -224,6 +227,35 @@ TEST(ClipLibraryReload, NewArtForNewInstancesOldOnesKeepTheirs) {
   EXPECT_TRUE(lib.errors()[0].starts_with("library.json: invalid JSON")) << lib.errors()[0];
   EXPECT_EQ(lib.errors()[1], "reload: the previous art is kept until every file reads");
   EXPECT_EQ(lib.createClip("A")->totalFrames(), 5);
+}
+
+// The start reads the art on another thread: the read is the same as a load's, and its
+// faults reach the trace only when the library takes it, on the taking thread.
+TEST(ClipLibraryBackgroundRead, TakenReadIsALoadsAndTracesOnTheTakingThread) {
+  TempArt art;
+  art.write("shapes.svg", TempArt::kShapes);
+  const auto manifest = art.write("library.json", R"({"symbols": {"A": {"frames": 3, "children": [
+      {"name": "one", "svg": "shapes.svg", "origin": [0.5, 1.25]}]}}, "colour": 1})");
+  ClipLibrary loaded;
+  EXPECT_FALSE(loaded.load(manifest, ClipLibrary::ArtCheck::FilesOnly));
+
+  std::vector<std::pair<std::string, std::thread::id>> traces;
+  setTraceSink([&](const std::string& line) { traces.emplace_back(line, std::this_thread::get_id()); });
+  auto read = ClipLibrary::readInBackground(manifest, ClipLibrary::ArtCheck::FilesOnly).get();
+  const bool tracedWhileReading = !traces.empty();
+  ClipLibrary taken;
+  EXPECT_FALSE(taken.load(manifest, std::move(read)));
+  setTraceSink(nullptr);
+
+  EXPECT_FALSE(tracedWhileReading);
+  EXPECT_EQ(taken.errors(), loaded.errors());
+  ASSERT_EQ(traces.size(), 1u);
+  EXPECT_EQ(traces[0].first, "[clips] library.json: colour: unknown member");
+  EXPECT_EQ(traces[0].second, std::this_thread::get_id());
+  EXPECT_EQ(taken.manifestPath(), manifest);
+  ASSERT_TRUE(taken.has("A"));
+  EXPECT_EQ(taken.createClip("A")->totalFrames(), 3);
+  EXPECT_TRUE(taken.createClip("A")->getChildByName("one"));
 }
 
 }  // namespace

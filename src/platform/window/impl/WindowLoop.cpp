@@ -38,17 +38,27 @@ class FramePacer {
   double m_due = 0;
 };
 
-}  // namespace
-
-int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
+int startVideo(const std::string& appId) {
   // On Android the back key reaches the game instead of closing the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   // SDL 2 reads the window class from the environment only, when it opens the video system.
-  if (!options.appId.empty()) {
-    setenv("SDL_VIDEO_X11_WMCLASS", options.appId.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.appId.c_str(), 0);
+  if (!appId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+  return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+}  // namespace
+
+EarlyVideo::EarlyVideo(const std::string& appId) : m_started(startVideo(appId) == 0) {}
+
+EarlyVideo::~EarlyVideo() {
+  if (m_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
+  if (startVideo(options.appId) != 0) {
     std::cerr << "carwash: cannot start the video system: " << SDL_GetError() << "\n";
     return 1;
   }

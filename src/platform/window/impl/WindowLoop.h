@@ -36,4 +36,19 @@ struct WindowOptions {
 // rate. Returns the process exit code.
 int runWindow(const runtime::StagePtr& stage, const WindowOptions& options);
 
+// The video system started ahead of the window (as `appId`'s, see WindowOptions), for as
+// long as it lives: most of its start is the event thread's own (the X input method), so
+// the start reads the art on another thread meanwhile. runWindow takes it as it stands; a
+// start that fails here is tried again, and reported, by runWindow.
+class EarlyVideo {
+ public:
+  explicit EarlyVideo(const std::string& appId);
+  ~EarlyVideo();
+  EarlyVideo(const EarlyVideo&) = delete;
+  EarlyVideo& operator=(const EarlyVideo&) = delete;
+
+ private:
+  bool m_started = false;
+};
+
 }  // namespace platform
