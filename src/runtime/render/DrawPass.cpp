@@ -70,12 +70,18 @@ MotionMemory::Motion MotionMemory::observe(const DisplayObject* node, const Matr
   if (!fresh && s.seen != m_frame) {
     if (m.tx != s.m.tx || m.ty != s.m.ty) s.moved = m_frame;
     if (m.a != s.m.a || m.b != s.m.b || m.c != s.m.c || m.d != s.m.d) s.scaled = m_frame;
+    s.before = s.m;
+    s.hasBefore = s.seen + 1 == m_frame;
+  } else if (fresh) {
+    s.hasBefore = false;
   }
   s.m = m;
   s.seen = m_frame;
   // A change this frame or the one before counts as motion, so a node moving every
   // frame never snaps back and forth.
-  return {s.moved && m_frame - s.moved <= 1, s.scaled && m_frame - s.scaled <= 1};
+  Motion mo{s.moved && m_frame - s.moved <= 1, s.scaled && m_frame - s.scaled <= 1, std::nullopt};
+  if (s.hasBefore) mo.before = s.before;
+  return mo;
 }
 
 void MotionMemory::endFrame() {
@@ -258,6 +264,7 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
       return;
     }
   }
+  if (mo.scaling && axisAligned(m)) noteScaling(node, m, mo);
   if (m_s.useCache && m_s.cache && !r) {
     if (fine) r = mo.scaling ? m_s.cache->get(node, m.a, m.d, ScaleSteps::Fine) : m_s.cache->getStill(node, m.a, m.d);
     else r = m_s.cache->get(node, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
@@ -298,6 +305,19 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   op.sig = hashMix(hashMatrix(hashMix(r->serial, bits(alpha)), op.m), static_cast<std::uint64_t>(op.filter));
   op.raster = std::move(r);
   out.push_back(std::move(op));
+}
+
+void DrawPass::noteScaling(const DisplayObject& node, const Matrix& m, const MotionMemory::Motion& mo) {
+  if (!m_s.scalingAhead || !m_s.useCache || !m_s.cache) return;
+  auto& ahead = *m_s.scalingAhead;
+  // Where it stands now (a spring settling comes back within half a pixel of it), and
+  // where its pace of the last frame takes it next (a bar filling steadily).
+  ahead.push_back({node.weak_from_this(), m.a, m.d});
+  if (mo.before && axisAligned(*mo.before)) {
+    const double nx = 2 * m.a - mo.before->a, ny = 2 * m.d - mo.before->d;
+    // Not through zero: a scale changing sign is a flip, not a pace.
+    if (nx * m.a > 0 && ny * m.d > 0) ahead.push_back({node.weak_from_this(), nx, ny});
+  }
 }
 
 bool DrawPass::emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +81,8 @@ class MotionMemory {
   struct Motion {
     bool moving = false;
     bool scaling = false;
+    // The node's device transform the frame before (none when first seen then).
+    std::optional<Matrix> before;
   };
   Motion observe(const DisplayObject* node, const Matrix& m);
   void endFrame();
@@ -86,11 +90,18 @@ class MotionMemory {
 
  private:
   struct State {
-    Matrix m;
+    Matrix m, before;
     std::uint64_t seen = 0, moved = 0, scaled = 0;
+    bool hasBefore = false;
   };
   std::unordered_map<const DisplayObject*, State> m_states;
   std::uint64_t m_frame = 1;
+};
+
+// A drawing to rasterise in spare time at a fine scale a coming frame will likely want.
+struct ScaleAhead {
+  std::weak_ptr<const DisplayObject> node;
+  double sx = 1, sy = 1;
 };
 
 struct PassSettings {
@@ -104,6 +115,10 @@ struct PassSettings {
   SubtreeCache* subtrees = nullptr;  // null: offscreen subtrees are drawn every frame
   SubtreeCache* pieces = nullptr;    // the shown parts of content too large to rasterise whole
   WalkMemory* walks = nullptr;       // null: every container is walked every frame
+  // Content scaling outside a timeline (a bar filling, a spring settling), at the fine
+  // scales its next frame will likely want: this one and the next one its pace leads to.
+  // Null: not noted.
+  std::vector<ScaleAhead>* scalingAhead = nullptr;
 };
 
 // Flags of a walk's root and of effect stages.
@@ -140,6 +155,8 @@ class DrawPass {
   // false (nothing added) when the cache has let one of their rasters go meanwhile.
   bool reuse(const WalkMemory::Memo& memo, std::vector<DrawOp>& out);
   void emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
+  // Notes an axis-aligned scaling node's likely next fine scales (PassSettings::scalingAhead).
+  void noteScaling(const DisplayObject& node, const Matrix& m, const MotionMemory::Motion& mo);
   // A masked node whose content is still 1:1 composites that do not overlap (text under
   // a window): each composited through the mask's raster as a pixman mask, as one pass,
   // the same pixels as drawing the content apart and masking it. False: not so.

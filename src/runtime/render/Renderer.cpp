@@ -109,6 +109,7 @@ struct Renderer::State {
   };
   std::unordered_map<OpKey, Prev, OpKeyHash> prev, next;
   std::vector<DrawOp> ops;
+  std::vector<renderdetail::ScaleAhead> scalingAhead;  // noted by the last frame, for prepareAhead
 };
 
 Renderer::Renderer(RenderOptions options, RasterCache* cache)
@@ -190,7 +191,9 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
     s.subtrees = &st.subtrees;
     s.pieces = &st.pieces;
     s.walks = &st.walks;
+    s.scalingAhead = &st.scalingAhead;
   }
+  st.scalingAhead.clear();
   s.cache = m_cache;
   DrawPass pass(s);
   const std::uint64_t madeBefore = m_cache->stats().madePixels;
@@ -285,8 +288,28 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
     m_cache->warmSpreads([&] { return spent() > budgetMs; });
     return spent();
   };
-  // Only playing timelines are drawn ahead.
-  if (MovieClip::busyCount() == 0) return warmSpreads();
+  // Content scaling outside a timeline, at the fine scales its next frame likely wants;
+  // rasters of up to a quarter frame (larger ones cost more than a resampled composite
+  // they may not even serve).
+  auto warmScaling = [&] {
+    const double quarter = m_frame ? cairo_image_surface_get_width(m_frame) * 0.25 *
+                                         cairo_image_surface_get_height(m_frame)
+                                   : 0;
+    for (const renderdetail::ScaleAhead& a : m_state->scalingAhead) {
+      if (spent() > budgetMs) break;
+      auto node = a.node.lock();
+      if (!node) continue;
+      const Rect cb = node->contentBounds();
+      if (cb.width * std::abs(a.sx) * cb.height * std::abs(a.sy) > quarter) continue;
+      m_cache->get(*node, a.sx, a.sy, ScaleSteps::Fine);
+    }
+    m_state->scalingAhead.clear();
+  };
+  // Only playing timelines are drawn ahead at the very transforms of their next frames.
+  if (MovieClip::busyCount() == 0) {
+    warmScaling();
+    return warmSpreads();
+  }
   const IntRect viewport =
       m_frame ? IntRect{0, 0, cairo_image_surface_get_width(m_frame), cairo_image_surface_get_height(m_frame)}
               : IntRect{};
@@ -329,6 +352,7 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
     }
   };
   visit(root, root.transform().concat(Matrix::scaling(m_lastScale, m_lastScale)));
+  warmScaling();
   return warmSpreads();
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "RenderTestSupport.h"
 #include "runtime/display/Bitmap.h"
@@ -570,6 +571,41 @@ TEST(RenderCache, TurnedContentMovingIsNotResampledEveryFrame) {
   cairo_surface_t* fresh = renderToImage(stage, 1);
   EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
   cairo_surface_destroy(fresh);
+}
+
+// Content scaled at a steady pace outside any timeline (a bar filling, an item popping up
+// or shrinking away) is rasterised in spare time at the scale its pace leads to: each
+// next frame composites it 1:1, draws nothing, and shows what a fresh drawing shows.
+TEST(RenderCache, ContentScalingAtASteadyPaceIsRasterisedAheadAtItsNextScale) {
+  struct Case {
+    const char* what;
+    double sx0, sy0, dsx, dsy;
+  };
+  for (const Case& c : std::vector<Case>{{"a bar filling", 0.1, 1, 0.07, 0},
+                                         {"an item popping up", 0.3, 0.3, 0.06, 0.06},
+                                         {"an item shrinking away", 1.2, 1.2, -0.05, -0.05}}) {
+    Stage stage(320, 120, 60);
+    auto bar = rect(0, 0, 120, 20, 0x30A040);
+    bar->setX(10.5);
+    bar->setY(20);
+    stage.addChild(bar);
+    RasterCache cache;
+    Renderer renderer({}, &cache);
+    for (int f = 0; f < 10; ++f) {
+      bar->setScaleX(c.sx0 + f * c.dsx);
+      bar->setScaleY(c.sy0 + f * c.dsy);
+      const auto made = cache.stats().misses;
+      renderer.renderFrame(stage, 1, 320, 120);
+      if (f >= 3) {
+        EXPECT_EQ(cache.stats().misses, made) << c.what << ", frame " << f << " drew nothing";
+        EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << c.what << ", frame " << f;
+        cairo_surface_t* fresh = renderToImage(stage, 1);
+        EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what << ", frame " << f;
+        cairo_surface_destroy(fresh);
+      }
+      renderer.prepareAhead(stage, 2, 1000);
+    }
+  }
 }
 
 // A drawing placed still at several scales (foam bubbles of random sizes) is rasterised
