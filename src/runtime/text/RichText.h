@@ -14,6 +14,7 @@ struct FormatRun {
   int begin = 0;
   int end = 0;
   ResolvedFormat format;
+  friend bool operator==(const FormatRun&, const FormatRun&) = default;
 };
 
 // One link of a text: characters [beginIndex, endIndex), bytes [beginByte, endByte) of the
@@ -58,6 +59,8 @@ class RichText {
   TextFormat commonFormat(int begin, int end) const;
   // Consecutive characters with the same non-empty url form one link.
   std::vector<TextLink> links() const;
+  // The same characters in the same formats (so laid out and drawn the same).
+  friend bool operator==(const RichText& a, const RichText& b) { return a.m_text == b.m_text && a.m_runs == b.m_runs; }
 
  private:
   void mergeRuns();

@@ -25,12 +25,16 @@ TextField::~TextField() = default;
 // --- Content
 
 void TextField::setText(const std::string& text) {
-  // The same text in the field's own format lays out and draws the same (a counter set
-  // every frame): nothing to lay out or draw again.
-  const auto& runs = m_rich.runs();
-  if (!m_htmlCurrent && m_rich.text() == text && runs.size() <= 1 && (runs.empty() || runs[0].format == m_default))
-    return;
-  m_rich.assign(text, m_default);
+  RichText next;
+  next.assign(text, m_default);
+  setRich(std::move(next));
+}
+
+void TextField::setRich(RichText next) {
+  // The same characters in the same formats lay out and draw the same (a counter set
+  // every frame, a name fitted again): nothing to lay out or draw again.
+  if (!m_htmlCurrent && next == m_rich) return;
+  m_rich = std::move(next);
   m_htmlCurrent = false;
   contentChanged();
 }
@@ -65,9 +69,9 @@ TextFormat TextField::getTextFormat(int begin, int end) const {
 void TextField::setTextFormat(const TextFormat& format, int begin, int end) {
   if (begin < 0) begin = 0, end = m_rich.length();
   else if (end < 0) end = begin + 1;
-  m_rich.applyFormat(format, begin, end);
-  m_htmlCurrent = false;
-  contentChanged();
+  RichText next = m_rich;
+  next.applyFormat(format, begin, end);
+  setRich(std::move(next));
 }
 
 void TextField::setStyleSheet(std::shared_ptr<const StyleSheet> sheet) {
@@ -250,9 +254,9 @@ TextFitRequest TextField::fitRequest(const std::string& text, int maxLines, int 
 void TextField::applyFit(const TextFit& fit) {
   ResolvedFormat f = m_rich.formatAt(0, m_default);
   f.size = fit.size;
-  m_rich.assign(fit.text, f);
-  m_htmlCurrent = false;
-  contentChanged();
+  RichText next;
+  next.assign(fit.text, f);
+  setRich(std::move(next));
 }
 
 // --- Display

@@ -108,6 +108,8 @@ class TextField : public DisplayObject {
   void drawContent(DrawContext& ctx) const override;
 
  private:
+  // Takes `next` as the field's text, laying out and drawing again only if it differs.
+  void setRich(RichText next);
   void contentChanged();
   void layoutChanged();
   const TextLayout& layout() const;

@@ -233,6 +233,27 @@ TEST_F(TextFieldTest, SettingTheTextItShowsDrawsNothingAnew) {
       {"a range of it reformatted", [&](TextField& f) { f.setTextFormat(red, 0, 2); }, true},
       {"the same characters from markup", [](TextField& f) { f.setHtmlText("<b>42%</b>"); }, true},
   };
+  // Reformatting with the formats it has, or fitting it again to the size it has, changes
+  // nothing either.
+  {
+    auto f = std::make_shared<TextField>();
+    TextFormat bold;
+    bold.bold = true;
+    f->setText("42%");
+    f->setTextFormat(bold);
+    TextFit fit;
+    fit.text = "42%";
+    fit.size = 15;
+    f->applyFit(fit);
+    const auto revision = f->contentRevision();
+    f->setTextFormat(bold);
+    f->applyFit(fit);
+    EXPECT_EQ(f->contentRevision(), revision) << "formats and size it has";
+    fit.size = 16;
+    f->applyFit(fit);
+    EXPECT_GT(f->contentRevision(), revision) << "another size";
+    EXPECT_EQ(f->getTextFormat().bold, true);
+  }
   for (const Case& c : cases) {
     auto f = std::make_shared<TextField>();
     f->setText("42%");
