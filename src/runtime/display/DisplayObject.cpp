@@ -132,6 +132,10 @@ void DisplayObject::setVisible(bool v) {
   }
 }
 
+Matrix DisplayObject::placementMatrix(double scaleX, double scaleY, double rotation, double x, double y) {
+  return compose(scaleX, scaleY, normaliseDegrees(rotation), x, y);
+}
+
 const Matrix& DisplayObject::transform() const {
   if (!m_transformValid) {
     m_transform = compose(m_scaleX, m_scaleY, m_rotation, m_x, m_y);

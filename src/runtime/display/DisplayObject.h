@@ -62,6 +62,8 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
 
   // Local to parent. Kept until the node's place, scale or turn changes.
   const Matrix& transform() const;
+  // The transform a node placed so would have (the rotation in degrees, any angle).
+  static Matrix placementMatrix(double scaleX, double scaleY, double rotation, double x, double y);
   void setTransform(const Matrix& m);
   // Local to stage (or to the topmost ancestor when off the stage). Kept until any
   // node's transform or parent changes, so repeated hit tests in a frame reuse it.

@@ -279,7 +279,8 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
   return m_damage;
 }
 
-double Renderer::prepareAhead(const DisplayObject& root, int frames, double budgetMs) {
+double Renderer::prepareAhead(const DisplayObject& root, int frames, double budgetMs,
+                              const std::vector<Planned>& planned) {
   if (!m_options.useCache || m_lastScale <= 0) return 0;
   const auto t0 = std::chrono::steady_clock::now();
   auto spent = [&] { return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count(); };
@@ -292,9 +293,8 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
   // rasters of up to a quarter frame (larger ones cost more than a resampled composite
   // they may not even serve).
   auto warmScaling = [&] {
-    const double quarter = m_frame ? cairo_image_surface_get_width(m_frame) * 0.25 *
-                                         cairo_image_surface_get_height(m_frame)
-                                   : 0;
+    const double quarter =
+        m_frame ? cairo_image_surface_get_width(m_frame) * 0.25 * cairo_image_surface_get_height(m_frame) : 0;
     for (const renderdetail::ScaleAhead& a : m_state->scalingAhead) {
       if (spent() > budgetMs) break;
       auto node = a.node.lock();
@@ -305,11 +305,6 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
     }
     m_state->scalingAhead.clear();
   };
-  // Only playing timelines are drawn ahead at the very transforms of their next frames.
-  if (MovieClip::busyCount() == 0) {
-    warmScaling();
-    return warmSpreads();
-  }
   const IntRect viewport =
       m_frame ? IntRect{0, 0, cairo_image_surface_get_width(m_frame), cairo_image_surface_get_height(m_frame)}
               : IntRect{};
@@ -351,7 +346,32 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
       visit(*child, child->transform().concat(m));
     }
   };
-  visit(root, root.transform().concat(Matrix::scaling(m_lastScale, m_lastScale)));
+  const Matrix rootToDevice = root.transform().concat(Matrix::scaling(m_lastScale, m_lastScale));
+  // Only playing timelines are drawn ahead at the very transforms of their next frames.
+  if (MovieClip::busyCount() > 0) visit(root, rootToDevice);
+  // Nodes a tween places, at their transforms of the coming frames (their ancestors' too,
+  // where a tween places those).
+  auto plannedAt = [&](const DisplayObject& n, std::size_t k) -> const Matrix* {
+    for (const Planned& p : planned)
+      if (p.node.get() == &n && k < p.transforms.size()) return &p.transforms[k];
+    return nullptr;
+  };
+  for (const Planned& p : planned) {
+    for (std::size_t k = 0; k < p.transforms.size() && k < static_cast<std::size_t>(frames); ++k) {
+      if (spent() > budgetMs) break;
+      Matrix then = p.transforms[k], now = p.node->transform();
+      const DisplayObject* a = p.node.get();
+      bool shown = a->visible() && !a->isMask();
+      for (a = a->parent(); a && a != &root && shown; a = a->parent()) {
+        shown = a->visible() && !a->isMask();
+        const Matrix* planned = plannedAt(*a, k);
+        then = then.concat(planned ? *planned : a->transform());
+        now = now.concat(a->transform());
+      }
+      if (!shown || a != &root) continue;
+      if (!sameLinear(then, now)) warm(*p.node, then.concat(rootToDevice), true);
+    }
+  }
   warmScaling();
   return warmSpreads();
 }

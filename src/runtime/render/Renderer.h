@@ -43,10 +43,18 @@ class Renderer {
   // Returns the regions redrawn (empty when nothing changed).
   const std::vector<IntRect>& renderFrame(const DisplayObject& root, double scale, double width = 1024,
                                           double height = 680);
-  // For a frame's spare time, after it is shown: rasterises what playing timelines will
-  // show over the next `frames` frames at this renderer's scale, so those frames find it
-  // cached. Stops once `budgetMs` is spent; returns the milliseconds spent.
-  double prepareAhead(const DisplayObject& root, int frames = 2, double budgetMs = 6);
+  // A node placed from outside its tree (by a tween), with its own transform at each of
+  // the coming frames.
+  struct Planned {
+    std::shared_ptr<const DisplayObject> node;
+    std::vector<Matrix> transforms;  // at the next frame, the one after, ...
+  };
+  // For a frame's spare time, after it is shown: rasterises what playing timelines and
+  // `planned` placements will show over the next `frames` frames at this renderer's
+  // scale, so those frames find it cached. Stops once `budgetMs` is spent; returns the
+  // milliseconds spent.
+  double prepareAhead(const DisplayObject& root, int frames = 2, double budgetMs = 6,
+                      const std::vector<Planned>& planned = {});
   // The regions the last frame redrew (empty when nothing changed).
   const std::vector<IntRect>& lastDamage() const { return m_damage; }
   // The frame image (premultiplied ARGB32), null before the first frame.

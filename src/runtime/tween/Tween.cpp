@@ -1,6 +1,7 @@
 #include "runtime/tween/Tween.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "runtime/time/Clock.h"
 #include "runtime/trace/Trace.h"
@@ -11,6 +12,7 @@ namespace {
 
 struct Track {
   std::string name;
+  std::optional<TweenProp> prop;  // of a node's tween
   std::function<double()> get;
   std::function<void(double)> set;
   double to = 0;
@@ -20,6 +22,7 @@ struct Track {
 
 struct TweenRecord {
   std::weak_ptr<void> owner;
+  std::weak_ptr<DisplayObject> node;  // of a node's tween
   const void* key = nullptr;
   std::vector<Track> tracks;
   double startMs = 0;
@@ -79,6 +82,7 @@ const char* propName(TweenProp p) {
 Track nodeTrack(DisplayObject* n, TweenProp p, double to) {
   Track t;
   t.name = propName(p);
+  t.prop = p;
   t.to = to;
   switch (p) {
     case TweenProp::X:
@@ -117,6 +121,12 @@ Track nodeTrack(DisplayObject* n, TweenProp p, double to) {
   return t;
 }
 
+// The share of the way a begun tween has come at clock time `ms`, and that share eased.
+double progressAt(const TweenRecord& rec, double ms) {
+  return rec.durationMs <= 0 ? 1 : std::clamp((ms - rec.startMs) / rec.durationMs, 0.0, 1.0);
+}
+double eased(const TweenRecord& rec, double p) { return p >= 1 ? 1 : rec.opts.ease(p); }
+
 RecordPtr add(RecordPtr rec, double seconds, TweenOptions opts) {
   if (!opts.ease) opts.ease = easing::quadOut;
   rec->startMs = Clock::instance().now() + std::max(0.0, opts.delay) * 1000;
@@ -147,6 +157,7 @@ TweenHandle Tweens::to(const NodePtr& target, double seconds, std::vector<std::p
   if (!target) return {};
   auto rec = std::make_shared<TweenRecord>();
   rec->owner = target;
+  rec->node = target;
   rec->key = target.get();
   for (auto& [p, v] : props) rec->tracks.push_back(nodeTrack(target.get(), p, v));
   return TweenHandle(add(std::move(rec), seconds, std::move(opts)));
@@ -195,8 +206,8 @@ void Tweens::update(double nowMs) {
     if (!hasLiveTrack(*rec)) rec->done = true;
     if (rec->done) continue;
 
-    const double p = rec->durationMs <= 0 ? 1 : std::min(1.0, (nowMs - rec->startMs) / rec->durationMs);
-    const double e = p >= 1 ? 1 : rec->opts.ease(p);
+    const double p = progressAt(*rec, nowMs);
+    const double e = eased(*rec, p);
     for (auto& t : rec->tracks)
       if (t.live) t.set(t.from + (t.to - t.from) * e);
     if (rec->opts.onUpdate) runGuarded(rec->opts.onUpdate);
@@ -206,6 +217,55 @@ void Tweens::update(double nowMs) {
     }
   }
   std::erase_if(records(), [](const RecordPtr& r) { return r->done; });
+}
+
+std::vector<Tweens::Placement> Tweens::placementsAt(double atMs) {
+  struct Props {
+    NodePtr node;
+    double x, y, scaleX, scaleY, rotation;
+  };
+  std::vector<Props> moved;
+  for (const auto& rec : records()) {
+    if (rec->done || atMs < rec->startMs) continue;
+    NodePtr node = rec->node.lock();
+    if (!node) continue;
+    const double e = eased(*rec, progressAt(*rec, atMs));
+    for (const Track& t : rec->tracks) {
+      if (!t.live || !t.prop) continue;
+      const TweenProp p = *t.prop;
+      if (p != TweenProp::X && p != TweenProp::Y && p != TweenProp::ScaleX && p != TweenProp::ScaleY &&
+          p != TweenProp::Rotation)
+        continue;
+      auto it = std::find_if(moved.begin(), moved.end(), [&](const Props& m) { return m.node == node; });
+      if (it == moved.end())
+        it = moved.insert(moved.end(), {node, node->x(), node->y(), node->scaleX(), node->scaleY(), node->rotation()});
+      // A tween not begun yet starts from where the property stands now.
+      const double from = rec->begun ? t.from : t.get();
+      const double v = from + (t.to - from) * e;
+      switch (p) {
+        case TweenProp::X:
+          it->x = v;
+          break;
+        case TweenProp::Y:
+          it->y = v;
+          break;
+        case TweenProp::ScaleX:
+          it->scaleX = v;
+          break;
+        case TweenProp::ScaleY:
+          it->scaleY = v;
+          break;
+        default:
+          it->rotation = v;
+          break;
+      }
+    }
+  }
+  std::vector<Placement> out;
+  out.reserve(moved.size());
+  for (const Props& m : moved)
+    out.push_back({m.node, DisplayObject::placementMatrix(m.scaleX, m.scaleY, m.rotation, m.x, m.y)});
+  return out;
 }
 
 std::size_t Tweens::activeCount() {

@@ -60,6 +60,14 @@ class Tweens {
   static void killAll();
   // Frame loop only: moves all tweens to the clock's time.
   static void update(double nowMs);
+  // Where running tweens will have placed the nodes they move at clock time `atMs` (a
+  // coming frame, for drawing it ahead): each node whose x, y, scale or rotation a tween
+  // changes, with its own transform then. Nothing is changed.
+  struct Placement {
+    NodePtr node;
+    Matrix transform;
+  };
+  static std::vector<Placement> placementsAt(double atMs);
   static std::size_t activeCount();
 };
 

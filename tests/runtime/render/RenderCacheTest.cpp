@@ -16,6 +16,8 @@
 #include "runtime/render/RasterCache.h"
 #include "runtime/render/Renderer.h"
 #include "runtime/render/SvgShape.h"
+#include "runtime/time/Clock.h"
+#include "runtime/tween/Tween.h"
 
 using namespace runtime;
 using rendertest::pixel;
@@ -606,6 +608,47 @@ TEST(RenderCache, ContentScalingAtASteadyPaceIsRasterisedAheadAtItsNextScale) {
       renderer.prepareAhead(stage, 2, 1000);
     }
   }
+}
+
+// A tween's coming frames are drawn ahead at the very scale the tween will give: an item
+// popping up elastically (a pace no extrapolation follows) is composited 1:1 on each
+// frame, drawn nothing anew, and shows what a fresh drawing shows.
+TEST(RenderCache, ATweensNextFramesAreRasterisedAheadAtTheirScale) {
+  Tweens::killAll();
+  Clock::instance().setVirtual(true);
+  Clock::instance().reset();
+  Stage stage(320, 160, 60);
+  auto holder = std::make_shared<Sprite>();
+  holder->setX(100.5);
+  holder->setY(40);
+  stage.addChild(holder);
+  auto item = rect(-30, -20, 60, 40, 0xE05030);
+  item->setScaleX(0.2);
+  item->setScaleY(0.2);
+  holder->addChild(item);
+  TweenOptions elastic;
+  elastic.ease = easing::elasticOut;
+  Tweens::to(item, 0.5, {{TweenProp::ScaleX, 1.5}, {TweenProp::ScaleY, 1.5}}, elastic);
+  RasterCache cache;
+  Renderer renderer({}, &cache);
+  const double frameMs = 1000.0 / 60;
+  for (int f = 0; f < 24; ++f) {
+    Clock::instance().setNow(f * frameMs);
+    Tweens::update(f * frameMs);
+    const auto made = cache.stats().misses;
+    renderer.renderFrame(stage, 1, 320, 160);
+    if (f > 0) {
+      EXPECT_EQ(cache.stats().misses, made) << "frame " << f << " drew nothing";
+      EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << "frame " << f;
+      cairo_surface_t* fresh = renderToImage(stage, 1);
+      EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << "frame " << f;
+      cairo_surface_destroy(fresh);
+    }
+    std::vector<Renderer::Planned> planned;
+    for (auto& p : Tweens::placementsAt((f + 1) * frameMs)) planned.push_back({p.node, {p.transform}});
+    renderer.prepareAhead(stage, 1, 1000, planned);
+  }
+  Tweens::killAll();
 }
 
 // A drawing placed still at several scales (foam bubbles of random sizes) is rasterised

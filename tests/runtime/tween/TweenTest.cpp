@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -184,6 +185,62 @@ TEST_F(Tweening, OnCompleteMayChainTheNextTweenOfTheSameProperty) {
   for (int ms = 0; ms <= 5000; ms += 250) at(ms);
   EXPECT_EQ(ends, (std::vector<double>{10, 0, 10, 0}));
   EXPECT_EQ(Tweens::activeCount(), 0u);
+}
+
+// What tweens will make of a node's placement at a coming frame is what they then make
+// of it, asked ahead without moving anything: eased, taken over by a newer tween, delayed
+// (from where it stands when it begins), with tweens of other properties left out.
+TEST_F(Tweening, PlacementsAheadAreWhereTheTweensThenPlaceTheNode) {
+  struct Case {
+    const char* what;
+    std::function<void(const NodePtr&)> start;
+    bool placed;  // a tween moves the node's place, scale or turn at 300 ms
+  };
+  TweenOptions elastic;
+  elastic.ease = easing::elasticOut;
+  TweenOptions later = linear();
+  later.delay = 0.25;
+  const std::vector<Case> cases = {
+      {"elastic scale and a move",
+       [&](const NodePtr& n) {
+         Tweens::to(n, 0.5, {{TweenProp::ScaleX, 2}, {TweenProp::ScaleY, 2}, {TweenProp::X, 40}}, elastic);
+       },
+       true},
+      {"a turn taken over by a newer tween",
+       [&](const NodePtr& n) {
+         Tweens::to(n, 1, {{TweenProp::Rotation, 90}, {TweenProp::Y, 30}}, linear());
+         at(100);
+         Tweens::to(n, 1, {{TweenProp::Rotation, -45}});
+       },
+       true},
+      {"a delayed tween",
+       [&](const NodePtr& n) {
+         Tweens::to(n, 0.5, {{TweenProp::ScaleY, 0.5}}, later);
+       },
+       true},
+      {"a fade only",
+       [&](const NodePtr& n) {
+         Tweens::to(n, 0.5, {{TweenProp::Alpha, 0}});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    Tweens::killAll();
+    Clock::instance().reset();
+    auto n = std::make_shared<Sprite>();
+    n->setX(5);
+    c.start(n);
+    at(200);
+    const Matrix before = n->transform();
+    const auto ahead = Tweens::placementsAt(300);
+    EXPECT_EQ(n->transform(), before) << c.what << ": nothing moved";
+    ASSERT_EQ(ahead.size(), c.placed ? 1u : 0u) << c.what;
+    at(300);
+    if (c.placed) {
+      EXPECT_EQ(ahead[0].node, n) << c.what;
+      EXPECT_EQ(ahead[0].transform, n->transform()) << c.what;
+    }
+  }
 }
 
 TEST_F(Tweening, FailingCallbackIsTracedAndOtherTweensGoOn) {

@@ -6,6 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <vector>
+
+#include "runtime/time/Clock.h"
+#include "runtime/tween/Tween.h"
 
 namespace platform {
 
@@ -116,6 +120,25 @@ void Window::present(const runtime::Stage& stage) {
   m_sendWhole = false;
   m_stats.shown = true;
   m_stats.showMs = msSince(t0);
+}
+
+double Window::prepareAhead(const runtime::Stage& stage) {
+  // Tweens place their nodes by the clock: where they will stand at the next two frames.
+  constexpr int kFrames = 2;
+  const double now = runtime::Clock::instance().now(), frameMs = 1000 / std::max(1.0, stage.frameRate());
+  std::vector<runtime::Renderer::Planned> planned;
+  for (int k = 1; k <= kFrames; ++k) {
+    for (auto& p : runtime::Tweens::placementsAt(now + k * frameMs)) {
+      auto it = std::find_if(planned.begin(), planned.end(), [&](const auto& q) { return q.node == p.node; });
+      // A node a tween stops placing before frame k is not planned there.
+      if (it == planned.end()) {
+        if (k > 1) continue;
+        it = planned.insert(planned.end(), {p.node, {}});
+      }
+      if (it->transforms.size() == static_cast<std::size_t>(k - 1)) it->transforms.push_back(p.transform);
+    }
+  }
+  return m_renderer2d.prepareAhead(stage, kFrames, 6, planned);
 }
 
 Status Window::saveScreenshot(const std::string& file) const {

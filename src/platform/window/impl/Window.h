@@ -38,7 +38,7 @@ class Window {
   // Draws the stage into the frame image and shows what changed.
   void present(const runtime::Stage& stage);
   // Spare time after a frame: draws ahead what the next frames will need.
-  double prepareAhead(const runtime::Stage& stage) { return m_renderer2d.prepareAhead(stage); }
+  double prepareAhead(const runtime::Stage& stage);
   // What the last present cost and did.
   struct PresentStats {
     double drawMs = 0;  // the renderer's frame
