@@ -7,6 +7,7 @@
 #include "game/promo/OldCatalogue.h"
 #include "game/promo/Quorvel.h"
 #include "game/promo/View.h"
+#include "game/promo/localization/LocQUORVEL.h"
 #include "game/promo/utils/CacheWriter.h"
 #include "platform/files/LocalFiles.h"
 #include "platform/files/UtfStringFile.h"
@@ -22,7 +23,9 @@ MoreGamesApp::MoreGamesApp(std::string gameKey, ClickCallback onClick)
   m_view = std::make_shared<View>(*this, [this](const GameInfo& g) {
     if (m_onClick) m_onClick(g);
   });
-  m_view->build();
+  // The screen's words are set up now, as when the screen was made here; the screen
+  // itself is made when first needed (View::build).
+  LocQUORVEL::INS();
   takeOldCatalogue(DIRECTORY, m_gameKey);
   removeLeftovers();
   loadCache();
@@ -37,6 +40,11 @@ MoreGamesApp::~MoreGamesApp() {
   for (const auto& [key, ticket] : m_icons) PromoPictures::instance().forget(ticket);
   for (const auto& [key, job] : m_loaders) cancelPromoImage(job);
   if (m_view) m_view->dispose();
+}
+
+View& MoreGamesApp::builtView() const {
+  m_view->build();
+  return *m_view;
 }
 
 platform::LocalFile MoreGamesApp::cacheRoot() const {
@@ -271,7 +279,7 @@ void MoreGamesApp::loadIconFromDisk(const std::shared_ptr<GameInfo>& entry) {
 
 platform::ImageLimits MoreGamesApp::iconLimits() const {
   // The icons show in the rows and, as house ads, on the ad networks' cards.
-  const double side = std::max(m_view ? m_view->iconSide() : 0, platform::HouseAds::kLargestPicture);
+  const double side = std::max(m_view ? builtView().iconSide() : 0, platform::HouseAds::kLargestPicture);
   return PromoPictures::limitsFor(side, side);
 }
 
@@ -299,12 +307,12 @@ void MoreGamesApp::writeList(const std::vector<std::string>& keys) {
 }
 
 void MoreGamesApp::redraw() {
-  if (m_view) m_view->redraw(m_viewList);
+  if (m_view) builtView().redraw(m_viewList);
   fetchAboutToShow();
 }
 
 void MoreGamesApp::show(const runtime::NodePtr& clip) {
-  if (clip && clip->stage()) m_view->show(*clip->stage());
+  if (clip && clip->stage()) builtView().show(*clip->stage());
 }
 
 bool MoreGamesApp::isOpen() const { return m_view && m_view->visible(); }

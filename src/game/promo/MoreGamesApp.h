@@ -48,11 +48,12 @@ class MoreGamesApp {
   static constexpr std::size_t kAboutToShow = 33;
   // A row shows the entry's icon now: the last of the promotion pictures to be let go.
   void iconShown(const GameInfo& entry);
-  View& view() { return *m_view; }
+  View& view() const { return builtView(); }
   // One display frame of the icon downloader (it listens to the frames itself).
   void iconTick();
 
  private:
+  View& builtView() const;
   void loadCache();
   // A file of the cache ("list_KEY.jsn"), or of an entry's folder ("CAMPAIGN/GAME/info.jsn").
   platform::LocalFile cacheRoot() const;

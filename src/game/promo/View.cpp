@@ -40,15 +40,23 @@ void localize(const std::shared_ptr<TextField>& field, const char* key) {
 }  // namespace
 
 View::View(MoreGamesApp& app, std::function<void(const GameInfo&)> onClick)
-    : m_app(app), m_onClick(std::move(onClick)) {}
-
-View::~View() { dispose(); }
-
-void View::build() {
+    : m_app(app), m_onClick(std::move(onClick)) {
+  // The skin hears the frames from the start, in its place among the game's frame
+  // listeners; what it holds is made when first needed (build).
   m_skin = makeClip("McMoreGamesAppSkin");
   m_skin->setName("moreGamesApp");
   m_skin->setVisible(false);
   m_skin->setX(5000);
+  m_connections += m_skin->on(Event::ENTER_FRAME, [this](Event&) {
+    if (m_open) update();
+  });
+}
+
+View::~View() { dispose(); }
+
+void View::build() {
+  if (m_built) return;
+  m_built = true;
   m_holder = std::make_shared<runtime::Sprite>();
   m_holder->setName("rows");
   m_holder->setX(kRowsLeft);
@@ -100,9 +108,6 @@ void View::build() {
   };
   if (m_btnUp) m_connections += m_btnUp->on(MouseEvent::MOUSE_DOWN, hold(-BTN_SCROLL_SPD));
   if (m_btnDown) m_connections += m_btnDown->on(MouseEvent::MOUSE_DOWN, hold(BTN_SCROLL_SPD));
-  m_connections += m_skin->on(Event::ENTER_FRAME, [this](Event&) {
-    if (m_open) update();
-  });
 }
 
 void View::dispose() {

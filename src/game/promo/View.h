@@ -30,6 +30,9 @@ class View {
 
   View(MoreGamesApp& app, std::function<void(const GameInfo&)> onClick);
   ~View();
+  // Fills the skin with its rows, texts and buttons, once: the first time the screen is
+  // shown, redrawn or measured, not with the catalogue (it waits unseen, and its making
+  // held the first frame).
   void build();
   void dispose();
 
@@ -78,6 +81,7 @@ class View {
   runtime::Stage* m_stage = nullptr;
   runtime::Connections m_stageConnections;
   runtime::Connections m_connections;
+  bool m_built = false;
   bool m_open = false;
   int m_shift = 4 * BTN_H;
   int m_topIndex = 0;
