@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
+
+#include <unistd.h>
 
 namespace platform {
 
@@ -84,12 +87,16 @@ class TexturePresenter : public FramePresenter {
 
 class SurfacePresenter : public FramePresenter {
  public:
-  explicit SurfacePresenter(SDL_Window* w) : m_window(w) {}
-  ~SurfacePresenter() override { letGoOfView(); }
+  explicit SurfacePresenter(SDL_Window* w) : m_window(w) { warmUp(); }
+  ~SurfacePresenter() override {
+    settle();
+    letGoOfView();
+  }
   SurfacePresenter(const SurfacePresenter&) = delete;
   SurfacePresenter& operator=(const SurfacePresenter&) = delete;
 
   cairo_surface_t* drawTarget() override {
+    settle();
     SDL_Surface* s = SDL_GetWindowSurface(m_window);
     // Pixels that must be locked to be written, or laid out otherwise, are written by show.
     if (!s || !cairoLayout(s) || SDL_MUSTLOCK(s)) {
@@ -112,12 +119,14 @@ class SurfacePresenter : public FramePresenter {
   }
 
   void outputSize(int& w, int& h) const override {
+    settle();
     SDL_Surface* s = SDL_GetWindowSurface(m_window);
     w = s ? s->w : 1;
     h = s ? s->h : 1;
   }
 
   void show(cairo_surface_t* frame, const std::vector<runtime::IntRect>& damage, bool whole) override {
+    settle();
     // Asked for anew each time: a resize replaces the surface.
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
     if (!target) return;
@@ -150,6 +159,7 @@ class SurfacePresenter : public FramePresenter {
   }
 
   bool readBack(cairo_surface_t* out, std::string& error) const override {
+    settle();
     SDL_Surface* s = SDL_GetWindowSurface(m_window);
     if (!s) {
       error = std::string("cannot read the window back: ") + SDL_GetError();
@@ -206,10 +216,29 @@ class SurfacePresenter : public FramePresenter {
     SDL_FreeSurface(view);
   }
 
+  // The window's pixels are fresh shared memory: the first frame written into them took a
+  // page fault a page (9 to 11 ms at 2048 x 1360). A thread of its own touches each page,
+  // keeping the bytes as they are, while the first frame's logic runs; every use of the
+  // surface (which a resize frees) waits for it first.
+  void warmUp() {
+    SDL_Surface* s = SDL_GetWindowSurface(m_window);
+    if (!s || !s->pixels || SDL_MUSTLOCK(s)) return;
+    auto* bytes = static_cast<volatile unsigned char*>(s->pixels);
+    const auto size = static_cast<std::size_t>(s->pitch) * static_cast<std::size_t>(s->h);
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    m_warming = std::thread([bytes, size, page] {
+      for (std::size_t at = 0; at < size; at += page) bytes[at] = bytes[at];
+    });
+  }
+  void settle() const {
+    if (m_warming.joinable()) m_warming.join();
+  }
+
   SDL_Window* m_window;
   std::vector<SDL_Rect> m_rects;
   cairo_surface_t* m_view = nullptr;  // the window's pixels as drawTarget gave them
   const void* m_viewOf = nullptr;     // the pixels it views
+  mutable std::thread m_warming;
 };
 
 }  // namespace
