@@ -202,7 +202,7 @@ RasterPtr RasterCache::store(const Key& key, const DisplayObject& node, RasterPt
   m_bytes += e->bytes;
   m_entries[key] = std::move(e);
   // Within a frame too: what this frame has not used goes as soon as the budget is passed.
-  if (m_bytes > m_budget) evict(m_budget, m_frame);
+  if (held() > m_budget) evict(m_budget, m_frame);
   return r;
 }
 
@@ -274,8 +274,8 @@ void RasterCache::warmSpreads(const std::function<bool()>& done) {
 
 RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, bool orMake) {
   constexpr double kUnit = 65536;  // the transform is told apart to 1/65536
-  // Kept: a frame's worth of pixels (the turns of the next frame or two of every turning
-  // node), the oldest going first.
+  // Kept: a frame's worth of pixels at most (the turns of the next frame or two of every
+  // turning node), the oldest going first.
   const std::size_t keptBytes = m_tileAbove / 2 * 4;
   auto q = [](double v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, -1e4, 1e4) * kUnit)); };
   const Rect cb = node.contentBounds();
@@ -300,6 +300,8 @@ RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, b
     m_turnedBytes -= static_cast<std::size_t>(m_turned.front().second->width) * m_turned.front().second->height * 4;
     m_turned.erase(m_turned.begin());
   }
+  // Within the one budget: what older screens left in the cache goes first.
+  if (held() > m_budget) evict(m_budget, m_frame);
   return raster;
 }
 
@@ -386,7 +388,7 @@ void RasterCache::endFrame() {
       }
     }
   }
-  if (m_bytes <= m_budget) return;
+  if (held() <= m_budget) return;
   // Down to three quarters, so eviction does not run every frame; rasters the frame just
   // drawn used go only while the budget itself is still passed (they are made again if
   // needed, and the budget holds).
@@ -395,14 +397,14 @@ void RasterCache::endFrame() {
 }
 
 void RasterCache::evict(std::size_t target, std::uint64_t usedBefore) {
-  if (m_bytes <= target) return;
+  if (held() <= target) return;
   std::vector<std::pair<std::uint64_t, Key>> order;
   order.reserve(m_entries.size());
   for (auto& [k, e] : m_entries)
     if (e->raster->lastUse < usedBefore) order.emplace_back(e->raster->lastUse, k);
   std::sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
   for (auto& [use, k] : order) {
-    if (m_bytes <= target) break;
+    if (held() <= target) break;
     erase(m_entries.find(k));
   }
 }
@@ -428,7 +430,7 @@ void RasterCache::clear() {
 }
 
 RasterCache::Stats RasterCache::stats() const {
-  return {m_entries.size(), m_bytes, m_hits, m_misses, m_madePixels, m_letGo};
+  return {m_entries.size(), held(), m_hits, m_misses, m_madePixels, m_letGo};
 }
 
 }  // namespace runtime

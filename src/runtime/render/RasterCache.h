@@ -87,8 +87,8 @@ class RasterCache {
   std::size_t tileAbove() const { return m_tileAbove; }
   // Content turned (or skewed) by `linear` drawn at that very transform, for a turning
   // timeline's next frames: made in spare time (orMake), found by the frame, which then
-  // composites it 1:1. A frame's worth are kept, apart from the budget: each serves a
-  // frame or two.
+  // composites it 1:1. Up to a frame's worth are kept, within the budget (they count
+  // among the bytes held): each serves a frame or two.
   // Null when none is made, or when it would be larger than a frame.
   RasterPtr turned(const DisplayObject& node, const Matrix& linear, bool orMake);
   // A raster used again without asking for it (a drawing step kept from the frame before).
@@ -165,6 +165,8 @@ class RasterCache {
   using Entries = std::unordered_map<Key, std::unique_ptr<Entry>, KeyHash>;
   // Lets an entry go (its raster marked evicted); the entry after it.
   Entries::iterator erase(Entries::iterator it);
+  // Bytes of every raster held: the entries' and the turned ones'.
+  std::size_t held() const { return m_bytes + m_turnedBytes; }
 
   Entries m_entries;
   std::unordered_map<Key, Spread, KeyHash> m_spreads;  // by key with no scale

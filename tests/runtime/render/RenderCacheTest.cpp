@@ -436,6 +436,25 @@ TEST(RenderCache, TheBudgetHoldsAgainstRastersOfTheLastFrame) {
   cairo_surface_destroy(fresh);
 }
 
+// Turned rasters count among the bytes the budget bounds: one drawn pushes out what was
+// not used lately instead of being held beside the budget.
+TEST(RenderCache, TurnedRastersAreHeldWithinTheBudget) {
+  RasterCache cache;
+  std::vector<std::shared_ptr<Shape>> shapes;
+  for (int i = 0; i < 4; ++i) {
+    shapes.push_back(rect(0, 0, 30, 30, 0x203040u * static_cast<std::uint32_t>(i + 1)));
+    ASSERT_TRUE(cache.get(*shapes.back(), 1, 1, ScaleSteps::Fine));
+  }
+  cache.endFrame();
+  cache.setBudget(cache.stats().bytes);
+  const Matrix turn = Matrix::rotationDegrees(30);
+  RasterPtr turned = cache.turned(*shapes[0], turn, true);
+  ASSERT_TRUE(turned);
+  EXPECT_LE(cache.stats().bytes, cache.budget());
+  EXPECT_LT(cache.stats().entries, 4u) << "the rasters not used lately make room";
+  EXPECT_EQ(cache.turned(*shapes[0], turn, false), turned) << "the turned raster is kept";
+}
+
 // Still content larger than two frames is kept in tiles: only those the frame shows are
 // made, and the tiles meet without a seam wherever the content stands.
 TEST(RenderCache, LargeStillContentIsKeptInTheTilesShown) {
