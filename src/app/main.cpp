@@ -58,8 +58,8 @@
 namespace {
 
 constexpr int kExitUsage = 2;
-constexpr int kOwnPagesAbove = 128 * 1024;  // bytes
-constexpr unsigned kReloadArtKey = 116;     // F5
+constexpr int kOwnPagesAbove = 32 * 1024;  // bytes
+constexpr unsigned kReloadArtKey = 116;    // F5
 constexpr int kWindowIconSize = 128;
 constexpr const char* kAppId = "com.studio.carwash";
 
@@ -220,7 +220,9 @@ int main(int argc, char** argv) {
 #ifdef __GLIBC__
   // Pictures are large and come and go: each gets pages of its own, handed back when it
   // goes. Left to itself, glibc raises this threshold after the first large free and keeps
-  // later freed pictures in the heap, where the peak memory grew by tens of MiB.
+  // later freed pictures in the heap, where the peak memory grew by tens of MiB. Small
+  // ones too (a bubble's raster, a button's): let go among others, they left holes the
+  // heap kept, 15 to 30 MiB of a whole play at 2048 x 1360.
   mallopt(M_MMAP_THRESHOLD, kOwnPagesAbove);
 #endif
   // A write past the file-size limit (a full quota, `ulimit -f`) fails as a full disk does,
