@@ -40,14 +40,10 @@ void localize(const std::shared_ptr<TextField>& field, const char* key) {
 }  // namespace
 
 View::View(MoreGamesApp& app, std::function<void(const GameInfo&)> onClick)
-    : m_app(app), m_onClick(std::move(onClick)) {
-  // The skin hears the frames from the start, in its place among the game's frame
-  // listeners; what it holds is made when first needed (build).
-  m_skin = makeClip("McMoreGamesAppSkin");
-  m_skin->setName("moreGamesApp");
-  m_skin->setVisible(false);
-  m_skin->setX(5000);
-  m_connections += m_skin->on(Event::ENTER_FRAME, [this](Event&) {
+    : m_app(app), m_onClick(std::move(onClick)), m_frames(std::make_shared<runtime::Sprite>()) {
+  // The screen hears the frames from the start, in the place among the game's frame
+  // listeners it had when it was made with the catalogue; it is made when first needed.
+  m_connections += m_frames->on(Event::ENTER_FRAME, [this](Event&) {
     if (m_open) update();
   });
 }
@@ -57,6 +53,10 @@ View::~View() { dispose(); }
 void View::build() {
   if (m_built) return;
   m_built = true;
+  m_skin = makeClip("McMoreGamesAppSkin");
+  m_skin->setName("moreGamesApp");
+  m_skin->setVisible(false);
+  m_skin->setX(5000);
   m_holder = std::make_shared<runtime::Sprite>();
   m_holder->setName("rows");
   m_holder->setX(kRowsLeft);

@@ -30,9 +30,9 @@ class View {
 
   View(MoreGamesApp& app, std::function<void(const GameInfo&)> onClick);
   ~View();
-  // Fills the skin with its rows, texts and buttons, once: the first time the screen is
+  // Makes the screen (its skin, rows, texts and buttons), once: the first time it is
   // shown, redrawn or measured, not with the catalogue (it waits unseen, and its making
-  // held the first frame).
+  // held the first frame). The skin is null until then.
   void build();
   void dispose();
 
@@ -73,6 +73,7 @@ class View {
 
   MoreGamesApp& m_app;
   std::function<void(const GameInfo&)> m_onClick;
+  runtime::NodePtr m_frames;  // hears the frames from the start, for the screen
   runtime::ClipPtr m_skin;
   runtime::NodePtr m_holder, m_strip;
   runtime::NodePtr m_btnUp, m_btnDown;
