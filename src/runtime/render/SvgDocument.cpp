@@ -57,14 +57,31 @@ constexpr double kHitFinest = 2;  // cells per user unit for small drawings
 
 // --- SvgArt ---------------------------------------------------------------------------
 
-SvgArt::SvgArt(const SvgDocument& doc, std::string id) : m_doc(doc), m_id(std::move(id)) {
-  m_bounds = doc.inkBounds(m_id);
+SvgArt::SvgArt(const SvgDocument& doc, std::string id) : m_doc(doc), m_id(std::move(id)) {}
+
+SvgArt::~SvgArt() {
+  if (m_recording) cairo_surface_destroy(m_recording);
+}
+
+void SvgArt::recordNow() const {
+  if (!m_recording && !m_boundsKnown) m_recording = m_doc.record(m_id);
+}
+
+const Rect& SvgArt::bounds() const {
+  if (!m_boundsKnown) {
+    recordNow();
+    m_bounds = m_doc.inkBounds(m_recording);
+    cairo_surface_destroy(m_recording);
+    m_recording = nullptr;
+    m_boundsKnown = true;
+  }
+  return m_bounds;
 }
 
 void SvgArt::render(cairo_t* cr) const { m_doc.renderElement(cr, m_id); }
 
 bool SvgArt::hitTest(Point user) const {
-  if (!m_bounds.contains(user)) return false;
+  if (!bounds().contains(user)) return false;
   if (!m_hitBuilt) buildHitMask();
   int cx = static_cast<int>(std::floor((user.x - m_bounds.x) * m_hitScale));
   int cy = static_cast<int>(std::floor((user.y - m_bounds.y) * m_hitScale));
@@ -182,12 +199,17 @@ std::shared_ptr<const SvgArt> SvgDocument::art(const std::string& id) const {
   // The link lives in the object, not in a deleter: a deleter stays in the control block
   // as long as the weak link does, which would keep the document alive for ever.
   struct ArtWithDocument {
+    ArtWithDocument(std::shared_ptr<const SvgDocument> d, const std::string& id)
+        : document(std::move(d)), art(*document, id) {}
     std::shared_ptr<const SvgDocument> document;
     SvgArt art;
   };
-  auto holder = std::make_shared<ArtWithDocument>(ArtWithDocument{shared_from_this(), SvgArt(*this, id)});
+  auto holder = std::make_shared<ArtWithDocument>(shared_from_this(), id);
   std::shared_ptr<const SvgArt> a(holder, &holder->art);
   m_arts[id] = a;
+  // The document's first drawing is timed (renderElement): it is the first art's
+  // recording, made at once, so a document too slow to draw is refused as it is first used.
+  if (!m_drawnOnce) a->recordNow();
   return a;
 }
 
@@ -243,19 +265,20 @@ Rect inkOfImage(cairo_surface_t* img, const Rect& area, double scale) {
 // group opacity and ignores clip paths. A recording gives exact vector extents, except
 // where the drawing paints an intermediate group (opacity, masks), which the recording
 // counts whole; then the ink is found in a raster of that area.
-Rect SvgDocument::inkBounds(const std::string& id) const {
+cairo_surface_t* SvgDocument::record(const std::string& id) const {
   cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
   cairo_t* cr = cairo_create(rec);
   renderElement(cr, id);
   cairo_destroy(cr);
+  return rec;
+}
+
+Rect SvgDocument::inkBounds(cairo_surface_t* rec) const {
   double x = 0, y = 0, w = 0, h = 0;
   cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
   Rect extents{x, y, w, h};
   bool grouped = w >= m_viewBox.width && h >= m_viewBox.height;
-  if (!grouped || extents.isEmpty()) {
-    cairo_surface_destroy(rec);
-    return extents;
-  }
+  if (!grouped || extents.isEmpty()) return extents;
   constexpr double kMaxSide = 2048;
   double scale = std::min({2.0, kMaxSide / w, kMaxSide / h});
   int iw = std::max(1, static_cast<int>(std::ceil(w * scale))),
@@ -268,7 +291,6 @@ Rect SvgDocument::inkBounds(const std::string& id) const {
   cairo_destroy(ic);
   Rect ink = inkOfImage(img, extents, scale);
   cairo_surface_destroy(img);
-  cairo_surface_destroy(rec);
   return ink;
 }
 

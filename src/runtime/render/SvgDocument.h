@@ -9,6 +9,7 @@
 #include "runtime/geom/Geom.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 typedef struct _RsvgHandle RsvgHandle;
 
 namespace runtime {
@@ -20,10 +21,14 @@ class SvgDocument;
 class SvgArt {
  public:
   SvgArt(const SvgDocument& doc, std::string id);
+  ~SvgArt();
+  SvgArt(const SvgArt&) = delete;
+  SvgArt& operator=(const SvgArt&) = delete;
   const std::string& id() const { return m_id; }
   const SvgDocument& document() const { return m_doc; }
-  // Ink bounds in the SVG's user units; empty when it draws nothing.
-  const Rect& bounds() const { return m_bounds; }
+  // Ink bounds in the SVG's user units; empty when it draws nothing. Worked out on first
+  // use (a drawing made but not shown yet costs nothing at start-up).
+  const Rect& bounds() const;
   // Draws in user units at the context's current transform.
   void render(cairo_t* cr) const;
   // Whether a user-space point lies on drawn pixels (alpha probe of a cached mask).
@@ -33,7 +38,13 @@ class SvgArt {
   void buildHitMask() const;
   const SvgDocument& m_doc;
   std::string m_id;
-  Rect m_bounds;
+  // The bounds come from a recording of the drawing: made at once for a document's first
+  // drawing (which is timed, see SvgDocument::renderElement), else on first use.
+  friend class SvgDocument;
+  void recordNow() const;
+  mutable cairo_surface_t* m_recording = nullptr;
+  mutable bool m_boundsKnown = false;
+  mutable Rect m_bounds;
   // The hit mask: one alpha byte per cell of 1 / m_hitScale user units.
   mutable bool m_hitBuilt = false;
   mutable std::vector<std::uint8_t> m_hit;
@@ -72,7 +83,10 @@ class SvgDocument : public std::enable_shared_from_this<SvgDocument> {
   friend class SvgArt;
   SvgDocument(std::filesystem::path path, RsvgHandle* handle);
   void renderElement(cairo_t* cr, const std::string& id) const;
-  Rect inkBounds(const std::string& id) const;
+  // The element drawn into a recording surface (the caller's to destroy), and the ink
+  // bounds of such a recording.
+  cairo_surface_t* record(const std::string& id) const;
+  Rect inkBounds(cairo_surface_t* recording) const;
 
   std::filesystem::path m_path;
   RsvgHandle* m_handle;
