@@ -41,6 +41,12 @@ if(NOT SDL2_MIXER_FOUND AND CMAKE_CROSSCOMPILING)
 elseif(NOT SDL2_MIXER_FOUND)
   message(FATAL_ERROR "SDL_mixer (SDL2_mixer.pc) was not found: scripts/install-deps.sh installs it")
 endif()
+# The game loads SDL_mixer when the sound device opens (platform/audio/impl/MixerLibrary.h),
+# not with the program: it is built against the header only (the package depends on it).
+add_library(carwash_sdl2_mixer_header INTERFACE)
+target_include_directories(carwash_sdl2_mixer_header SYSTEM INTERFACE
+  $<TARGET_PROPERTY:PkgConfig::SDL2_MIXER,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(carwash_sdl2_mixer_header INTERFACE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 if(CARWASH_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -6,11 +6,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/impl/MixerLibrary.h"
 #include "runtime/core/EventLoop.h"
 
 namespace platform {
 
 std::atomic<MixerAudio*> MixerAudio::s_open{nullptr};
+
+namespace {
+
+// The mixer's functions once a device has opened (which loaded them).
+const MixerLibrary& mix() { return *MixerLibrary::loaded(); }
+
+}  // namespace
 
 MixerAudio::~MixerAudio() { close(); }
 
@@ -22,11 +30,16 @@ struct MixerAudio::Opening {
 };
 
 bool MixerAudio::openDevice(const Options& options, std::string& error) {
+  const MixerLibrary* mixer = MixerLibrary::get(error);
+  if (!mixer) {
+    error = "cannot open audio: " + error;
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("cannot start audio: ") + SDL_GetError();
     return false;
   }
-  if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (mixer->openAudio(options.frequency, AUDIO_S16SYS, 2, 1024) != 0) {
     error = std::string("cannot open audio: ") + Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -38,9 +51,9 @@ bool MixerAudio::takeDevice(const Options& options) {
   const char* drv = SDL_GetCurrentAudioDriver();
   m_driver = drv ? drv : "";
   Uint16 format = AUDIO_S16SYS;
-  if (Mix_QuerySpec(&m_frequency, &format, &m_outChannels) == 0) {
+  if (mix().querySpec(&m_frequency, &format, &m_outChannels) == 0) {
     m_lastError = std::string("cannot read the audio format: ") + Mix_GetError();
-    Mix_CloseAudio();
+    mix().closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
@@ -49,9 +62,9 @@ bool MixerAudio::takeDevice(const Options& options) {
   m_started = std::make_unique<std::atomic<std::uint32_t>[]>(static_cast<std::size_t>(n));
   m_startedCount = n;
   m_voices.assign(n);
-  Mix_AllocateChannels(n);
+  mix().allocateChannels(n);
   s_open = this;
-  Mix_ChannelFinished(&MixerAudio::channelFinished);
+  mix().channelFinished(&MixerAudio::channelFinished);
   m_open = true;
   return true;
 }
@@ -103,11 +116,11 @@ void MixerAudio::close() {
   if (m_opening) finishOpening();
   if (!m_open) return;
   m_voices.freeAll();
-  Mix_ChannelFinished(nullptr);  // stopped sounds have no notice
-  Mix_HaltChannel(-1);
+  mix().channelFinished(nullptr);  // stopped sounds have no notice
+  mix().haltChannel(-1);
   s_open = nullptr;
   m_library.clear();
-  Mix_CloseAudio();
+  mix().closeAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   m_voices.assign(0);
@@ -120,7 +133,7 @@ void MixerAudio::close() {
 void MixerAudio::setSoundDir(const std::string& dir) {
   if (m_open) {
     m_voices.freeAll();
-    Mix_HaltChannel(-1);
+    mix().haltChannel(-1);
   }
   m_library.setDir(dir);
 }
@@ -160,14 +173,14 @@ SoundChannel MixerAudio::start(const std::string& name, int repeatCount, double 
   }
   // A channel freed by stop() may still be sounding; its halt notice carries the old
   // generation and is dropped.
-  if (Mix_Playing(ch)) Mix_HaltChannel(ch);
+  if (mix().playing(ch)) mix().haltChannel(ch);
   const std::uint32_t generation = Voices::newGeneration();
   m_started[static_cast<std::size_t>(ch)].store(generation);
 
   const bool endless = repeatCount < 0;
   const int plays = std::max(1, repeatCount);
-  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
-  if (Mix_PlayChannel(ch, chunk, endless ? -1 : plays - 1) < 0) {
+  mix().volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+  if (mix().playChannel(ch, chunk, endless ? -1 : plays - 1) < 0) {
     m_lastError = "cannot play \"" + name + "\": " + Mix_GetError();
     return {};
   }
@@ -178,12 +191,12 @@ void MixerAudio::setVolume(SoundChannel ch, double volume) {
   Voices::Voice* v = m_voices.find(ch);
   if (!v) return;
   v->volume = std::clamp(volume, 0.0, 1.0);
-  Mix_Volume(ch.channel, static_cast<int>(std::lround(v->volume * MIX_MAX_VOLUME)));
+  mix().volume(ch.channel, static_cast<int>(std::lround(v->volume * MIX_MAX_VOLUME)));
 }
 
 void MixerAudio::release(int channel) {
   m_voices.release(channel);
-  if (Mix_Playing(channel)) Mix_HaltChannel(channel);
+  if (mix().playing(channel)) mix().haltChannel(channel);
 }
 
 void MixerAudio::stop(SoundChannel ch) {

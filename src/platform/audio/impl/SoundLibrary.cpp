@@ -4,9 +4,12 @@
 
 #include <filesystem>
 
+#include "platform/audio/impl/MixerLibrary.h"
+
 namespace platform {
 
-void SoundLibrary::FreeChunk::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+// A chunk was made by the mixer, so the mixer is loaded.
+void SoundLibrary::FreeChunk::operator()(Mix_Chunk* c) const { MixerLibrary::loaded()->freeChunk(c); }
 
 void SoundLibrary::setDir(std::string dir) {
   m_dir = std::move(dir);
@@ -43,7 +46,8 @@ Mix_Chunk* SoundLibrary::get(const std::string& name, std::string& error) {
   if (auto it = m_chunks.find(name); it != m_chunks.end()) return it->second.get();
   const std::string file = findFile(m_dir, name, error);
   if (file.empty()) return nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+  // Asked for only once a device is open, which loaded the mixer.
+  Mix_Chunk* chunk = MixerLibrary::loaded()->loadWav(file.c_str());
   if (!chunk) {
     error = "cannot decode " + file + ": " + Mix_GetError();
     return nullptr;
