@@ -13,7 +13,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cat >"$scratch/check.sh" <<'CHECK'
 game=$1 scratch=$2 name=$3 language=$4
-LANGUAGE=$language SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$game" --offline --no-print \
+# No session bus to start: without an address the window would fork dbus-launch from a
+# threaded program, and under the sanitizers the forked child can spin for ever on a lock
+# another thread held. The game runs in a group of its own so that nothing of it outlives
+# the check.
+DBUS_SESSION_BUS_ADDRESS="unix:path=$scratch/no-session-bus" LANGUAGE=$language \
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy setsid "$game" --offline --no-print \
   --data-dir "$scratch/data-$language" >"$scratch/out" 2>&1 &
 pid=$!
 for _ in $(seq 1 150); do
@@ -22,7 +27,9 @@ for _ in $(seq 1 150); do
   sleep 0.2
 done
 xprop -name "$name" _NET_WM_ICON 2>/dev/null | head -1 >"$scratch/icon"
-kill "$pid" 2>/dev/null
+kill -- -"$pid" 2>/dev/null
+for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -KILL -- -"$pid" 2>/dev/null
 wait "$pid" 2>/dev/null
 exit 0
 CHECK
