@@ -49,6 +49,14 @@ void Graphics::beginGradientFill(bool radial, std::vector<GradientStop> stops, c
 
 void Graphics::endFill() { push(cmd(Kind::EndFill)); }
 
+bool Graphics::drawsNothing() const {
+  for (const Command& c : m_commands) {
+    if (c.kind == Command::Kind::GradientFill) return false;
+    if ((c.kind == Command::Kind::BeginFill || c.kind == Command::Kind::LineStyle) && !(c.alpha <= 0)) return false;
+  }
+  return true;
+}
+
 void Graphics::lineStyle(double thickness, std::uint32_t color, double alpha) {
   Command c = cmd(Kind::LineStyle, {thickness});
   c.color = color & 0xFFFFFF;

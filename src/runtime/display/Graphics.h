@@ -35,6 +35,9 @@ class Graphics {
   void drawEllipse(double x, double y, double w, double h);
 
   bool empty() const { return m_commands.empty(); }
+  // Whether drawing it changes no pixel: every fill and line fully transparent (a shield
+  // that only catches taps).
+  bool drawsNothing() const;
   Rect bounds() const;
   bool hitTest(Point local) const;
   void draw(DrawContext& ctx) const;

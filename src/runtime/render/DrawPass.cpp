@@ -10,6 +10,7 @@
 #include "runtime/display/BitmapData.h"
 #include "runtime/display/DisplayObjectContainer.h"
 #include "runtime/display/DrawContext.h"
+#include "runtime/display/Graphics.h"
 #include "runtime/filters/Filter.h"
 
 namespace runtime::renderdetail {
@@ -236,6 +237,9 @@ bool DrawPass::emitMaskedComposites(const DisplayObject& node, const Matrix& m, 
 
 void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
   if (emitBitmap(node, m, alpha, out)) return;
+  // Vector drawing that leaves every pixel as it is (a transparent shield over the whole
+  // stage, there for its taps): nothing to rasterise or composite.
+  if (const Graphics* g = node.ownGraphics(); g && g->drawsNothing()) return;
   Rect cb = node.contentBounds();
   if (cb.isEmpty()) return;
   IntRect devRect = IntRect::covering(m.apply(cb)).grown(1).intersected(m_s.viewport);

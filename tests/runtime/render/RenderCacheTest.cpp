@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -727,6 +728,44 @@ TEST(RenderCache, ATimelinesNextFramesAreRasterisedAhead) {
   cairo_surface_t* fresh = renderToImage(stage, 1);
   EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
   cairo_surface_destroy(fresh);
+}
+
+// A shield that only catches taps (a fully transparent fill over the stage) costs a frame
+// nothing when it comes up: no raster, no composite, no region redrawn. Anything it does
+// paint (a line, a faint fill) is drawn as ever.
+TEST(RenderCache, ATransparentShieldIsNeitherRasterisedNorComposited) {
+  struct Case {
+    const char* what;
+    std::function<void(Graphics&)> paint;
+    bool drawn;
+  };
+  const std::vector<Case> cases = {
+      {"a transparent fill", [](Graphics& g) { g.beginFill(0x000000, 0); }, false},
+      {"a transparent fill with a line",
+       [](Graphics& g) {
+         g.beginFill(0x000000, 0);
+         g.lineStyle(2, 0xFF0000);
+       },
+       true},
+      {"a faint fill", [](Graphics& g) { g.beginFill(0x000080, 0.05); }, true},
+  };
+  for (const Case& c : cases) {
+    Stage stage(64, 32, 60);
+    stage.addChild(rect(4, 4, 20, 20, 0x00A0FF));
+    Renderer renderer;
+    renderer.renderFrame(stage, 1, 64, 32);
+    auto shield = std::make_shared<Shape>();
+    c.paint(shield->graphics());
+    shield->graphics().drawRect(-100, -100, 300, 300);
+    shield->graphics().endFill();
+    stage.addChild(shield);
+    const auto& damage = renderer.renderFrame(stage, 1, 64, 32);
+    EXPECT_EQ(!damage.empty(), c.drawn) << c.what;
+    EXPECT_EQ(renderer.lastStats().madePixels > 0, c.drawn) << c.what;
+    cairo_surface_t* fresh = renderToImage(stage, 1);
+    EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what;
+    cairo_surface_destroy(fresh);
+  }
 }
 
 // Content too large for a raster of its own (a cover over everything) is kept as the
