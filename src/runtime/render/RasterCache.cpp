@@ -274,9 +274,10 @@ void RasterCache::warmSpreads(const std::function<bool()>& done) {
 
 RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, bool orMake) {
   constexpr double kUnit = 65536;  // the transform is told apart to 1/65536
-  // Kept: a frame's worth of pixels at most (the turns of the next frame or two of every
-  // turning node), the oldest going first.
-  const std::size_t keptBytes = m_tileAbove / 2 * 4;
+  // Kept: 4/3 of a frame's worth of pixels at most (the turns of the next frame or two of
+  // every turning node, two turns of a sunburst over most of the stage among them), the
+  // oldest going first.
+  const std::size_t keptBytes = m_tileAbove * 2 / 3 * 4;
   auto q = [](double v) { return static_cast<std::int32_t>(std::lround(std::clamp(v, -1e4, 1e4) * kUnit)); };
   const Rect cb = node.contentBounds();
   if (cb.isEmpty()) return nullptr;
@@ -290,7 +291,7 @@ RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, b
   if (!orMake) return nullptr;
   const Matrix m{linear.a, linear.b, linear.c, linear.d, 0, 0};
   const IntRect at = IntRect::covering(m.apply(cb)).grown(1);
-  if (at.empty() || static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h) > m_tileAbove / 4) return nullptr;
+  if (at.empty() || static_cast<std::size_t>(at.w) * static_cast<std::size_t>(at.h) > m_tileAbove / 3) return nullptr;
   RasterPtr raster = drawRaster(node, {at.x, at.y, at.w, at.h}, m, 1, 1, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
   if (!raster) return nullptr;
   m_madePixels += static_cast<std::uint64_t>(at.area());

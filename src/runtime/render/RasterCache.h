@@ -87,9 +87,9 @@ class RasterCache {
   std::size_t tileAbove() const { return m_tileAbove; }
   // Content turned (or skewed) by `linear` drawn at that very transform, for a turning
   // timeline's next frames: made in spare time (orMake), found by the frame, which then
-  // composites it 1:1. Up to a frame's worth are kept, within the budget (they count
-  // among the bytes held): each serves a frame or two.
-  // Null when none is made, or when it would be larger than a frame.
+  // composites it 1:1. Up to 4/3 of a frame's worth are kept, within the budget (they
+  // count among the bytes held): each serves a frame or two.
+  // Null when none is made, or when it would be larger than 2/3 of a frame.
   RasterPtr turned(const DisplayObject& node, const Matrix& linear, bool orMake);
   // A raster used again without asking for it (a drawing step kept from the frame before).
   void touch(const Raster& r) const { r.lastUse = m_frame; }

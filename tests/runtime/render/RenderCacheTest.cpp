@@ -538,37 +538,46 @@ TEST(RenderCache, ExtremeScalesAreRefusedWithoutOverflow) {
 // their rasters made, at their very scale, and still equal a fresh drawing at rest.
 // A turning timeline's next frames are drawn ahead at their very transform, so the frame
 // composites them 1:1 instead of resampling; come to rest, it is drawn as a fresh drawing
-// draws it.
+// draws it. So is a drawing whose turned box covers most of the frame (a sunburst), its
+// next two turns kept at once.
 TEST(RenderCache, ATurningTimelinesNextFramesAreDrawnAheadAtTheirTurn) {
-  auto tl = std::make_shared<Timeline>();
-  tl->totalFrames = 6;
-  Placement spin{"spin", 1, 6, [] { return rect(-10, -4, 20, 8, 0x00A0FF); }, {}};
-  PlacementKey from, to;
-  from.frame = 1;
-  from.tweenToNext = true;
-  from.x = to.x = 32;
-  from.y = to.y = 16;
-  to.frame = 6;
-  to.rotation = 150;
-  spin.keys = {from, to};
-  tl->placements.push_back(spin);
-  Stage stage(64, 32, 60);
-  auto clip = std::make_shared<MovieClip>(tl);
-  stage.addChild(clip);
-  RasterCache cache;
-  Renderer renderer({}, &cache);
-  renderer.renderFrame(stage, 1, 64, 32);
-  for (int f = 2; f <= 5; ++f) {
-    renderer.prepareAhead(stage, 1, 100);
+  struct Case {
+    const char* what;
+    double w, h;
+    int frameW, frameH;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"a small drawing", 20, 8, 64, 32}, {"one over most of the frame", 215, 215, 512, 300}}) {
+    auto tl = std::make_shared<Timeline>();
+    tl->totalFrames = 6;
+    Placement spin{"spin", 1, 6, [&] { return rect(-c.w / 2, -c.h / 2, c.w, c.h, 0x00A0FF); }, {}};
+    PlacementKey from, to;
+    from.frame = 1;
+    from.tweenToNext = true;
+    from.x = to.x = c.frameW / 2;
+    from.y = to.y = c.frameH / 2;
+    to.frame = 6;
+    to.rotation = 150;
+    spin.keys = {from, to};
+    tl->placements.push_back(spin);
+    Stage stage(c.frameW, c.frameH, 60);
+    auto clip = std::make_shared<MovieClip>(tl);
+    stage.addChild(clip);
+    RasterCache cache;
+    Renderer renderer({}, &cache);
+    renderer.renderFrame(stage, 1, c.frameW, c.frameH);
+    for (int f = 2; f <= 5; ++f) {
+      renderer.prepareAhead(stage, 2, 100);
+      stage.advanceFrame();
+      renderer.renderFrame(stage, 1, c.frameW, c.frameH);
+      EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << c.what << ", frame " << f;
+    }
     stage.advanceFrame();
-    renderer.renderFrame(stage, 1, 64, 32);
-    EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << "frame " << f;
+    for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, c.frameW, c.frameH);
+    cairo_surface_t* fresh = renderToImage(stage, 1);
+    EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what;
+    cairo_surface_destroy(fresh);
   }
-  stage.advanceFrame();
-  for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 32);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
 }
 
 // Turned content dragged along is drawn once at its turn and put down at whole pixels,
