@@ -49,6 +49,16 @@ void Graphics::beginGradientFill(bool radial, std::vector<GradientStop> stops, c
 
 void Graphics::endFill() { push(cmd(Kind::EndFill)); }
 
+std::optional<Rect> Graphics::solidRect() const {
+  using Kind = Command::Kind;
+  const auto& c = m_commands;
+  if (c.size() < 2 || c.size() > 3 || c[0].kind != Kind::BeginFill || c[1].kind != Kind::Rect) return std::nullopt;
+  if (c.size() == 3 && c[2].kind != Kind::EndFill) return std::nullopt;
+  const Rect r{c[1].v[0], c[1].v[1], c[1].v[2], c[1].v[3]};
+  if (!(r.width > 0 && r.height > 0) || !std::isfinite(r.x + r.y + r.width + r.height)) return std::nullopt;
+  return r;
+}
+
 bool Graphics::drawsNothing() const {
   for (const Command& c : m_commands) {
     if (c.kind == Command::Kind::GradientFill) return false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/geom/Geom.h"
@@ -38,6 +39,9 @@ class Graphics {
   // Whether drawing it changes no pixel: every fill and line fully transparent (a shield
   // that only catches taps).
   bool drawsNothing() const;
+  // The rectangle, when the whole drawing is one rectangle filled with one colour (a
+  // cover, a shade): every pixel it covers whole gets the same colour.
+  std::optional<Rect> solidRect() const;
   Rect bounds() const;
   bool hitTest(Point local) const;
   void draw(DrawContext& ctx) const;

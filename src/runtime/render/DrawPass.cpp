@@ -207,7 +207,9 @@ bool DrawPass::emitMaskedComposites(const DisplayObject& node, const Matrix& m, 
   std::optional<Matrix> at = maskToDevice(node, m);
   if (!at || !axisAligned(*at) || observe(mk, *at).scaling) return false;
   std::vector<DrawOp> mask;
+  m_inMask = true;
   emitContent(mk, *at, 1.0, mask);
+  m_inMask = false;
   if (mask.size() != 1 || mask[0].kind != DrawOp::Kind::Raster || !mask[0].aligned) return false;
   const DrawOp& mo = mask[0];
   std::vector<DrawOp> content;
@@ -240,6 +242,7 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
   // Vector drawing that leaves every pixel as it is (a transparent shield over the whole
   // stage, there for its taps): nothing to rasterise or composite.
   if (const Graphics* g = node.ownGraphics(); g && g->drawsNothing()) return;
+  if (emitSolid(node, m, alpha, out)) return;
   Rect cb = node.contentBounds();
   if (cb.isEmpty()) return;
   IntRect devRect = IntRect::covering(m.apply(cb)).grown(1).intersected(m_s.viewport);
@@ -322,6 +325,51 @@ void DrawPass::noteScaling(const DisplayObject& node, const Matrix& m, const Mot
     // Not through zero: a scale changing sign is a flip, not a pace.
     if (nx * m.a > 0 && ny * m.d > 0) ahead.push_back({node.weak_from_this(), nx, ny});
   }
+}
+
+bool DrawPass::emitSolid(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
+  if (!m_s.useCache || !m_s.cache || m_inMask || !axisAligned(m)) return false;
+  const Graphics* g = node.ownGraphics();
+  const std::optional<Rect> local = g ? g->solidRect() : std::nullopt;
+  if (!local) return false;
+  // Only content too large for a raster or its tiles (a cover over everything), which
+  // would be drawn where it stands into a piece the size of the frame.
+  const std::size_t tiledUpTo = RasterCache::kTiledFrames / 2 * m_s.cache->tileAbove();
+  if (local->width * std::abs(m.a) * local->height * std::abs(m.d) <= static_cast<double>(tiledUpTo)) return false;
+  const Rect d = m.apply(*local);
+  const IntRect& v = m_s.viewport;
+  // An edge on a whole pixel, or outside the viewport: no pixel shown is partly covered.
+  auto edge = [](double e, int lo, int hi, bool low) -> std::optional<int> {
+    if (isWhole(e)) return static_cast<int>(std::lround(e));
+    if (e <= lo || e >= hi) return static_cast<int>(low ? std::floor(e) : std::ceil(e));
+    return std::nullopt;
+  };
+  const auto x0 = edge(d.x, v.x, v.right(), true), x1 = edge(d.right(), v.x, v.right(), false);
+  const auto y0 = edge(d.y, v.y, v.bottom(), true), y1 = edge(d.bottom(), v.y, v.bottom(), false);
+  if (!x0 || !x1 || !y0 || !y1 || std::abs(*x1 - *x0) > (1 << 20) || std::abs(*y1 - *y0) > (1 << 20)) return false;
+  const IntRect shown = IntRect{*x0, *y0, *x1 - *x0, *y1 - *y0}.intersected(v);
+  observe(node, m);
+  if (shown.empty()) return true;
+  RasterPtr swatch = m_s.cache->swatch(node, m, shown.x, shown.y);
+  if (!swatch) return false;
+  DrawOp op;
+  op.kind = DrawOp::Kind::Raster;
+  op.node = &node;
+  op.alpha = alpha;
+  op.aligned = true;
+  op.fill = true;
+  op.filter = CAIRO_FILTER_NEAREST;
+  op.ix = shown.x;
+  op.iy = shown.y;
+  op.m = Matrix::translation(shown.x, shown.y);
+  op.rect = shown;
+  op.sig = hashMix(hashMix(hashMix(hashMix(swatch->serial, bits(alpha)),
+                                   static_cast<std::uint64_t>(shown.x) << 32 ^ static_cast<std::uint32_t>(shown.y)),
+                           static_cast<std::uint64_t>(shown.w) << 32 ^ static_cast<std::uint32_t>(shown.h)),
+                   19);
+  op.raster = std::move(swatch);
+  out.push_back(std::move(op));
+  return true;
 }
 
 bool DrawPass::emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
@@ -565,7 +613,7 @@ void DrawPass::runOp(cairo_t* cr, const DrawOp& op, DirectTarget* direct) {
     IntRect at{op.ix, op.iy, cairo_image_surface_get_width(src), cairo_image_surface_get_height(src)};
     pixman_image_t* bits = op.raster ? op.raster->pixman() : wrapImage(op.surface);
     if (op.mask) direct->compositeMasked(bits, at.x, at.y, op.mask->pixmanAlpha(), op.mx, op.my, op.rect);
-    else direct->composite(bits, at.x, at.y, at, alpha);
+    else direct->composite(bits, at.x, at.y, op.fill ? op.rect : at, alpha);
     if (!op.raster && bits) pixman_image_unref(bits);
     return;
   }
@@ -574,7 +622,24 @@ void DrawPass::runOp(cairo_t* cr, const DrawOp& op, DirectTarget* direct) {
     cairo_save(cr);
     cairo_set_source_surface(cr, op.raster ? op.raster->surface : op.surface, op.ix, op.iy);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    if (op.fill) {
+      cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+      cairo_rectangle(cr, op.rect.x, op.rect.y, op.rect.w, op.rect.h);
+      cairo_clip(cr);
+    }
     cairo_mask_surface(cr, op.mask->surface, op.mx, op.my);
+    cairo_restore(cr);
+    return;
+  }
+  if (op.fill) {
+    cairo_save(cr);
+    cairo_set_source_surface(cr, op.raster->surface, op.ix, op.iy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_REPEAT);
+    cairo_rectangle(cr, op.rect.x, op.rect.y, op.rect.w, op.rect.h);
+    cairo_clip(cr);
+    if (op.alpha >= kOpaque) cairo_paint(cr);
+    else cairo_paint_with_alpha(cr, op.alpha);
     cairo_restore(cr);
     return;
   }

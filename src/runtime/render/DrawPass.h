@@ -41,6 +41,7 @@ struct DrawOp {
   int mx = 0, my = 0;
   std::uint32_t part = 0;  // which of the node's ops this is (the tiles of large content)
   bool picture = false;    // Raster: a subtree's picture or a part of large content, not a cached raster
+  bool fill = false;       // Raster: a one-pixel swatch, repeated over `rect` from (ix, iy)
 };
 
 // What a frame renderer remembers of each container's walk: a container whose subtree
@@ -162,6 +163,9 @@ class DrawPass {
   // the same pixels as drawing the content apart and masking it. False: not so.
   bool emitMaskedComposites(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitBitmap(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
+  // One colour over a rectangle too large for a raster (a fade's cover over everything),
+  // its edges on whole pixels or outside the viewport: its swatch repeated, nothing drawn.
+  bool emitSolid(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
                         std::vector<DrawOp>& out);
   // Still content too large for one raster: the tiles the viewport shows.
@@ -190,6 +194,7 @@ class DrawPass {
   std::uint64_t m_scalingDrawn = 0;  // content drawn while its node scales, so far
   std::uint64_t m_unsettled = 0;     // nodes seen moving or scaling, so far
   std::uint64_t m_drawnPixels = 0, m_resampledPixels = 0;
+  bool m_inMask = false;  // emitting a mask's own content, which must be one raster
 };
 
 std::uint64_t hashMix(std::uint64_t h, std::uint64_t v);

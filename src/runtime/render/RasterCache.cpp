@@ -272,6 +272,27 @@ void RasterCache::warmSpreads(const std::function<bool()>& done) {
   }
 }
 
+RasterPtr RasterCache::swatch(const DisplayObject& node, const Matrix& m, int px, int py) {
+  Swatch& s = m_swatches[&node];
+  if (s.raster && s.revision == node.contentRevision() && s.node.lock().get() == &node) return s.raster;
+  auto raster = std::make_shared<Raster>();
+  raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  if (cairo_surface_status(raster->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+  raster->width = raster->height = 1;
+  raster->serial = Raster::nextSerial();
+  cairo_t* cr = cairo_create(raster->surface);
+  cairo_matrix_t cm;
+  cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx - px, m.ty - py);
+  cairo_set_matrix(cr, &cm);
+  DrawContext ctx(cr, std::sqrt(std::abs(m.a * m.d - m.b * m.c)));
+  node.drawContent(ctx);
+  cairo_destroy(cr);
+  cairo_surface_flush(raster->surface);
+  if (pixman_image_t* image = raster->pixman()) pixman_image_set_repeat(image, PIXMAN_REPEAT_NORMAL);
+  s = {node.weak_from_this(), node.contentRevision(), raster};
+  return raster;
+}
+
 RasterPtr RasterCache::turned(const DisplayObject& node, const Matrix& linear, bool orMake) {
   constexpr double kUnit = 65536;  // the transform is told apart to 1/65536
   // Kept: 4/3 of a frame's worth of pixels at most (the turns of the next frame or two of
@@ -378,6 +399,7 @@ RasterPtr RasterCache::drawRaster(const DisplayObject& node, const Box& box, con
 void RasterCache::endFrame() {
   ++m_frame;
   if (m_frame % kSweepEvery == 0) {
+    std::erase_if(m_swatches, [](const auto& entry) { return entry.second.node.expired(); });
     // Rasters of freed nodes, and of art not shown for a long while (an old version
     // of a reloaded drawing), go even under budget.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
@@ -425,6 +447,7 @@ void RasterCache::fitBudgetToFrame(long long pixels) {
 void RasterCache::clear() {
   m_letGo += m_entries.size();
   m_entries.clear();
+  m_swatches.clear();
   m_turned.clear();
   m_turnedBytes = 0;
   m_bytes = 0;

@@ -91,6 +91,10 @@ class RasterCache {
   // count among the bytes held): each serves a frame or two.
   // Null when none is made, or when it would be larger than 2/3 of a frame.
   RasterPtr turned(const DisplayObject& node, const Matrix& linear, bool orMake);
+  // One pixel of a node drawing one colour over a rectangle (Graphics::solidRect) where
+  // it is whole, for composites repeating it over the rectangle: `m` places the node on
+  // the device, (px, py) is a device pixel the rectangle covers whole.
+  RasterPtr swatch(const DisplayObject& node, const Matrix& m, int px, int py);
   // A raster used again without asking for it (a drawing step kept from the frame before).
   void touch(const Raster& r) const { r.lastUse = m_frame; }
   // Rounds a scale magnitude the way get() does, for a drawing of `extent` local units.
@@ -171,6 +175,12 @@ class RasterCache {
   Entries m_entries;
   std::unordered_map<Key, Spread, KeyHash> m_spreads;  // by key with no scale
   std::vector<std::pair<Key, RasterPtr>> m_turned;     // oldest first
+  struct Swatch {
+    std::weak_ptr<const DisplayObject> node;
+    std::uint64_t revision = 0;
+    RasterPtr raster;
+  };
+  std::unordered_map<const DisplayObject*, Swatch> m_swatches;
   std::size_t m_turnedBytes = 0;
   std::size_t m_bytes = 0;
   std::size_t m_budget = std::size_t{256} << 20;

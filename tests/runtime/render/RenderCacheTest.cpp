@@ -554,8 +554,8 @@ TEST(RenderCache, ATurningTimelinesNextFramesAreDrawnAheadAtTheirTurn) {
     PlacementKey from, to;
     from.frame = 1;
     from.tweenToNext = true;
-    from.x = to.x = c.frameW / 2;
-    from.y = to.y = c.frameH / 2;
+    from.x = to.x = c.frameW / 2.0;
+    from.y = to.y = c.frameH / 2.0;
     to.frame = 6;
     to.rotation = 150;
     spin.keys = {from, to};
@@ -770,10 +770,65 @@ TEST(RenderCache, ATransparentShieldIsNeitherRasterisedNorComposited) {
     stage.addChild(shield);
     const auto& damage = renderer.renderFrame(stage, 1, 64, 32);
     EXPECT_EQ(!damage.empty(), c.drawn) << c.what;
-    EXPECT_EQ(renderer.lastStats().madePixels > 0, c.drawn) << c.what;
+    if (!c.drawn) EXPECT_EQ(renderer.lastStats().madePixels, 0u) << c.what;
     cairo_surface_t* fresh = renderToImage(stage, 1);
     EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what;
     cairo_surface_destroy(fresh);
+  }
+}
+
+// One colour over a rectangle too large for a raster (a fade's cover over everything),
+// its edges on whole pixels or past the frame, however its parent stands, goes down as one
+// pixel repeated, nothing drawn, fading or not: the same pixels as the part of it drawn
+// for the frame would give, and as a fresh drawing. One with an edge between pixels in the
+// frame is drawn as ever.
+TEST(RenderCache, ASolidCoverOnWholePixelsIsFilledNotDrawn) {
+  struct Case {
+    const char* what;
+    double x, y, w, h, parentY, scale;
+    bool filled;
+  };
+  const std::vector<Case> cases = {
+      {"a cover over everything", -5000, -5000, 10000, 10000, 0, 1, true},
+      {"a cover under a parent half a pixel down", -5000, -5000, 10000, 10000, 0.5, 1, true},
+      {"a cover at twice the size ending on a pixel", -2500, -2500, 2510, 5000, 0.25, 2, true},
+      {"a cover ending between pixels", -5000, -5000, 5020.5, 10000, 0, 1, false},
+  };
+  for (const Case& c : cases) {
+    // The same rectangle with a step more is drawn through its raster: the pixels to match.
+    auto scene = [&](bool plain, std::shared_ptr<Shape>& shade) {
+      auto stage = std::make_shared<Stage>(64, 32, 60);
+      stage->addChild(rect(4, 4, 20, 20, 0x00A0FF));
+      auto parent = std::make_shared<Sprite>();
+      parent->setY(c.parentY);
+      parent->setScaleX(c.scale);
+      parent->setScaleY(c.scale);
+      stage->addChild(parent);
+      shade = std::make_shared<Shape>();
+      shade->graphics().beginFill(0x203060, 0.8);
+      shade->graphics().drawRect(c.x, c.y, c.w, c.h);
+      shade->graphics().endFill();
+      if (!plain) shade->graphics().moveTo(c.x, c.y);
+      parent->addChild(shade);
+      return stage;
+    };
+    std::shared_ptr<Shape> shade, twinShade;
+    auto stage = scene(true, shade), twin = scene(false, twinShade);
+    Renderer renderer, twinRenderer;
+    shade->setVisible(false);
+    renderer.renderFrame(*stage, 1, 64, 32);
+    shade->setVisible(true);
+    for (double a : {1.0, 0.7, 0.35}) {
+      shade->setAlpha(a);
+      twinShade->setAlpha(a);
+      renderer.renderFrame(*stage, 1, 64, 32);
+      if (a == 1.0) EXPECT_EQ(renderer.lastStats().madePixels == 0, c.filled) << c.what;
+      twinRenderer.renderFrame(*twin, 1, 64, 32);
+      EXPECT_EQ(differingPixels(renderer.frame(), twinRenderer.frame()), 0) << c.what << " at alpha " << a;
+      cairo_surface_t* fresh = renderToImage(*stage, 1);
+      EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what << " at alpha " << a;
+      cairo_surface_destroy(fresh);
+    }
   }
 }
 
@@ -791,7 +846,8 @@ TEST(RenderCache, AFadingCoverLargerThanAnyRasterIsDrawnOnce) {
   stage.addChild(rect(0, 0, 30, 30, 0x0000FF));
   auto cover = std::make_shared<Cover>();
   cover->graphics().beginFill(0xFFFFFF);
-  cover->graphics().drawRect(-5000, -5000, 10000, 10000);
+  // Round, so it is drawn (a plain rectangle would go down as one colour).
+  cover->graphics().drawCircle(0, 0, 5000);
   cover->graphics().endFill();
   stage.addChild(cover);
   Renderer renderer;
