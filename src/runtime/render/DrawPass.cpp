@@ -352,23 +352,14 @@ bool DrawPass::emitSolid(const DisplayObject& node, const Matrix& m, double alph
   if (shown.empty()) return true;
   RasterPtr swatch = m_s.cache->swatch(node, m, shown.x, shown.y);
   if (!swatch) return false;
-  DrawOp op;
-  op.kind = DrawOp::Kind::Raster;
-  op.node = &node;
-  op.alpha = alpha;
-  op.aligned = true;
+  const std::size_t before = out.size();
+  pushPicture(node, std::move(swatch), shown.x, shown.y, alpha, out);
+  if (out.size() == before) return true;
+  DrawOp& op = out.back();
   op.fill = true;
-  op.filter = CAIRO_FILTER_NEAREST;
-  op.ix = shown.x;
-  op.iy = shown.y;
-  op.m = Matrix::translation(shown.x, shown.y);
+  op.picture = false;  // kept by the cache
   op.rect = shown;
-  op.sig = hashMix(hashMix(hashMix(hashMix(swatch->serial, bits(alpha)),
-                                   static_cast<std::uint64_t>(shown.x) << 32 ^ static_cast<std::uint32_t>(shown.y)),
-                           static_cast<std::uint64_t>(shown.w) << 32 ^ static_cast<std::uint32_t>(shown.h)),
-                   19);
-  op.raster = std::move(swatch);
-  out.push_back(std::move(op));
+  op.sig = hashMix(op.sig, static_cast<std::uint64_t>(shown.w) << 32 ^ static_cast<std::uint32_t>(shown.h));
   return true;
 }
 
