@@ -310,17 +310,20 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
               : IntRect{};
   // The rasters a subtree will need under device matrix m (`scaling`: its scale changes
   // then); a frame finds a raster at its very scale and composites it 1:1.
+  // `whole`: under a faded or filtered node, drawn into one picture of all of it, what the
+  // frame shows of it or not.
   std::function<void(const DisplayObject&, const Matrix&, bool)> warm = [&](const DisplayObject& n, const Matrix& m,
-                                                                            bool scaling) {
+                                                                            bool whole) {
     if (!n.visible() || n.isMask() || spent() > budgetMs) return;
+    whole = whole || n.alpha() < 1 || !n.filters().empty();
     Rect cb = n.contentBounds();
-    if (!cb.isEmpty() && IntRect::covering(m.apply(cb)).intersects(viewport)) {
+    if (!cb.isEmpty() && (whole || IntRect::covering(m.apply(cb)).intersects(viewport))) {
       // At the very scale of that frame, so the frame composites it 1:1.
       if (std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9) m_cache->get(n, m.a, m.d, ScaleSteps::Fine);
       else m_cache->turned(n, m, true);
     }
     if (const auto* c = n.asContainer())
-      for (const auto& child : *c->children()) warm(*child, child->transform().concat(m), scaling);
+      for (const auto& child : *c->children()) warm(*child, child->transform().concat(m), whole);
   };
   auto sameLinear = [](const Matrix& a, const Matrix& b) {
     return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d;
@@ -338,7 +341,8 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
           if (!clip->timelineTransformAhead(*child, k, t)) break;
           // Still scaling in the frame after a change, as the renderer's motion memory has it.
           bool scaling = !sameLinear(t, before) || !sameLinear(before, before2);
-          if (scaling || !sameLinear(t, child->transform())) warm(*child, t.concat(m), scaling);
+          // Moving only, it may come into the frame (a panel sliding in).
+          if (scaling || t != child->transform()) warm(*child, t.concat(m), false);
           before2 = before;
           before = t;
         }
@@ -369,7 +373,7 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
         now = now.concat(a->transform());
       }
       if (!shown || a != &root) continue;
-      if (!sameLinear(then, now)) warm(*p.node, then.concat(rootToDevice), true);
+      if (then != now) warm(*p.node, then.concat(rootToDevice), false);
     }
   }
   warmScaling();

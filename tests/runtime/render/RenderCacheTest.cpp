@@ -639,43 +639,70 @@ TEST(RenderCache, ContentScalingAtASteadyPaceIsRasterisedAheadAtItsNextScale) {
   }
 }
 
-// A tween's coming frames are drawn ahead at the very scale the tween will give: an item
-// popping up elastically (a pace no extrapolation follows) is composited 1:1 on each
-// frame, drawn nothing anew, and shows what a fresh drawing shows.
-TEST(RenderCache, ATweensNextFramesAreRasterisedAheadAtTheirScale) {
-  Tweens::killAll();
-  Clock::instance().setVirtual(true);
-  Clock::instance().reset();
-  Stage stage(320, 160, 60);
-  auto holder = std::make_shared<Sprite>();
-  holder->setX(100.5);
-  holder->setY(40);
-  stage.addChild(holder);
-  auto item = rect(-30, -20, 60, 40, 0xE05030);
-  item->setScaleX(0.2);
-  item->setScaleY(0.2);
-  holder->addChild(item);
-  TweenOptions elastic;
-  elastic.ease = easing::elasticOut;
-  Tweens::to(item, 0.5, {{TweenProp::ScaleX, 1.5}, {TweenProp::ScaleY, 1.5}}, elastic);
-  RasterCache cache;
-  Renderer renderer({}, &cache);
-  const double frameMs = 1000.0 / 60;
-  for (int f = 0; f < 24; ++f) {
-    Clock::instance().setNow(f * frameMs);
-    Tweens::update(f * frameMs);
-    const auto made = cache.stats().misses;
-    renderer.renderFrame(stage, 1, 320, 160);
-    if (f > 0) {
-      EXPECT_EQ(cache.stats().misses, made) << "frame " << f << " drew nothing";
-      EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << "frame " << f;
-      cairo_surface_t* fresh = renderToImage(stage, 1);
-      EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << "frame " << f;
-      cairo_surface_destroy(fresh);
+// A tween's coming frames are drawn ahead where the tween will place its node: an item
+// popping up elastically (a pace no extrapolation follows) at its very scale, a panel
+// fading and sliding in from above the frame as it comes in. Each frame composites 1:1,
+// draws nothing anew, and shows what a fresh drawing shows.
+TEST(RenderCache, ATweensNextFramesAreRasterisedAheadWhereItPlacesTheNode) {
+  struct Case {
+    const char* what;
+    double scale, y;
+    std::vector<std::pair<TweenProp, double>> props;
+  };
+  const std::vector<Case> cases = {
+      {"an item popping up", 0.2, 40, {{TweenProp::ScaleX, 1.5}, {TweenProp::ScaleY, 1.5}}},
+      {"a panel sliding in", 1, -60, {{TweenProp::Y, 60}}},
+      {"a panel fading and sliding in", 1, -60, {{TweenProp::Y, 60}, {TweenProp::Alpha, 1}}},
+  };
+  for (const Case& c : cases) {
+    Tweens::killAll();
+    Clock::instance().setVirtual(true);
+    Clock::instance().reset();
+    Stage stage(320, 160, 60);
+    auto holder = std::make_shared<Sprite>();
+    holder->setX(100.5);
+    stage.addChild(holder);
+    auto item = std::make_shared<Sprite>();
+    item->setY(c.y);
+    item->setScaleX(c.scale);
+    item->setScaleY(c.scale);
+    const bool faded = c.props.back().first == TweenProp::Alpha;
+    item->setAlpha(faded ? 0 : 1);
+    item->addChild(rect(-30, -20, 60, 40, 0xE05030));
+    item->addChild(rect(-10, -10, 20, 20, 0x3050E0));
+    holder->addChild(item);
+    TweenOptions elastic;
+    elastic.ease = easing::elasticOut;
+    Tweens::to(item, 0.5, c.props, elastic);
+    RasterCache cache;
+    Renderer renderer({}, &cache);
+    const double frameMs = 1000.0 / 60;
+    for (int f = 0; f < 24; ++f) {
+      Clock::instance().setNow(f * frameMs);
+      Tweens::update(f * frameMs);
+      const auto made = cache.stats().misses;
+      renderer.renderFrame(stage, 1, 320, 160);
+      if (f > 0) {
+        EXPECT_EQ(cache.stats().misses, made) << c.what << ", frame " << f << " drew nothing";
+        // A faded group moving goes down as its picture at the nearest whole pixel: it is
+        // drawn as a fresh drawing draws it once at rest.
+        if (!faded) {
+          EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << c.what << ", frame " << f;
+          cairo_surface_t* fresh = renderToImage(stage, 1);
+          EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what << ", frame " << f;
+          cairo_surface_destroy(fresh);
+        }
+      }
+      std::vector<Renderer::Planned> planned;
+      for (auto& p : Tweens::placementsAt((f + 1) * frameMs)) planned.push_back({p.node, {p.transform}});
+      renderer.prepareAhead(stage, 1, 1000, planned);
     }
-    std::vector<Renderer::Planned> planned;
-    for (auto& p : Tweens::placementsAt((f + 1) * frameMs)) planned.push_back({p.node, {p.transform}});
-    renderer.prepareAhead(stage, 1, 1000, planned);
+    Clock::instance().setNow(1000);
+    Tweens::update(1000);
+    for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 320, 160);
+    cairo_surface_t* fresh = renderToImage(stage, 1);
+    EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what << " at rest";
+    cairo_surface_destroy(fresh);
   }
   Tweens::killAll();
 }
