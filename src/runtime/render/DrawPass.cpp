@@ -71,17 +71,20 @@ MotionMemory::Motion MotionMemory::observe(const DisplayObject* node, const Matr
   if (!fresh && s.seen != m_frame) {
     if (m.tx != s.m.tx || m.ty != s.m.ty) s.moved = m_frame;
     if (m.a != s.m.a || m.b != s.m.b || m.c != s.m.c || m.d != s.m.d) s.scaled = m_frame;
+    s.hasBefore2 = s.hasBefore && s.seen + 1 == m_frame;
+    s.before2 = s.before;
     s.before = s.m;
     s.hasBefore = s.seen + 1 == m_frame;
   } else if (fresh) {
-    s.hasBefore = false;
+    s.hasBefore = s.hasBefore2 = false;
   }
   s.m = m;
   s.seen = m_frame;
   // A change this frame or the one before counts as motion, so a node moving every
   // frame never snaps back and forth.
-  Motion mo{s.moved && m_frame - s.moved <= 1, s.scaled && m_frame - s.scaled <= 1, std::nullopt};
+  Motion mo{s.moved && m_frame - s.moved <= 1, s.scaled && m_frame - s.scaled <= 1, std::nullopt, std::nullopt};
   if (s.hasBefore) mo.before = s.before;
+  if (s.hasBefore2) mo.before2 = s.before2;
   return mo;
 }
 
@@ -324,6 +327,11 @@ void DrawPass::noteScaling(const DisplayObject& node, const Matrix& m, const Mot
     const double nx = 2 * m.a - mo.before->a, ny = 2 * m.d - mo.before->d;
     // Not through zero: a scale changing sign is a flip, not a pace.
     if (nx * m.a > 0 && ny * m.d > 0) ahead.push_back({node.weak_from_this(), nx, ny});
+    // Gathering pace (a spring let go): where its pace and the change of it lead.
+    if (mo.before2 && axisAligned(*mo.before2)) {
+      const double qx = 3 * m.a - 3 * mo.before->a + mo.before2->a, qy = 3 * m.d - 3 * mo.before->d + mo.before2->d;
+      if (qx * m.a > 0 && qy * m.d > 0) ahead.push_back({node.weak_from_this(), qx, qy});
+    }
   }
 }
 

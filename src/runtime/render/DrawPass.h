@@ -82,8 +82,9 @@ class MotionMemory {
   struct Motion {
     bool moving = false;
     bool scaling = false;
-    // The node's device transform the frame before (none when first seen then).
-    std::optional<Matrix> before;
+    // The node's device transform the frame before, and the one before that (none when
+    // not seen then).
+    std::optional<Matrix> before, before2;
   };
   Motion observe(const DisplayObject* node, const Matrix& m);
   void endFrame();
@@ -91,9 +92,9 @@ class MotionMemory {
 
  private:
   struct State {
-    Matrix m, before;
+    Matrix m, before, before2;
     std::uint64_t seen = 0, moved = 0, scaled = 0;
-    bool hasBefore = false;
+    bool hasBefore = false, hasBefore2 = false;
   };
   std::unordered_map<const DisplayObject*, State> m_states;
   std::uint64_t m_frame = 1;

@@ -604,17 +604,19 @@ TEST(RenderCache, TurnedContentMovingIsNotResampledEveryFrame) {
   cairo_surface_destroy(fresh);
 }
 
-// Content scaled at a steady pace outside any timeline (a bar filling, an item popping up
-// or shrinking away) is rasterised in spare time at the scale its pace leads to: each
-// next frame composites it 1:1, draws nothing, and shows what a fresh drawing shows.
+// Content scaled at a steady or steadily growing pace outside any timeline (a bar filling
+// or let go like a spring, an item popping up or shrinking away) is rasterised in spare
+// time at the scale its pace leads to: each next frame composites it 1:1, draws nothing,
+// and shows what a fresh drawing shows.
 TEST(RenderCache, ContentScalingAtASteadyPaceIsRasterisedAheadAtItsNextScale) {
   struct Case {
     const char* what;
-    double sx0, sy0, dsx, dsy;
+    double sx0, sy0, dsx, dsy, gather = 0;  // gather: the pace grows by that each frame
   };
   for (const Case& c : std::vector<Case>{{"a bar filling", 0.1, 1, 0.07, 0},
                                          {"an item popping up", 0.3, 0.3, 0.06, 0.06},
-                                         {"an item shrinking away", 1.2, 1.2, -0.05, -0.05}}) {
+                                         {"an item shrinking away", 1.2, 1.2, -0.05, -0.05},
+                                         {"a bar gathering pace", 0.05, 1, 0.01, 0, 0.02}}) {
     Stage stage(320, 120, 60);
     auto bar = rect(0, 0, 120, 20, 0x30A040);
     bar->setX(10.5);
@@ -623,7 +625,7 @@ TEST(RenderCache, ContentScalingAtASteadyPaceIsRasterisedAheadAtItsNextScale) {
     RasterCache cache;
     Renderer renderer({}, &cache);
     for (int f = 0; f < 10; ++f) {
-      bar->setScaleX(c.sx0 + f * c.dsx);
+      bar->setScaleX(c.sx0 + f * c.dsx + c.gather * f * f / 2);
       bar->setScaleY(c.sy0 + f * c.dsy);
       const auto made = cache.stats().misses;
       renderer.renderFrame(stage, 1, 320, 120);
