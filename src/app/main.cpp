@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
   // A write past the file-size limit (a full quota, `ulimit -f`) fails as a full disk does,
   // reported and survived, instead of killing the program.
   std::signal(SIGXFSZ, SIG_IGN);
+  platform::nameWindowClass(kAppId);  // before any thread reads the environment
   // The installed fonts are read on a thread of pango's own while the art loads and the
   // game is built: the first text laid out waited for them before the first frame.
   runtime::startFontLookup();
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
   if (!options.headless) art = runtime::ClipLibrary::readInBackground(manifest, kStartArtCheck);
   const Platform platformLayers(options, print);
   std::optional<platform::EarlyVideo> video;
-  if (!options.headless) video.emplace(kAppId);
+  if (!options.headless) video.emplace();
   if (art.valid()) runtime::ClipLibrary::instance().load(manifest, art.get());
   else runtime::ClipLibrary::instance().load(manifest, kStartArtCheck);
   runtime::trace("[app] art " + platform::Settings::instance().assetDir + ", sounds " +

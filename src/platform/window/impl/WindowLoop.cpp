@@ -38,27 +38,30 @@ class FramePacer {
   double m_due = 0;
 };
 
-int startVideo(const std::string& appId) {
+int startVideo() {
   // On Android the back key reaches the game instead of closing the activity.
   SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-  // SDL 2 reads the window class from the environment only, when it opens the video system.
-  if (!appId.empty()) {
-    setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
-  }
   return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 }  // namespace
 
-EarlyVideo::EarlyVideo(const std::string& appId) : m_started(startVideo(appId) == 0) {}
+void nameWindowClass(const std::string& appId) {
+  // SDL 2 reads the window class from the environment only, when it opens the video system.
+  if (appId.empty()) return;
+  setenv("SDL_VIDEO_X11_WMCLASS", appId.c_str(), 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", appId.c_str(), 0);
+}
+
+EarlyVideo::EarlyVideo() : m_started(startVideo() == 0) {}
 
 EarlyVideo::~EarlyVideo() {
   if (m_started) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 int runWindow(const runtime::StagePtr& stage, const WindowOptions& options) {
-  if (startVideo(options.appId) != 0) {
+  nameWindowClass(options.appId);  // already named by main: then it changes nothing
+  if (startVideo() != 0) {
     std::cerr << "carwash: cannot start the video system: " << SDL_GetError() << "\n";
     return 1;
   }

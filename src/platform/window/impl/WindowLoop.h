@@ -36,13 +36,18 @@ struct WindowOptions {
 // rate. Returns the process exit code.
 int runWindow(const runtime::StagePtr& stage, const WindowOptions& options);
 
-// The video system started ahead of the window (as `appId`'s, see WindowOptions), for as
+// Names the window class SDL 2 reads from the environment (X11 and Wayland), unless the
+// user set one. Call it before the program starts any thread: setenv while another thread
+// reads the environment (fontconfig does) is undefined.
+void nameWindowClass(const std::string& appId);
+
+// The video system started ahead of the window (named by nameWindowClass), for as
 // long as it lives: most of its start is the event thread's own (the X input method), so
 // the start reads the art on another thread meanwhile. runWindow takes it as it stands; a
 // start that fails here is tried again, and reported, by runWindow.
 class EarlyVideo {
  public:
-  explicit EarlyVideo(const std::string& appId);
+  EarlyVideo();
   ~EarlyVideo();
   EarlyVideo(const EarlyVideo&) = delete;
   EarlyVideo& operator=(const EarlyVideo&) = delete;
