@@ -69,15 +69,21 @@ void DirectTarget::compositeMasked(pixman_image_t* source, int x, int y, pixman_
                            shown.x + m_x, shown.y + m_y, shown.w, shown.h);
 }
 
-void DirectTarget::fill(std::uint32_t argb) {
+void DirectTarget::fill(std::uint32_t argb, const std::vector<IntRect>* only) {
   if (!m_image) return;
+  std::vector<pixman_box32_t> boxes;
+  if (only) {
+    for (const IntRect& r : *only) boxes.push_back({r.x + m_x, r.y + m_y, r.right() + m_x, r.bottom() + m_y});
+    if (boxes.empty()) return;
+  }
+  const std::vector<pixman_box32_t>& filled = only ? boxes : m_boxes;
   beforePixman();
   // Premultiplied, as cairo does with a source colour.
   const std::uint32_t a = argb >> 24;
   auto wide = [a](std::uint32_t v) { return static_cast<std::uint16_t>(v * 257 * a / 255); };
   const pixman_color_t c{wide((argb >> 16) & 0xFF), wide((argb >> 8) & 0xFF), wide(argb & 0xFF),
                          static_cast<std::uint16_t>(a * 257)};
-  pixman_image_fill_boxes(PIXMAN_OP_SRC, m_image, &c, static_cast<int>(m_boxes.size()), m_boxes.data());
+  pixman_image_fill_boxes(PIXMAN_OP_SRC, m_image, &c, static_cast<int>(filled.size()), filled.data());
 }
 
 }  // namespace runtime::renderdetail

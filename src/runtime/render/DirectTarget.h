@@ -32,8 +32,9 @@ class DirectTarget {
   // The same through `mask` (its alpha), whose top-left corner stands at (mx, my).
   void compositeMasked(pixman_image_t* source, int x, int y, pixman_image_t* mask, int mx, int my,
                        const IntRect& shown);
-  // Fills the clip with one ARGB colour, replacing what was there.
-  void fill(std::uint32_t argb);
+  // Fills the clip with one ARGB colour, replacing what was there; with `only`, those
+  // device rectangles of it.
+  void fill(std::uint32_t argb, const std::vector<IntRect>* only = nullptr);
   // cairo and pixman take turns on the pixels: each tells the other before it draws.
   void beforeCairo();
 

@@ -583,25 +583,68 @@ bool DrawPass::emitCachedSubtree(const DisplayObject& node, const Matrix& m, dou
 // --- running --------------------------------------------------------------------------
 
 void DrawPass::execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::vector<IntRect>* only,
-                       DirectTarget* direct) {
+                       DirectTarget* direct, const std::vector<Cover>* covers) {
   cairo_save(cr);
   cairo_identity_matrix(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-  for (const DrawOp& op : ops) {
-    if (only) {
-      bool touches = false;
-      for (const IntRect& r : *only) {
-        if (r.intersects(op.rect)) {
-          touches = true;
-          break;
-        }
+  const std::size_t rects = only ? only->size() : 1;
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    const DrawOp& op = ops[i];
+    bool touches = !only, shows = false;
+    for (std::size_t k = 0; k < rects && !shows; ++k) {
+      if (only && !(*only)[k].intersects(op.rect)) continue;
+      touches = true;
+      if (!covers || static_cast<std::ptrdiff_t>(i) >= (*covers)[k].op) {
+        shows = true;
+        break;
       }
-      if (!touches) continue;
+      for (const IntRect& open : (*covers)[k].open) shows = shows || open.intersects(op.rect);
+    }
+    if (!touches) continue;
+    if (!shows) {
+      ++m_hiddenOps;
+      continue;
     }
     runOp(cr, op, direct);
   }
   if (direct) direct->beforeCairo();
   cairo_restore(cr);
+}
+
+std::vector<DrawPass::Cover> DrawPass::opaqueCovers(const std::vector<DrawOp>& ops, const std::vector<IntRect>& rects) {
+  std::vector<Cover> covers(rects.size());
+  std::vector<bool> covered;
+  for (std::size_t k = 0; k < rects.size(); ++k) {
+    const IntRect& d = rects[k];
+    Cover& cover = covers[k];
+    for (std::size_t i = ops.size(); i-- > 0 && cover.op < 0;) {
+      const DrawOp& op = ops[i];
+      // Only what runOp puts down through pixman unchanged: a raster 1:1, unfaded, unmasked.
+      if (op.kind != DrawOp::Kind::Raster || !op.aligned || op.mask || op.alpha < kOpaque || !op.raster) continue;
+      if (op.rect.intersected(d) != d) continue;
+      covered.assign(static_cast<std::size_t>(d.h), false);
+      int rows = 0;
+      for (int y = d.y; y < d.bottom(); ++y) {
+        if (!op.raster->opaqueOver({d.x - op.ix, y - op.iy, d.w, 1})) continue;
+        covered[static_cast<std::size_t>(y - d.y)] = true;
+        ++rows;
+      }
+      if (rows * 2 < d.h) continue;
+      cover.op = static_cast<std::ptrdiff_t>(i);
+      for (int y = 0; y < d.h;) {
+        if (covered[static_cast<std::size_t>(y)]) {
+          ++y;
+          continue;
+        }
+        int end = y;
+        while (end < d.h && !covered[static_cast<std::size_t>(end)]) ++end;
+        cover.open.push_back({d.x, d.y + y, d.w, end - y});
+        y = end;
+      }
+    }
+    if (cover.op < 0) cover.open.push_back(d);
+  }
+  return covers;
 }
 
 void DrawPass::runOp(cairo_t* cr, const DrawOp& op, DirectTarget* direct) {

@@ -138,10 +138,22 @@ class DrawPass {
  public:
   explicit DrawPass(const PassSettings& s) : m_s(s) {}
   void collect(const DisplayObject& root, const Matrix& toDevice, unsigned rootFlags, std::vector<DrawOp>& out);
+  // Where an opaque picture lies over a damaged rectangle: the last op whose opaque pixels
+  // cover most of its rows, put down 1:1 through pixman. Nothing beneath it shows in the
+  // rows it covers, not even the background.
+  struct Cover {
+    std::ptrdiff_t op = -1;     // -1: none
+    std::vector<IntRect> open;  // the rectangle's rows it leaves open (all of it without a cover)
+  };
+  static std::vector<Cover> opaqueCovers(const std::vector<DrawOp>& ops, const std::vector<IntRect>& rects);
   // Runs ops; with `only`, skips ops that touch none of those rectangles. With `direct`
   // (a view of cr's target, clipped as cr is), 1:1 composites go down through pixman.
+  // With `covers` (one per rectangle of `only`, or one for the viewport), also skips ops
+  // hidden wherever they touch: beneath the cover of each rectangle, in the rows it covers.
   void execute(cairo_t* cr, const std::vector<DrawOp>& ops, const std::vector<IntRect>* only = nullptr,
-               DirectTarget* direct = nullptr);
+               DirectTarget* direct = nullptr, const std::vector<Cover>* covers = nullptr);
+  // Ops skipped so far as hidden under an opaque cover.
+  std::uint64_t hiddenOps() const { return m_hiddenOps; }
   // Whether every node collected so far stood still (none moved or scaled in this frame
   // or the one before): the same tree then collects into the same steps next frame.
   bool settled() const { return m_unsettled == 0; }
@@ -194,7 +206,7 @@ class DrawPass {
   MotionMemory::Motion observe(const DisplayObject& node, const Matrix& m);
   std::uint64_t m_scalingDrawn = 0;  // content drawn while its node scales, so far
   std::uint64_t m_unsettled = 0;     // nodes seen moving or scaling, so far
-  std::uint64_t m_drawnPixels = 0, m_resampledPixels = 0;
+  std::uint64_t m_drawnPixels = 0, m_resampledPixels = 0, m_hiddenOps = 0;
   bool m_inMask = false;  // emitting a mask's own content, which must be one raster
 };
 

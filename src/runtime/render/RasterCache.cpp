@@ -101,6 +101,32 @@ pixman_image_t* Raster::pixmanAlpha() const {
   return m_alpha;
 }
 
+bool Raster::opaqueOver(const IntRect& r) const {
+  if (r.empty() || r.x < 0 || r.y < 0 || r.right() > width || r.bottom() > height || !surface ||
+      cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
+    return false;
+  if (m_opaqueRuns.empty()) m_opaqueRuns.assign(static_cast<std::size_t>(height), {-1, -1});
+  const unsigned char* data = nullptr;
+  for (int v = r.y; v < r.bottom(); ++v) {
+    auto& run = m_opaqueRuns[static_cast<std::size_t>(v)];
+    if (run.first < 0) {
+      if (!data) {
+        cairo_surface_flush(surface);
+        data = cairo_image_surface_get_data(surface);
+      }
+      const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(v) *
+                                                                          cairo_image_surface_get_stride(surface));
+      int u = 0;
+      while (u < width && (row[u] >> 24) != 0xFF) ++u;
+      run.first = u;
+      while (u < width && (row[u] >> 24) == 0xFF) ++u;
+      run.second = u;
+    }
+    if (run.first > r.x || run.second < r.right()) return false;
+  }
+  return true;
+}
+
 int Raster::alphaAt(Point local) const {
   // Compared as doubles first: a point far outside would not fit an int.
   double fu = std::floor(local.x * sx) - x0, fv = std::floor(local.y * sy) - y0;

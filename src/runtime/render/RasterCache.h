@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/geom/Geom.h"
+#include "runtime/render/IntRect.h"
 
 typedef struct _cairo_surface cairo_surface_t;
 typedef union pixman_image pixman_image_t;
@@ -36,10 +37,15 @@ struct Raster {
   pixman_image_t* pixman() const;
   // Its alpha alone as an 8-bit pixman image (made on first use), for use as a mask.
   pixman_image_t* pixmanAlpha() const;
+  // Whether every pixel of `r` (this raster's pixels) is opaque, so a 1:1 composite of it
+  // hides whatever lies beneath there. A row's first run of opaque pixels is measured when
+  // first asked about (a raster's pixels do not change once made).
+  bool opaqueOver(const IntRect& r) const;
 
  private:
   mutable pixman_image_t* m_pixman = nullptr;
   mutable pixman_image_t* m_alpha = nullptr;
+  mutable std::vector<std::pair<int, int>> m_opaqueRuns;  // per row: [first, last + 1); first -1: not measured
 };
 using RasterPtr = std::shared_ptr<const Raster>;
 

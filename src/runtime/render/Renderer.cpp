@@ -257,16 +257,25 @@ const std::vector<IntRect>& Renderer::renderFrame(const DisplayObject& root, dou
     {
       // The same clip for composites pixman puts down itself.
       renderdetail::DirectTarget direct(m_frame, 0, 0, &m_damage);
-      direct.fill(m_options.background);
-      pass.execute(cr, st.ops, whole ? nullptr : &m_damage, &direct);
+      // Where an opaque picture covers the damage, neither the background nor what lies
+      // beneath it is drawn.
+      const std::vector<DrawPass::Cover> covers = DrawPass::opaqueCovers(st.ops, m_damage);
+      std::vector<IntRect> open;
+      for (const auto& c : covers) open.insert(open.end(), c.open.begin(), c.open.end());
+      direct.fill(m_options.background, &open);
+      pass.execute(cr, st.ops, whole ? nullptr : &m_damage, &direct, &covers);
     }
     cairo_destroy(cr);
     cairo_surface_flush(m_frame);
   }
   long long damaged = 0;
   for (auto& r : m_damage) damaged += r.area();
-  m_stats = {st.ops.size(), m_damage.size(), static_cast<double>(damaged) / static_cast<double>(all.area()),
-             m_cache->stats().madePixels - madeBefore + pass.drawnPixels(), pass.resampledPixels()};
+  m_stats = {st.ops.size(),
+             m_damage.size(),
+             static_cast<double>(damaged) / static_cast<double>(all.area()),
+             m_cache->stats().madePixels - madeBefore + pass.drawnPixels(),
+             pass.resampledPixels(),
+             pass.hiddenOps()};
   st.motion.endFrame();
   st.subtrees.endFrame();
   st.pieces.endFrame();

@@ -74,6 +74,7 @@ class Renderer {
     // pictures, parts of large content, content drawn directly), and pixels composited
     // through a resampling filter: what a frame costs beyond 1:1 composites.
     std::uint64_t madePixels = 0, resampledPixels = 0;
+    std::uint64_t hiddenOps = 0;  // steps not run: under an opaque picture wherever they touch
   };
   const FrameStats& lastStats() const { return m_stats; }
   const RenderOptions& options() const { return m_options; }

@@ -889,3 +889,59 @@ TEST(RenderCache, AFadingCoverLargerThanAnyRasterIsDrawnOnce) {
   EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
   cairo_surface_destroy(fresh);
 }
+
+// Where an opaque picture lies over the damage, the background and what lies beneath it
+// are not drawn; where it is not opaque (a hole, a see-through row, a fade), they are,
+// and every frame equals a fresh drawing.
+TEST(RenderCache, AnOpaquePictureHidesWhatLiesBeneathItAndNothingElse) {
+  struct Case {
+    const char* what;
+    std::function<void(Graphics&)> draw;
+    double alpha;
+    bool hides;
+  };
+  const std::vector<Case> cases = {
+      {"opaque", [](Graphics& g) { g.beginFill(0x3050C0), g.drawRect(-2, -2, 68, 52); }, 1, true},
+      {"a hole two pixels wide",
+       [](Graphics& g) {
+         g.beginFill(0x3050C0), g.drawRect(-2, -2, 25, 52);
+         g.drawRect(25, -2, 41, 52);
+       },
+       1, false},
+      {"a see-through row",
+       [](Graphics& g) {
+         g.beginFill(0x3050C0), g.drawRect(-2, -2, 68, 26);
+         g.beginFill(0x3050C0, 0.5), g.drawRect(-2, 24, 68, 1);
+         g.beginFill(0x3050C0), g.drawRect(-2, 25, 68, 25);
+       },
+       1, true},
+      {"faded", [](Graphics& g) { g.beginFill(0x3050C0), g.drawRect(-2, -2, 68, 52); }, 0.6, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RasterCache cache;
+    Stage stage(64, 48, 60);
+    stage.addChild(rect(0, 0, 64, 48, 0xFF0000));
+    auto moving = rect(0, 0, 8, 8, 0x00FF00);
+    moving->setX(20);
+    moving->setY(20);
+    stage.addChild(moving);
+    stage.addChild(rect(40, 26, 4, 2, 0xFFFF00));  // within rows the see-through one leaves covered
+    auto cover = std::make_shared<Shape>();
+    c.draw(cover->graphics());
+    cover->graphics().endFill();
+    cover->setAlpha(c.alpha);
+    stage.addChild(cover);
+    Renderer renderer(RenderOptions{}, &cache);
+    std::uint64_t hidden = 0;
+    for (double x : {20.0, 20.0, 23.0, 26.0, 38.0}) {
+      moving->setX(x);
+      renderer.renderFrame(stage, 1, 64, 48);
+      hidden += renderer.lastStats().hiddenOps;
+      cairo_surface_t* fresh = renderToImage(stage, 1);
+      EXPECT_EQ(differingPixels(renderer.frame(), fresh, 2), 0) << "with the square at " << x;
+      cairo_surface_destroy(fresh);
+    }
+    EXPECT_EQ(hidden > 0, c.hides);
+  }
+}
