@@ -275,6 +275,9 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
     }
   }
   if (mo.scaling && axisAligned(m)) noteScaling(node, m, mo);
+  if (fine && !r && !mo.moving && !mo.scaling && m_s.motion && m_s.useCache && m_s.cache &&
+      emitShownPart(node, m, alpha, out))
+    return;
   if (m_s.useCache && m_s.cache && !r) {
     if (fine) r = mo.scaling ? m_s.cache->get(node, m.a, m.d, ScaleSteps::Fine) : m_s.cache->getStill(node, m.a, m.d);
     else r = m_s.cache->get(node, std::hypot(m.a, m.b), std::hypot(m.c, m.d), ScaleSteps::Coarse);
@@ -368,6 +371,27 @@ bool DrawPass::emitSolid(const DisplayObject& node, const Matrix& m, double alph
   op.picture = false;  // kept by the cache
   op.rect = shown;
   op.sig = hashMix(op.sig, static_cast<std::uint64_t>(shown.w) << 32 ^ static_cast<std::uint32_t>(shown.h));
+  return true;
+}
+
+bool DrawPass::emitShownPart(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
+  // Rows left out by at least this many pixels break the composite's sequential reading.
+  constexpr int kGap = 64;
+  constexpr long long kLeastArea = 1 << 16;
+  RasterCache::Tiles box;
+  if (!m_s.cache->boxOf(node, m.a, m.d, box) ||
+      static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height) > m_s.cache->tileAbove())
+    return false;
+  // Where the whole raster would go down (snapped as in emitContent).
+  const double bx = m.tx + box.x0, by = m.ty + box.y0;
+  if (!m_s.snap && (!isWhole(bx) || !isWhole(by))) return false;
+  const IntRect whole{static_cast<int>(std::round(bx)), static_cast<int>(std::round(by)), box.width, box.height};
+  const IntRect shown = whole.intersected(m_s.viewport);
+  if (shown.empty() || whole.w - shown.w < kGap || shown.area() < kLeastArea) return false;
+  RasterPtr part = m_s.cache->part(node, box, {shown.x - whole.x, shown.y - whole.y, shown.w, shown.h});
+  if (!part) return false;
+  pushPicture(node, std::move(part), shown.x, shown.y, alpha, out);
+  if (!out.empty() && out.back().node == &node) out.back().picture = false;  // a raster of the cache
   return true;
 }
 

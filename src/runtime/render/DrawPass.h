@@ -181,6 +181,9 @@ class DrawPass {
   bool emitSolid(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
                         std::vector<DrawOp>& out);
+  // Still content much wider than the viewport: the part of its raster shown, from a
+  // raster of its own (a composite reading every row of a wider one runs far slower).
+  bool emitShownPart(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   // Still content too large for one raster: the tiles the viewport shows.
   bool emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   // A picture drawn offscreen at device rectangle `at` (taking over the surface), and the

@@ -365,6 +365,48 @@ bool RasterCache::tiled(const DisplayObject& node, double sx, double sy, Tiles& 
   return true;
 }
 
+bool RasterCache::boxOf(const DisplayObject& node, double sx, double sy, Tiles& tiles) const {
+  Key key{};
+  Box box;
+  if (!keyOf(node, sx, sy, ScaleSteps::Fine, key) || !boxOf(node.contentBounds(), sx, sy, box)) return false;
+  tiles = {sx, sy, box.x0, box.y0, box.w, box.h};
+  return true;
+}
+
+RasterPtr RasterCache::part(const DisplayObject& node, const Tiles& tiles, const IntRect& part) {
+  double sx = tiles.sx, sy = tiles.sy;
+  Key key{};
+  if (part.empty() || part.x < 0 || part.y < 0 || part.right() > tiles.width || part.bottom() > tiles.height ||
+      part.right() > 0x7FFF || part.bottom() > 0x7FFF || !keyOf(node, sx, sy, ScaleSteps::Fine, key))
+    return nullptr;
+  // Apart from the whole raster (-1) and tiles (not negative): the top bit set.
+  const auto field = [](int v, int shift) { return static_cast<std::int64_t>(v) << shift; };
+  key.tile = INT64_MIN | field(part.x, 48) | field(part.y, 32) | field(part.w, 16) | part.h;
+  if (RasterPtr hit = lookup(key, node)) return hit;
+  ++m_misses;
+  const Box at{tiles.x0 + part.x, tiles.y0 + part.y, part.w, part.h};
+  // Copied from the whole raster, made for it if need be, then left to age out of the
+  // cache: drawn alone, the part's antialiased edges would come out a little different.
+  RasterPtr whole = get(node, tiles.sx, tiles.sy, ScaleSteps::Fine, true, true);
+  if (!whole || whole->x0 != tiles.x0 || whole->y0 != tiles.y0 || whole->width != tiles.width ||
+      whole->height != tiles.height || !whole->pixman())
+    return nullptr;
+  const Raster& src = *whole;
+  auto r = std::make_shared<Raster>();
+  r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, at.w, at.h);
+  if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+  r->x0 = at.x0;
+  r->y0 = at.y0;
+  r->width = at.w;
+  r->height = at.h;
+  r->sx = sx;
+  r->sy = sy;
+  r->serial = Raster::nextSerial();
+  pixman_image_composite32(PIXMAN_OP_SRC, src.pixman(), nullptr, r->pixman(), part.x, part.y, 0, 0, 0, 0, at.w, at.h);
+  cairo_surface_mark_dirty(r->surface);
+  return store(key, node, std::move(r));
+}
+
 RasterPtr RasterCache::tile(const DisplayObject& node, const Tiles& tiles, int column, int row) {
   double sx = tiles.sx, sy = tiles.sy;
   Key key{};

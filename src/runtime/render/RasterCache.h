@@ -91,6 +91,13 @@ class RasterCache {
   // One tile of that grid; null when it cannot be made.
   RasterPtr tile(const DisplayObject& node, const Tiles& tiles, int column, int row);
   std::size_t tileAbove() const { return m_tileAbove; }
+  // The box a single raster of the node's content at about (sx, sy) would have (as
+  // tiles' is measured); false when it would have none.
+  bool boxOf(const DisplayObject& node, double sx, double sy, Tiles& box) const;
+  // Pixels `part` of that raster alone, copied from it: still content much wider than the
+  // frame shows its part from a raster of its own, whose rows a composite reads without
+  // gaps.
+  RasterPtr part(const DisplayObject& node, const Tiles& box, const IntRect& part);
   // Content turned (or skewed) by `linear` drawn at that very transform, for a turning
   // timeline's next frames: made in spare time (orMake), found by the frame, which then
   // composites it 1:1. Up to 4/3 of a frame's worth are kept, within the budget (they

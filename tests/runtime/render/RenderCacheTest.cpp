@@ -945,3 +945,38 @@ TEST(RenderCache, AnOpaquePictureHidesWhatLiesBeneathItAndNothingElse) {
     EXPECT_EQ(hidden > 0, c.hides);
   }
 }
+
+// Still content much wider than the frame goes down from a raster of the part shown,
+// copied once from the whole one: the same pixels wherever it rests, plain, mirrored,
+// scaled or at a fraction of a pixel.
+TEST(RenderCache, StillContentWiderThanTheFrameShowsThePartOfItsRasterShown) {
+  struct Case {
+    double x, scaleX;
+  };
+  for (const Case c : {Case{-100, 1}, Case{-100.4, 1}, Case{560, -1}, Case{-250, 1.5}}) {
+    SCOPED_TRACE(testing::Message() << "at " << c.x << " scaled " << c.scaleX);
+    RasterCache cache;
+    Stage stage(320, 220, 60);
+    auto wide = std::make_shared<Shape>();
+    for (int i = 0; i < 24; ++i) {
+      wide->graphics().beginFill(i % 2 ? 0x20A040 : 0xC04040);
+      wide->graphics().drawRect(i * 25.3, (i % 5) * 3.5, 25.3, 200 - i % 7);
+    }
+    wide->graphics().endFill();
+    wide->setScaleX(c.scaleX);
+    stage.addChild(wide);
+    Renderer renderer(RenderOptions{}, &cache);
+    for (double x : {c.x, c.x + 7, c.x + 14, c.x + 14, c.x + 14}) {
+      wide->setX(x);
+      renderer.renderFrame(stage, 1, 320, 220);
+    }
+    const std::uint64_t made = cache.stats().madePixels;
+    renderer.renderFrame(stage, 1, 320, 220);
+    wide->setAlpha(0.5);
+    renderer.renderFrame(stage, 1, 320, 220);
+    EXPECT_EQ(cache.stats().madePixels, made) << "at rest, faded or not, nothing is made again";
+    cairo_surface_t* fresh = renderToImage(stage, 1);
+    EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
+    cairo_surface_destroy(fresh);
+  }
+}
