@@ -275,8 +275,7 @@ void DrawPass::emitContent(const DisplayObject& node, const Matrix& m, double al
     }
   }
   if (mo.scaling && axisAligned(m)) noteScaling(node, m, mo);
-  if (fine && !r && !mo.moving && !mo.scaling && m_s.motion && m_s.useCache && m_s.cache &&
-      emitShownPart(node, m, alpha, out))
+  if (fine && !r && !mo.scaling && m_s.motion && m_s.useCache && m_s.cache && emitWide(node, m, alpha, mo.moving, out))
     return;
   if (m_s.useCache && m_s.cache && !r) {
     if (fine) r = mo.scaling ? m_s.cache->get(node, m.a, m.d, ScaleSteps::Fine) : m_s.cache->getStill(node, m.a, m.d);
@@ -374,10 +373,13 @@ bool DrawPass::emitSolid(const DisplayObject& node, const Matrix& m, double alph
   return true;
 }
 
-bool DrawPass::emitShownPart(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {
+bool DrawPass::emitWide(const DisplayObject& node, const Matrix& m, double alpha, bool moving,
+                        std::vector<DrawOp>& out) {
   // Rows left out by at least this many pixels break the composite's sequential reading.
   constexpr int kGap = 64;
   constexpr long long kLeastArea = 1 << 16;
+  // Moving, the raster goes down in columns this wide, each a raster of its own.
+  constexpr int kColumn = 256;
   RasterCache::Tiles box;
   if (!m_s.cache->boxOf(node, m.a, m.d, box) ||
       static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height) > m_s.cache->tileAbove())
@@ -388,11 +390,30 @@ bool DrawPass::emitShownPart(const DisplayObject& node, const Matrix& m, double 
   const IntRect whole{static_cast<int>(std::round(bx)), static_cast<int>(std::round(by)), box.width, box.height};
   const IntRect shown = whole.intersected(m_s.viewport);
   if (shown.empty() || whole.w - shown.w < kGap || shown.area() < kLeastArea) return false;
-  RasterPtr part = m_s.cache->part(node, box, {shown.x - whole.x, shown.y - whole.y, shown.w, shown.h});
-  if (!part) return false;
-  pushPicture(node, std::move(part), shown.x, shown.y, alpha, out);
-  if (!out.empty() && out.back().node == &node) out.back().picture = false;  // a raster of the cache
-  return true;
+  const std::size_t before = out.size();
+  auto put = [&](const IntRect& part, std::uint32_t index) {
+    RasterPtr raster = m_s.cache->part(node, box, {part.x - whole.x, part.y - whole.y, part.w, part.h});
+    if (!raster) return false;
+    pushPicture(node, std::move(raster), part.x, part.y, alpha, out);
+    if (out.size() > before && out.back().node == &node) {
+      out.back().part = index;
+      out.back().picture = false;  // a raster of the cache
+    }
+    return true;
+  };
+  bool made = true;
+  if (!moving) {
+    // At rest: the part shown, as one raster.
+    made = put(shown, 0);
+  } else {
+    // Moving: the columns it shows, kept while it moves on.
+    const int c0 = (shown.x - whole.x) / kColumn, c1 = (shown.right() - 1 - whole.x) / kColumn;
+    for (int c = c0; c <= c1 && made; ++c)
+      made = put({whole.x + c * kColumn, whole.y, std::min(kColumn, whole.w - c * kColumn), whole.h},
+                 static_cast<std::uint32_t>(c + 1));
+  }
+  if (!made) out.resize(before);
+  return made;
 }
 
 bool DrawPass::emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out) {

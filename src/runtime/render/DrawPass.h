@@ -181,9 +181,10 @@ class DrawPass {
   bool emitSolid(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   bool emitContentPiece(const DisplayObject& node, const Matrix& m, double alpha, const IntRect& devRect,
                         std::vector<DrawOp>& out);
-  // Still content much wider than the viewport: the part of its raster shown, from a
-  // raster of its own (a composite reading every row of a wider one runs far slower).
-  bool emitShownPart(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
+  // Content much wider than the viewport, from rasters of its own copied from its
+  // raster, so a composite reads every row of them whole (reading part of each row of a
+  // wider one runs far slower): at rest the part shown, moving the columns shown.
+  bool emitWide(const DisplayObject& node, const Matrix& m, double alpha, bool moving, std::vector<DrawOp>& out);
   // Still content too large for one raster: the tiles the viewport shows.
   bool emitTiles(const DisplayObject& node, const Matrix& m, double alpha, std::vector<DrawOp>& out);
   // A picture drawn offscreen at device rectangle `at` (taking over the surface), and the

@@ -387,7 +387,7 @@ RasterPtr RasterCache::part(const DisplayObject& node, const Tiles& tiles, const
   const Box at{tiles.x0 + part.x, tiles.y0 + part.y, part.w, part.h};
   // Copied from the whole raster, made for it if need be, then left to age out of the
   // cache: drawn alone, the part's antialiased edges would come out a little different.
-  RasterPtr whole = get(node, tiles.sx, tiles.sy, ScaleSteps::Fine, true, true);
+  RasterPtr whole = get(node, tiles.sx, tiles.sy, ScaleSteps::Fine, true);
   if (!whole || whole->x0 != tiles.x0 || whole->y0 != tiles.y0 || whole->width != tiles.width ||
       whole->height != tiles.height || !whole->pixman())
     return nullptr;

@@ -946,10 +946,10 @@ TEST(RenderCache, AnOpaquePictureHidesWhatLiesBeneathItAndNothingElse) {
   }
 }
 
-// Still content much wider than the frame goes down from a raster of the part shown,
-// copied once from the whole one: the same pixels wherever it rests, plain, mirrored,
-// scaled or at a fraction of a pixel.
-TEST(RenderCache, StillContentWiderThanTheFrameShowsThePartOfItsRasterShown) {
+// Content much wider than the frame goes down from rasters of the parts shown, copied
+// from the whole one: at rest the part shown, moving the columns shown. Every frame has
+// the whole raster's pixels, plain, mirrored, scaled or at a fraction of a pixel.
+TEST(RenderCache, ContentWiderThanTheFrameGoesDownFromRastersOfThePartsShown) {
   struct Case {
     double x, scaleX;
   };
@@ -966,17 +966,17 @@ TEST(RenderCache, StillContentWiderThanTheFrameShowsThePartOfItsRasterShown) {
     wide->setScaleX(c.scaleX);
     stage.addChild(wide);
     Renderer renderer(RenderOptions{}, &cache);
-    for (double x : {c.x, c.x + 7, c.x + 14, c.x + 14, c.x + 14}) {
+    for (double x : {c.x, c.x + 7, c.x + 14.5, c.x + 14.5, c.x + 14.5}) {
       wide->setX(x);
       renderer.renderFrame(stage, 1, 320, 220);
+      cairo_surface_t* fresh = renderToImage(stage, 1);
+      EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << "at " << x;
+      cairo_surface_destroy(fresh);
     }
     const std::uint64_t made = cache.stats().madePixels;
     renderer.renderFrame(stage, 1, 320, 220);
     wide->setAlpha(0.5);
     renderer.renderFrame(stage, 1, 320, 220);
     EXPECT_EQ(cache.stats().madePixels, made) << "at rest, faded or not, nothing is made again";
-    cairo_surface_t* fresh = renderToImage(stage, 1);
-    EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-    cairo_surface_destroy(fresh);
   }
 }
