@@ -391,18 +391,10 @@ RasterPtr RasterCache::part(const DisplayObject& node, const Tiles& tiles, const
   if (!whole || whole->x0 != tiles.x0 || whole->y0 != tiles.y0 || whole->width != tiles.width ||
       whole->height != tiles.height || !whole->pixman())
     return nullptr;
-  const Raster& src = *whole;
-  auto r = std::make_shared<Raster>();
-  r->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, at.w, at.h);
-  if (cairo_surface_status(r->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
-  r->x0 = at.x0;
-  r->y0 = at.y0;
-  r->width = at.w;
-  r->height = at.h;
-  r->sx = sx;
-  r->sy = sy;
-  r->serial = Raster::nextSerial();
-  pixman_image_composite32(PIXMAN_OP_SRC, src.pixman(), nullptr, r->pixman(), part.x, part.y, 0, 0, 0, 0, at.w, at.h);
+  auto r = blank(at, sx, sy);
+  if (!r) return nullptr;
+  pixman_image_composite32(PIXMAN_OP_SRC, whole->pixman(), nullptr, r->pixman(), part.x, part.y, 0, 0, 0, 0, at.w,
+                           at.h);
   cairo_surface_mark_dirty(r->surface);
   return store(key, node, std::move(r));
 }
@@ -437,12 +429,7 @@ bool RasterCache::boxOf(const Rect& cb, double sx, double sy, Box& box) {
   return true;
 }
 
-RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy, const Box& box) {
-  return drawRaster(node, box, Matrix::scaling(sx, sy), sx, sy, std::max(std::abs(sx), std::abs(sy)));
-}
-
-RasterPtr RasterCache::drawRaster(const DisplayObject& node, const Box& box, const Matrix& linear, double sx, double sy,
-                                  double detail) {
+std::shared_ptr<Raster> RasterCache::blank(const Box& box, double sx, double sy) {
   auto raster = std::make_shared<Raster>();
   raster->surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
   if (cairo_surface_status(raster->surface) != CAIRO_STATUS_SUCCESS) return nullptr;
@@ -453,6 +440,17 @@ RasterPtr RasterCache::drawRaster(const DisplayObject& node, const Box& box, con
   raster->sx = sx;
   raster->sy = sy;
   raster->serial = Raster::nextSerial();
+  return raster;
+}
+
+RasterPtr RasterCache::make(const DisplayObject& node, double sx, double sy, const Box& box) {
+  return drawRaster(node, box, Matrix::scaling(sx, sy), sx, sy, std::max(std::abs(sx), std::abs(sy)));
+}
+
+RasterPtr RasterCache::drawRaster(const DisplayObject& node, const Box& box, const Matrix& linear, double sx, double sy,
+                                  double detail) {
+  auto raster = blank(box, sx, sy);
+  if (!raster) return nullptr;
   cairo_t* cr = cairo_create(raster->surface);
   cairo_matrix_t cm;
   cairo_matrix_init(&cm, linear.a, linear.b, linear.c, linear.d, -box.x0, -box.y0);

@@ -166,6 +166,8 @@ class RasterCache {
   struct Entry;
   RasterPtr get(const DisplayObject& node, double sx, double sy, ScaleSteps steps, bool orMake, bool still = false);
   static RasterPtr make(const DisplayObject& node, double sx, double sy, const Box& box);
+  // A transparent raster of `box` at scale (sx, sy); null when it cannot be made.
+  static std::shared_ptr<Raster> blank(const Box& box, double sx, double sy);
   // The node's content through `linear` into a raster of `box` (pixels of that space).
   static RasterPtr drawRaster(const DisplayObject& node, const Box& box, const Matrix& linear, double sx, double sy,
                               double detail);
