@@ -50,7 +50,6 @@ void Graphics::beginGradientFill(bool radial, std::vector<GradientStop> stops, c
 void Graphics::endFill() { push(cmd(Kind::EndFill)); }
 
 std::optional<Rect> Graphics::solidRect() const {
-  using Kind = Command::Kind;
   const auto& c = m_commands;
   if (c.size() < 2 || c.size() > 3 || c[0].kind != Kind::BeginFill || c[1].kind != Kind::Rect) return std::nullopt;
   if (c.size() == 3 && c[2].kind != Kind::EndFill) return std::nullopt;

@@ -377,8 +377,8 @@ double Renderer::prepareAhead(const DisplayObject& root, int frames, double budg
       bool shown = a->visible() && !a->isMask();
       for (a = a->parent(); a && a != &root && shown; a = a->parent()) {
         shown = a->visible() && !a->isMask();
-        const Matrix* planned = plannedAt(*a, k);
-        then = then.concat(planned ? *planned : a->transform());
+        const Matrix* parentThen = plannedAt(*a, k);
+        then = then.concat(parentThen ? *parentThen : a->transform());
         now = now.concat(a->transform());
       }
       if (!shown || a != &root) continue;

@@ -799,7 +799,9 @@ TEST(RenderCache, ATransparentShieldIsNeitherRasterisedNorComposited) {
     stage.addChild(shield);
     const auto& damage = renderer.renderFrame(stage, 1, 64, 32);
     EXPECT_EQ(!damage.empty(), c.drawn) << c.what;
-    if (!c.drawn) EXPECT_EQ(renderer.lastStats().madePixels, 0u) << c.what;
+    if (!c.drawn) {
+      EXPECT_EQ(renderer.lastStats().madePixels, 0u) << c.what;
+    }
     cairo_surface_t* fresh = renderToImage(stage, 1);
     EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what;
     cairo_surface_destroy(fresh);
@@ -851,7 +853,9 @@ TEST(RenderCache, ASolidCoverOnWholePixelsIsFilledNotDrawn) {
       shade->setAlpha(a);
       twinShade->setAlpha(a);
       renderer.renderFrame(*stage, 1, 64, 32);
-      if (a == 1.0) EXPECT_EQ(renderer.lastStats().madePixels == 0, c.filled) << c.what;
+      if (a == 1.0) {
+        EXPECT_EQ(renderer.lastStats().madePixels == 0, c.filled) << c.what;
+      }
       twinRenderer.renderFrame(*twin, 1, 64, 32);
       EXPECT_EQ(differingPixels(renderer.frame(), twinRenderer.frame()), 0) << c.what << " at alpha " << a;
       cairo_surface_t* fresh = renderToImage(*stage, 1);
