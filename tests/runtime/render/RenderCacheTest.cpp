@@ -177,6 +177,14 @@ long differingPixels(cairo_surface_t* a, cairo_surface_t* b, int tolerance = 0) 
   return n;
 }
 
+// Pixels of the renderer's kept frame that differ from a fresh drawing of the same tree.
+long offFromFresh(const Renderer& renderer, const DisplayObject& root) {
+  cairo_surface_t* fresh = renderToImage(root, 1);
+  const long n = differingPixels(renderer.frame(), fresh);
+  cairo_surface_destroy(fresh);
+  return n;
+}
+
 }  // namespace
 
 // A filtered subtree whose content stays the same is filtered once and composited from
@@ -318,9 +326,7 @@ TEST(RenderCache, StepsKeptForAContainerNoLongerDrawnLetGoWithTheCache) {
   EXPECT_TRUE(kept.expired()) << "the hidden container's steps still hold a raster the cache let go";
   left->setVisible(true);
   for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 48);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
+  EXPECT_EQ(offFromFresh(renderer, stage), 0);
 }
 
 // A filtered node keeps its picture for each fraction of a pixel it rested at, and while
@@ -347,9 +353,7 @@ TEST(RenderCache, AFilteredNodeBackWhereItRestedIsNotFilteredAgain) {
   restAt(-60);
   restAt(16.75);
   EXPECT_EQ(runs, made);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
+  EXPECT_EQ(offFromFresh(renderer, stage), 0);
 }
 
 // A frame in which nothing changed and nothing is settling is not even collected; a
@@ -375,9 +379,7 @@ TEST(RenderCache, AFrameAtRestCollectsNothing) {
   box->setX(30.25);
   renderer.renderFrame(stage, 1, 64, 32);
   for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 32);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
+  EXPECT_EQ(offFromFresh(renderer, stage), 0);
   EXPECT_TRUE(renderer.renderFrame(stage, 1, 64, 32).empty());
   EXPECT_EQ(renderer.lastStats().ops, 0u);
 }
@@ -432,9 +434,7 @@ TEST(RenderCache, TheBudgetHoldsAgainstRastersOfTheLastFrame) {
     EXPECT_LE(cache.stats().bytes, cache.budget()) << "frame " << f;
   }
   for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 64);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
+  EXPECT_EQ(offFromFresh(renderer, stage), 0);
 }
 
 // Turned rasters count among the bytes the budget bounds: one drawn pushes out what was
@@ -505,9 +505,7 @@ TEST(RenderCache, AScaledBitmapIsResampledOnceAndShowsPixelsChangedInPlace) {
   }
   renderer.renderFrame(stage, 1, 64, 32);
   renderer.renderFrame(stage, 1, 64, 32);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
+  EXPECT_EQ(offFromFresh(renderer, stage), 0);
   EXPECT_EQ(pixel(renderer.frame(), 15, 3), 0xFF0000FFu);
   EXPECT_EQ(pixel(renderer.frame(), 11, 3), 0xFFFFFFFFu) << "the old place is cleared";
 }
@@ -574,9 +572,7 @@ TEST(RenderCache, ATurningTimelinesNextFramesAreDrawnAheadAtTheirTurn) {
     }
     stage.advanceFrame();
     for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, c.frameW, c.frameH);
-    cairo_surface_t* fresh = renderToImage(stage, 1);
-    EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what;
-    cairo_surface_destroy(fresh);
+    EXPECT_EQ(offFromFresh(renderer, stage), 0) << c.what;
   }
 }
 
@@ -599,9 +595,7 @@ TEST(RenderCache, TurnedContentMovingIsNotResampledEveryFrame) {
     EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << "moving to " << x;
   }
   for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 64, 48);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
+  EXPECT_EQ(offFromFresh(renderer, stage), 0);
 }
 
 // Content scaled at a steady or steadily growing pace outside any timeline (a bar filling
@@ -632,9 +626,7 @@ TEST(RenderCache, ContentScalingAtASteadyPaceIsRasterisedAheadAtItsNextScale) {
       if (f >= 3) {
         EXPECT_EQ(cache.stats().misses, made) << c.what << ", frame " << f << " drew nothing";
         EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << c.what << ", frame " << f;
-        cairo_surface_t* fresh = renderToImage(stage, 1);
-        EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what << ", frame " << f;
-        cairo_surface_destroy(fresh);
+        EXPECT_EQ(offFromFresh(renderer, stage), 0) << c.what << ", frame " << f;
       }
       renderer.prepareAhead(stage, 2, 1000);
     }
@@ -690,9 +682,7 @@ TEST(RenderCache, ATweensNextFramesAreRasterisedAheadWhereItPlacesTheNode) {
         // drawn as a fresh drawing draws it once at rest.
         if (!faded) {
           EXPECT_EQ(renderer.lastStats().resampledPixels, 0u) << c.what << ", frame " << f;
-          cairo_surface_t* fresh = renderToImage(stage, 1);
-          EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what << ", frame " << f;
-          cairo_surface_destroy(fresh);
+          EXPECT_EQ(offFromFresh(renderer, stage), 0) << c.what << ", frame " << f;
         }
       }
       std::vector<Renderer::Planned> planned;
@@ -702,9 +692,7 @@ TEST(RenderCache, ATweensNextFramesAreRasterisedAheadWhereItPlacesTheNode) {
     Clock::instance().setNow(1000);
     Tweens::update(1000);
     for (int i = 0; i < 3; ++i) renderer.renderFrame(stage, 1, 320, 160);
-    cairo_surface_t* fresh = renderToImage(stage, 1);
-    EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what << " at rest";
-    cairo_surface_destroy(fresh);
+    EXPECT_EQ(offFromFresh(renderer, stage), 0) << c.what << " at rest";
   }
   Tweens::killAll();
 }
@@ -763,9 +751,7 @@ TEST(RenderCache, ATimelinesNextFramesAreRasterisedAhead) {
   }
   renderer.renderFrame(stage, 1, 64, 32);
   renderer.renderFrame(stage, 1, 64, 32);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
+  EXPECT_EQ(offFromFresh(renderer, stage), 0);
 }
 
 // A shield that only catches taps (a fully transparent fill over the stage) costs a frame
@@ -802,9 +788,7 @@ TEST(RenderCache, ATransparentShieldIsNeitherRasterisedNorComposited) {
     if (!c.drawn) {
       EXPECT_EQ(renderer.lastStats().madePixels, 0u) << c.what;
     }
-    cairo_surface_t* fresh = renderToImage(stage, 1);
-    EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what;
-    cairo_surface_destroy(fresh);
+    EXPECT_EQ(offFromFresh(renderer, stage), 0) << c.what;
   }
 }
 
@@ -858,9 +842,7 @@ TEST(RenderCache, ASolidCoverOnWholePixelsIsFilledNotDrawn) {
       }
       twinRenderer.renderFrame(*twin, 1, 64, 32);
       EXPECT_EQ(differingPixels(renderer.frame(), twinRenderer.frame()), 0) << c.what << " at alpha " << a;
-      cairo_surface_t* fresh = renderToImage(*stage, 1);
-      EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << c.what << " at alpha " << a;
-      cairo_surface_destroy(fresh);
+      EXPECT_EQ(offFromFresh(renderer, *stage), 0) << c.what << " at alpha " << a;
     }
   }
 }
@@ -889,9 +871,7 @@ TEST(RenderCache, AFadingCoverLargerThanAnyRasterIsDrawnOnce) {
     renderer.renderFrame(stage, 1, 64, 32);
   }
   EXPECT_EQ(cover->draws, 1);
-  cairo_surface_t* fresh = renderToImage(stage, 1);
-  EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0);
-  cairo_surface_destroy(fresh);
+  EXPECT_EQ(offFromFresh(renderer, stage), 0);
 }
 
 // Where an opaque picture lies over the damage, the background and what lies beneath it
@@ -973,9 +953,7 @@ TEST(RenderCache, ContentWiderThanTheFrameGoesDownFromRastersOfThePartsShown) {
     for (double x : {c.x, c.x + 7, c.x + 14.5, c.x + 14.5, c.x + 14.5}) {
       wide->setX(x);
       renderer.renderFrame(stage, 1, 320, 220);
-      cairo_surface_t* fresh = renderToImage(stage, 1);
-      EXPECT_EQ(differingPixels(renderer.frame(), fresh), 0) << "at " << x;
-      cairo_surface_destroy(fresh);
+      EXPECT_EQ(offFromFresh(renderer, stage), 0) << "at " << x;
     }
     const std::uint64_t made = cache.stats().madePixels;
     renderer.renderFrame(stage, 1, 320, 220);
